@@ -4,16 +4,21 @@
 
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
+#include "KorvaneMainResourcesLookups.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "support/RunEventsUntil.h"
+#include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -151,4 +156,110 @@ TEST_F(MainCommands, CloseConnectionClosesItsInformationWindowAndTheConnection)
     EXPECT_TRUE(!information || !information->isVisible());
     EXPECT_TRUE(server->allWindows().isEmpty());
     EXPECT_FALSE(main->connectionTree()->isExpanded(treeRow("KORVANE_DEMO")));
+}
+
+namespace {
+
+// File > Import Connections of a file holding a KORVANE_DEMO on another host, chosen in its panel;
+// false when the panel did not open.
+bool importDemoOfNewHost(MainWindowUnderTest &main)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">"
+                    "<Connection ConnectionName=\"KORVANE_DEMO\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
+                    "</Connections>");
+    return ImportThroughTheFileMenu(main.resources(), main.window(), path);
+}
+
+QStringList TabsShowing(const char *className)
+{
+    QStringList labels;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+        auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item);
+        QObject *shown = windowItem ? windowItem->windowController() : item->identifier();
+        if (shown && shown->inherits(className))
+            labels << item->label();
+    }
+    return labels;
+}
+
+} // namespace
+
+// Importing a connection of the name of an open one, and replacing it: the open one closes first as
+// Close Connection closes it, its tabs with it, and its session ends.
+TEST_F(MainCommands, ImportReplacingAnOpenConnectionClosesItAndItsTabsFirst)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT").isValid(); }, 20000)) << "the tables";
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(listedRow("DEPT")).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(RunEventsUntil([&] { return !TabsShowing("TableView").isEmpty(); }, 20000)) << "DEPT's data";
+
+    ConflictAnswers answers({{"replace"}});
+    ASSERT_TRUE(importDemoOfNewHost(*main));
+    EXPECT_EQ(answers.asked, 1);
+
+    EXPECT_FALSE(old->hasOpenSession()) << "the replaced connection's session ends";
+    EXPECT_TRUE(TabsShowing("TableView").isEmpty()) << TabsShowing("TableView").join(", ").toStdString();
+    EXPECT_FALSE(TAdmServer::servers().contains(old));
+    const TAdmServerPtr replacement = main->FindServer("KORVANE_DEMO", 3);
+    ASSERT_TRUE(replacement);
+    EXPECT_NE(replacement, old);
+    EXPECT_EQ(replacement->sqlConnection()->address()->host(), "new-host");
+}
+
+// A tab of the open connection that asks (an edited query) and is told Cancel keeps the connection
+// open: it is not replaced, its settings stay, and a box says which connection stayed.
+TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    main->NewQuery(nullptr);
+    QueryView *query = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
+                    query = shown;
+            return query != nullptr;
+        },
+        20000));
+    query->setSqlEdited(true);
+
+    ConflictAnswers answers({{"replace"}});
+    QStringList told, asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() == "importkeptopenconnections") {
+            told << box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+        } else if (box && box->objectName() == "closeAlert") {
+            asked << box->informativeText();
+            box->escapeButton()->click();
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(importDemoOfNewHost(*main));
+    ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "nothing says it stayed";
+    RunEventsUntil([&] { return !asked.isEmpty(); }, 5000);
+    EXPECT_EQ(asked.size(), 1) << "the edited query asks";
+    EXPECT_EQ(told, QStringList{"KORVANE_DEMO"});
+    EXPECT_TRUE(old->hasOpenSession());
+    EXPECT_EQ(main->FindServer("KORVANE_DEMO", 3), old);
+    EXPECT_EQ(TAdmServer::servers().size(), 1);
+    const QVariantMap settings = stored().value("KORVANE_DEMO").toMap();
+    EXPECT_FALSE(settings.isEmpty());
+    EXPECT_NE(settings.value(SavedConnectionKey::Host).toString(), "new-host");
+    EXPECT_EQ(settings.value(SavedConnectionKey::NetServiceName).toString(), "KORVANE_DEMO");
 }
