@@ -10,15 +10,19 @@
 #include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
 
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -262,4 +266,39 @@ TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
     EXPECT_FALSE(settings.isEmpty());
     EXPECT_NE(settings.value(SavedConnectionKey::Host).toString(), "new-host");
     EXPECT_EQ(settings.value(SavedConnectionKey::NetServiceName).toString(), "KORVANE_DEMO");
+}
+
+// The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
+TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000)) << "the tables";
+    auto *info = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"));
+    ASSERT_TRUE(info);
+    QTest::mouseClick(info, Qt::LeftButton);
+    clickRow(main->majoroutlineview(), listedRow("EMP"));
+    auto *segments = main->window()->findChild<QTabBar *>("informationSegmentedControl");
+    ASSERT_TRUE(segments && segments->isVisible()) << "the information pane";
+    int columnsPage = -1;
+    for (int i = 0; i < segments->count(); ++i)
+        if (segments->tabText(i) == Localized("columns"))
+            columnsPage = i;
+    ASSERT_GE(columnsPage, 0);
+    QTest::mouseClick(segments, Qt::LeftButton, {}, segments->tabRect(columnsPage).center());
+    auto *columns = main->window()->findChild<QTableView *>("columnsTableView");
+    ASSERT_TRUE(columns);
+    ASSERT_TRUE(RunEventsUntil([&] { return columns->model()->rowCount() == 8; }, 20000))
+        << columns->model()->rowCount();
+    QStringList underlined;
+    for (int r = 0; r < columns->model()->rowCount(); ++r) {
+        const QModelIndex name = columns->model()->index(r, 0);
+        if (name.data(Qt::FontRole).value<QFont>().underline())
+            underlined << name.data().toString();
+    }
+    EXPECT_EQ(underlined, QStringList{"EMPNO"});
 }
