@@ -36,6 +36,7 @@
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/StandardPaths.h"
 #include "platform/Task.h"
 
 #include <QApplication>
@@ -224,6 +225,8 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
         return;
     auto *panel = new QFileDialog(main.mainWindow());
     panel->setObjectName(QStringLiteral("importopenpanel"));
+    // In the home folder, as the dump's panel, not the folder the program was started from.
+    panel->setDirectory(UserHomeFolder());
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setWindowModality(Qt::WindowModal);

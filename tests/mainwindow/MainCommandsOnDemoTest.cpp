@@ -13,10 +13,13 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -301,4 +304,53 @@ TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
             underlined << name.data().toString();
     }
     EXPECT_EQ(underlined, QStringList{"EMPNO"});
+}
+
+// The panels of File > Import Connections and Export Connections open in the home folder, not in the
+// folder the program was started from.
+TEST_F(MainCommands, TheConnectionExchangePanelsOpenInTheHomeFolder)
+{
+    QTemporaryDir startedIn;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(startedIn.path());
+    const QString home = QDir(qEnvironmentVariable("HOME")).canonicalPath();
+    const auto item = [&](const char *name) -> QAction * {
+        for (QAction *action : ResourcesFileMenu(main->resources())->actions())
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
+    };
+    ASSERT_TRUE(item("importconnectionsaction"));
+    item("importconnectionsaction")->trigger();
+    auto *importPanel = main->window()->findChild<QFileDialog *>("importopenpanel");
+    ASSERT_TRUE(importPanel);
+    EXPECT_EQ(importPanel->directory().canonicalPath(), home);
+    importPanel->reject();
+
+    // The export window runs modally: its OK opens the save panel over it.
+    QString exportFolder;
+    bool panelSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
+            return;
+        if (auto *panel = qobject_cast<QFileDialog *>(window);
+            panel && panel->objectName() == "exportsavepanel") {
+            panelSeen = true;
+            exportFolder = panel->directory().canonicalPath();
+            panel->reject();
+        } else if (window->objectName() == "ExportConnections") {
+            window->findChild<QPushButton *>(panelSeen ? "close" : "selectall")->click();
+            if (!panelSeen)
+                window->findChild<QPushButton *>("btnOK")->click();
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(item("exportconnectionsaction"));
+    item("exportconnectionsaction")->trigger();
+    poll.stop();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(panelSeen);
+    EXPECT_EQ(exportFolder, home);
 }
