@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
+#include "platform/StandardPaths.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/TableCells.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -461,6 +462,8 @@ void ExportConnections::OKButton()
     // A sheet on this window: the choice arrives as a signal, so nothing waits in a nested loop.
     auto *panel = new QFileDialog(this);
     panel->setObjectName(QStringLiteral("exportsavepanel"));
+    // In the home folder, as the dump's panel, not the folder the program was started from.
+    panel->setDirectory(UserHomeFolder());
     panel->setAcceptMode(QFileDialog::AcceptSave);
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setNameFilter(QStringLiteral("*.kcx"));

@@ -945,6 +945,8 @@ void InformationView::loadPage(InformationPage page, const TAdmObjectPtr &object
         if (auto *table = dynamic_cast<TAdmTable *>(o))
             read = [table] {
                 table->GetFieldsInfo();
+                // The constraints mark the primary-key columns, which the page underlines.
+                table->GetForeignKeysInfo();
                 return table->GetFieldDefs();
             };
         else if (auto *view = dynamic_cast<TAdmView *>(o))

@@ -445,7 +445,7 @@ void KorvaneMainKindButtons::SetPrivilegeButton(QObject *sender)
     case PrivilegeTarget::None:
         break;
     }
-    // Always a new manager: the window-instance policy leaves it out.
+    // One manager per connection: the opener brings an open one forward, and selects nothing in it.
     if (!HasPrivilegeManagerOpener()) {
         m_main.openers().showWindowNotBuilt();
         return;

@@ -127,8 +127,11 @@ QMenu *KorvaneMainResources::ownedMenu(const QString &titleKey, const std::vecto
 
 void KorvaneMainResources::dropOwnedMenu(QMenu *menu)
 {
-    m_ownedMenus.removeAll(menu);
-    delete menu;
+    // Freed once the current event is handled: the menu may be the one closing, whose close hands the
+    // focus back and so asks for its successor. Kept listed (the list drops deleted ones) for the
+    // resources' own end to free it when the event loop never comes back.
+    if (menu)
+        menu->deleteLater();
 }
 
 MenuDispatch KorvaneMainResources::dispatcher()

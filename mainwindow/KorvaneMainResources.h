@@ -98,7 +98,7 @@ protected:
     KorvaneMainResources();
     // Renders entries with this object's dispatch; the menu is owned by this object.
     QMenu *ownedMenu(const QString &titleKey, const std::vector<MenuEntry> &entries);
-    // Deletes an owned menu and its place.
+    // Frees an owned menu once the current event is handled (it may be the one closing).
     void dropOwnedMenu(QMenu *menu);
     void dispatch(const QString &action, QAction *sender, bool toResources);
     // The dispatch above, for the items this object renders.

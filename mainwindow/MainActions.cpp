@@ -36,6 +36,7 @@
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/StandardPaths.h"
 #include "platform/Task.h"
 
 #include <QApplication>
@@ -224,6 +225,8 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
         return;
     auto *panel = new QFileDialog(main.mainWindow());
     panel->setObjectName(QStringLiteral("importopenpanel"));
+    // In the home folder, as the dump's panel, not the folder the program was started from.
+    panel->setDirectory(UserHomeFolder());
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
     panel->setWindowModality(Qt::WindowModal);
@@ -232,10 +235,11 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
     const bool forCloud = main.selection().isConnectionTreeSelectedCloudGroup();
     const TAdmProjectPtr project = forCloud ? main.GetSelectedProject() : nullptr;
     const QString projectUUID = project ? project->qcxProjectUUID() : QString();
-    QObject::connect(panel, &QFileDialog::fileSelected, &main,
-                     [&main, forCloud, projectUUID](const QString &path) {
-                         importConnectionsFromFile(main, path, forCloud, projectUUID);
-                     });
+    // Once the panel is away: a sheet still open would keep the tabs of a replaced connection open.
+    QObject::connect(panel, &QDialog::accepted, &main, [&main, panel, forCloud, projectUUID] {
+        if (const QString path = panel->selectedFiles().value(0); !path.isEmpty())
+            importConnectionsFromFile(main, path, forCloud, projectUUID);
+    });
     panel->open();
 }
 
@@ -288,6 +292,31 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
     }
 }
 
+// The replaced connection closes first, as Close Connection closes it (its tabs asked); false when it
+// stays open. Its settings then take back the place the reader gave the imported one.
+bool closedForReplacement(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed)
+{
+    if (removed->hasOpenSession())
+        main.CloseConnection(removed.get());
+    if (!removed->hasOpenSession())
+        return true;
+    TAdmServer::dropOneServerFromPlist(server.get());
+    for (const TAdmServerPtr &other : std::as_const(TAdmServer::servers()))
+        if (other->name() == server->name())
+            TAdmServer::saveOneServerToPlist(other.get());
+    return false;
+}
+
+void tellKeptOpen(KorvaneMain &main, const QStringList &names)
+{
+    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
+                    main.mainWindow());
+    SetPlainAlertTexts(box, Localized(QStringLiteral("importkeptopenconnections")), names.join(u'\n'));
+    box.setObjectName(QStringLiteral("importkeptopenconnections"));
+    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
+    box.exec();
+}
+
 } // namespace
 
 int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud,
@@ -307,10 +336,15 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
         if (server && IsServerOfProject(*server, server->serverType(), place))
             present.insert(server->name().toLower() + QChar(server->serverType()), server);
     qint64 order = main.selection().largestServerOrder();
+    QStringList keptOpen;
     for (const TAdmServerPtr &server : imported) {
-        server->order = ++order;
         const QString key = server->name().toLower() + QChar(server->serverType());
         TAdmServerPtr removed = present.value(key);
+        if (removed && !closedForReplacement(main, server, removed)) {
+            keptOpen << removed->name();
+            continue;
+        }
+        server->order = ++order;
         if (removed)
             TAdmServer::servers().removeAll(removed);
         TAdmServer::servers().append(server);
@@ -323,7 +357,9 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
         main.SaveServerOrder();
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
     }
-    return imported.size();
+    if (!keptOpen.isEmpty())
+        tellKeptOpen(main, keptOpen);
+    return int(imported.size() - keptOpen.size());
 }
 
 void MainActions::ConnectionInformation(KorvaneMain &main, QObject *)

@@ -68,10 +68,16 @@ QIcon PrivilegeManager::tabIcon() const
     return image("OV_User");
 }
 
+bool PrivilegeManager::isEntityEqualTo(const TAdmObject *object) const
+{
+    return object && object == m_chosen.lock().get();
+}
+
 bool PrivilegeManager::PrepareShow(const std::shared_ptr<TAdmServer> &chosen)
 {
     if (!chosen)
         return false;
+    m_chosen = chosen;
     auto *source = dynamic_cast<SQLConnection *>(chosen->sqlConnection().get());
     std::shared_ptr<TAdmServer> own = TAdmServer::GetInstanceByServerType(chosen->serverType());
     auto *connection = own ? dynamic_cast<SQLConnection *>(own->sqlConnection().get()) : nullptr;

@@ -154,6 +154,8 @@ public:
     // Selects the object in the tree, opening its schema and group.
     void SelectObjectInConnectionTree(const TAdmObjectPtr &object);
     std::shared_ptr<TAdmServer> server() const { return m_server; }
+    // Whether it was opened for that connection: one manager per connection.
+    bool isEntityEqualTo(const TAdmObject *object) const;
     int serverType() const;
     int serverVersion() const;
 
@@ -287,6 +289,8 @@ protected:
     QIcon image(const char *name) const;
 
     std::shared_ptr<TAdmServer> m_server;
+    // The connection it was opened for; m_server is a copy of it with a session of its own.
+    std::weak_ptr<TAdmServer> m_chosen;
     QList<int> m_systemPrivileges;
     QList<int> m_privilegeList;
     QStringList m_privilegeKeys;

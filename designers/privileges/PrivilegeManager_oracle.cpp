@@ -671,6 +671,7 @@ QIcon PrivilegeManager_oracle::willDisplayExtraCell(const PrivilegeTreeNode &nod
 
 void InstallPrivilegeManager()
 {
+    RegisterInstancePolicyClass<PrivilegeManager>();
     SetPrivilegeManagerOpener([](const PrivilegeManagerRequest &request) {
         if (!request.server ||
             !ShouldCreateNewInstance(&PrivilegeManager::staticMetaObject, request.server.get()))

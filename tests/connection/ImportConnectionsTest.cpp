@@ -27,19 +27,9 @@ QAction *fileMenuItem(MainWindowUnderTest &main, const QString &name)
     return nullptr;
 }
 
-// The File menu's import, the file chosen in its open panel; false when the panel did not open.
 bool importThroughTheMenu(MainWindowUnderTest &main, const QString &path)
 {
-    QAction *import = fileMenuItem(main, "importconnectionsaction");
-    if (!import)
-        return false;
-    import->trigger();
-    auto *panel = main.window()->findChild<QFileDialog *>("importopenpanel");
-    if (!panel)
-        return false;
-    panel->selectFile(path);
-    static_cast<QDialog *>(panel)->accept();
-    return true;
+    return ImportThroughTheFileMenu(main.resources(), main.window(), path);
 }
 
 } // namespace

@@ -11,10 +11,14 @@ class QIcon;
 class QAction;
 class QMenu;
 class QString;
+class QWidget;
 class SQLContext;
 class TAdmObject;
 
 QMenu *ResourcesFileMenu(KorvaneMainResources *resources);
+// File > Import Connections, the file chosen in its open panel over the window; false when the
+// panel did not open.
+bool ImportThroughTheFileMenu(KorvaneMainResources *resources, QWidget *window, const QString &path);
 // The context menu of a row of that type id (no item: the list's empty space); null for none.
 QMenu *ResourcesEntityMenu(KorvaneMainResources *resources, const std::shared_ptr<SQLContext> &context,
                            int typeId, TAdmObject *item);

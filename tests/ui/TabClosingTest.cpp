@@ -12,6 +12,7 @@
 #include "ui/tabstrip/TBXTabBarControl.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -93,6 +94,50 @@ TEST_F(TabClosingTest, ClosingAConnectionClosesItsTabsAndAnEditedOneAsksFirst)
     EXPECT_EQ(controller->log, (QStringList{"CloseConnection"}));
     EXPECT_TRUE(server->allWindows().isEmpty());
     EXPECT_TRUE(server->Close());
+}
+
+// A window of the connection outside every tab, as its information window: it closes with the
+// connection, after the tabs agreed; one that refuses keeps the connection open.
+class FreeWindow : public QWidget
+{
+public:
+    explicit FreeWindow(TAdmServer &server) : m_server(server) { m_server.registerWindow(this); }
+    bool refuses = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (refuses)
+            return event->ignore();
+        m_server.unregisterWindow(this);
+        event->accept();
+    }
+
+private:
+    TAdmServer &m_server;
+};
+
+TEST_F(TabClosingTest, AWindowOfTheConnectionOutsideTheTabsClosesWithIt)
+{
+    makeMainWindow();
+    FakeDocument *edited = openDesigners({"edited"})[0];
+    edited->refusal = FakeDocument::Refusal::WithOwnSheet;
+    FreeWindow information(*server);
+    information.show();
+
+    EXPECT_FALSE(server->Close());
+    EXPECT_TRUE(information.isVisible()) << "the tab that asks keeps it";
+    edited->discardAndClose();
+    EXPECT_TRUE(server->Close());
+    EXPECT_FALSE(information.isVisible());
+    EXPECT_TRUE(server->allWindows().isEmpty());
+
+    FreeWindow stubborn(*server);
+    stubborn.refuses = true;
+    stubborn.show();
+    EXPECT_FALSE(server->Close());
+    EXPECT_TRUE(stubborn.isVisible());
+    stubborn.refuses = false;
 }
 
 TEST_F(TabClosingTest, WithoutAMainControllerTheConnectionClosesItselfAgain)

@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 
 namespace {
 // A window-modal dialog (a sheet) is open over window.
@@ -322,7 +323,9 @@ void TabControlViewManager::reloadPreferences()
     m_alwaysShowTabBar = flag("AlwaysShowTabBar", false);
 }
 
-bool TabControlViewManager::closeObjectSpace(TAdmObject *objectSpace)
+namespace {
+
+QList<QObject *> DocumentsOf(TAdmObject *objectSpace)
 {
     QList<QObject *> documents;
     if (auto *server = dynamic_cast<TAdmServer *>(objectSpace)) {
@@ -334,7 +337,27 @@ bool TabControlViewManager::closeObjectSpace(TAdmObject *objectSpace)
                 documents += database->allWindows();
     } else if (auto *space = dynamic_cast<TAdmObjectSpace *>(objectSpace))
         documents = space->allWindows();
-    return m_closeRun.closeObjectSpace(objectSpace, documents);
+    return documents;
+}
+
+} // namespace
+
+bool TabControlViewManager::closeObjectSpace(TAdmObject *objectSpace)
+{
+    if (!m_closeRun.closeObjectSpace(objectSpace, DocumentsOf(objectSpace)))
+        return false;
+    // Its windows that stand on their own, outside every tab (the connection's information window),
+    // close with it once its tabs have; one that refuses keeps it open.
+    QSet<QObject *> shownInTabs;
+    for (const QList<QObject *> &window : tabsByWindow())
+        for (QObject *tab : window)
+            shownInTabs.insert(identifierOfTab(tab));
+    for (QObject *document : DocumentsOf(objectSpace)) {
+        auto *window = qobject_cast<QWidget *>(document);
+        if (window && window->isWindow() && !shownInTabs.contains(window) && !window->close())
+            return false;
+    }
+    return true;
 }
 
 bool TabControlViewManager::closeKorvane()

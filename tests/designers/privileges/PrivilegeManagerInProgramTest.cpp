@@ -133,6 +133,20 @@ protected:
                 found << manager;
         return found;
     }
+    static KRVTabViewItem *tabOf(PrivilegeManager *m)
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == m)
+                return item;
+        return nullptr;
+    }
+    // Closes the manager's tab as its close button does.
+    static void closeTab(PrivilegeManager *m)
+    {
+        if (KRVTabViewItem *item = tabOf(m))
+            item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QMenu *toolsMenu() { return MainMenuTitled(*main, "tools"); }
     static QAction *itemTitled(QMenu *menu, const QString &key)
     {
@@ -479,8 +493,30 @@ TEST_F(PrivilegeManagerInProgram, SetPrivilegesSelectsTheObjectInTheTree)
         EXPECT_EQ(current.parent().parent().data().toString(), "DEMO");
         EXPECT_TRUE(headers(m).contains(c.column));
         EXPECT_TRUE(headers(m).contains(Localized("grantor")));
+        // The next case opens a manager of its own: an open one would only come forward.
+        closeTab(m);
     }
-    EXPECT_EQ(managers().size(), 3) << "a new window each time";
+}
+
+// One manager per connection: asking again brings the open one forward, and Set Privileges then
+// selects nothing in it.
+TEST_F(PrivilegeManagerInProgram, AskingAgainBringsTheConnectionsManagerForward)
+{
+    PrivilegeManager_oracle *first = openFromTools();
+    ASSERT_TRUE(first);
+    const QString selectedBefore = first->privObjectOutlineView()->currentIndex().data().toString();
+    main->mainTabControlView()->selectMainTab();
+    EXPECT_FALSE(openFromTools()) << "a second manager opened";
+    EXPECT_EQ(managers(), QList<PrivilegeManager_oracle *>{first});
+    KRVTabViewItem *tab = tabOf(first);
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(tab->isSelected()) << "the open manager comes forward";
+
+    main->mainTabControlView()->selectMainTab();
+    EXPECT_FALSE(setPrivilegesOn(22, "ORDER_SEQ"));
+    EXPECT_EQ(managers().size(), 1);
+    EXPECT_TRUE(tab->isSelected());
+    EXPECT_EQ(first->privObjectOutlineView()->currentIndex().data().toString(), selectedBefore);
 }
 
 // The window on a slow server, with a table of another schema that DEMO may read.
@@ -501,13 +537,6 @@ protected:
     int slow(const char *text, uint32_t milliseconds = 1500)
     {
         return SlowStatements(*server, text, milliseconds);
-    }
-    static KRVTabViewItem *tabOf(PrivilegeManager *m)
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->identifier() == m)
-                return item;
-        return nullptr;
     }
     // Closed as the user closes it while a job is on its way: the window stays until the job ended,
     // then goes.

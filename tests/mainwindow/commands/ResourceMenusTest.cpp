@@ -16,12 +16,14 @@
 #include "platform/Localized.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -59,7 +61,12 @@ std::unique_ptr<KorvaneMainResources> NewResources()
 class OwnedMenusInView : public KorvaneMainResources_oracle
 {
 public:
-    qsizetype ownedMenuCount() const { return m_ownedMenus.size(); }
+    // The menus still alive (a freed one leaves its null place until the next menu is made).
+    qsizetype ownedMenuCount() const
+    {
+        return std::count_if(m_ownedMenus.begin(), m_ownedMenus.end(),
+                             [](const QPointer<QMenu> &menu) { return !menu.isNull(); });
+    }
 };
 
 } // namespace
@@ -405,6 +412,8 @@ TEST(ResourceMenus, TheMaintainItemIsDisabledWithoutAnObjectOfItsKindOrForAJavaR
     ASSERT_TRUE(first);
     const QPointer<QMenu> second = resources->GetEntityMenuByContext(nullptr, 55, space.get(), true);
     ASSERT_TRUE(second);
+    EXPECT_TRUE(first) << "the previous copy may be the one closing: it lives to the end of the event";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first) << "the previous copy is released";
     QMenu *context = resources->GetEntityMenuByContext(nullptr, 55, space.get(), false);
     ASSERT_TRUE(second) << "the context variant leaves the File copy alone";
@@ -416,8 +425,10 @@ TEST(ResourceMenus, ARebuiltFileVariantLeavesNothingOfTheOldOneBehind)
     // The File menu of a rebuilt kind is made anew at every selection in the list.
     OwnedMenusInView resources;
     const qsizetype owned = resources.ownedMenuCount();
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(resources.GetEntityMenuByContext(nullptr, 55, nullptr, true));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_EQ(resources.ownedMenuCount(), owned);
 }
 

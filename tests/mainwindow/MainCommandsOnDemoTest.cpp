@@ -1,0 +1,356 @@
+// The main window's commands as a user gives them, in the program as it starts on the demo connection
+// as the demo set-up saves it (net service name KORVANE_DEMO, user demo, no saved password): the menu
+// item triggered, the mouse on the real row.
+
+#include "Common/ObjectTypeId.h"
+#include "DemoProgramFixture.h"
+#include "KorvaneMainResourcesLookups.h"
+#include "mainwindow/KorvaneMainResources.h"
+#include "support/RunEventsUntil.h"
+#include "tests/connection/ExchangeFileFixture.h"
+#include "ui/controls/ColorOutlineView.h"
+#include "ui/tabs/KRVWindowControllerTabViewItem.h"
+#include "ui/tabs/KorvaneMainTabViewItem.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class MainCommands : public DemoProgramWindow
+{
+protected:
+    void openDemo()
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
+    }
+    QModelIndex listedRow(const QString &name) const { return ChildNamed(main->objectListModel(), {}, name); }
+    QModelIndex treeRow(const QString &name) const
+    {
+        return ChildNamed(main->connectionTreeModel(), {}, name);
+    }
+    static void clickRow(QAbstractItemView *view, const QModelIndex &row)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(row).center());
+        QCoreApplication::processEvents();
+    }
+    // The menu of the window's own menu bar of that title, opened as a click on the bar opens it.
+    QMenu *openBarMenu(const char *key) const
+    {
+        auto *window = qobject_cast<QMainWindow *>(main->window());
+        for (QAction *entry : window ? window->menuBar()->actions() : QList<QAction *>())
+            if (entry->menu() && entry->text() == Localized(key)) {
+                window->menuBar()->setActiveAction(entry);
+                if (RunEventsUntil([&] { return entry->menu()->isVisible(); }, 5000))
+                    return entry->menu();
+            }
+        return nullptr;
+    }
+    static QAction *itemTitled(QMenu *menu, const QString &title)
+    {
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == title)
+                return item;
+        return nullptr;
+    }
+    // The row's own menu, opened as a right click on the row opens it.
+    static QMenu *openRowMenu(QAbstractItemView *view, const QModelIndex &row)
+    {
+        const QPoint at = view->visualRect(row).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+        QMenu *menu = nullptr;
+        RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                       5000);
+        return menu;
+    }
+    // Chooses the item titled so on the row's menu, with the mouse; false when the menu has no such item.
+    static bool chooseOnRowMenu(QAbstractItemView *view, const QModelIndex &row, const QString &title)
+    {
+        QMenu *menu = openRowMenu(view, row);
+        QAction *item = itemTitled(menu, title);
+        if (!item || !item->isEnabled()) {
+            if (menu)
+                menu->hide();
+            return false;
+        }
+        choose(menu, item);
+        return true;
+    }
+    static QWidget *shownWindowOf(const char *className)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits(className) && top->isVisible())
+                return top;
+        return nullptr;
+    }
+    // Chooses the item with the mouse, as a release on it chooses it.
+    static void choose(QMenu *menu, QAction *item)
+    {
+        const QPoint at = menu->actionGeometry(item).center();
+        QTest::mouseMove(menu, at);
+        QTest::mousePress(menu, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(menu, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+// A File menu closing hands the focus back to the tree, which clears the list's selection; the File
+// menu of the listed kind is then made again while the one closing still runs its close.
+TEST_F(MainCommands, AFileMenuItemChosenWhileTheTreeHasTheFocusKeepsTheMenuItCloses)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    ASSERT_TRUE(main->ListKind(kTypeIdTablespace, nullptr));
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("USERS").isValid(); }, 20000)) << "the tablespaces";
+    clickRow(main->majoroutlineview(), listedRow("USERS"));
+    clickRow(main->connectionTree(), treeRow("KORVANE_DEMO"));
+    ASSERT_TRUE(main->connectionTree()->hasFocus());
+    ASSERT_EQ(main->majoroutlineview()->selectionModel()->selectedRows().size(), 1);
+
+    QMenu *file = openBarMenu("file");
+    ASSERT_TRUE(file);
+    QAction *refresh = itemTitled(file, Localized("refresh"));
+    ASSERT_TRUE(refresh) << "the tablespace's File menu";
+    QPointer<QMenu> chosenFrom = file;
+    choose(file, refresh);
+    EXPECT_FALSE(file->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The focus came back to the tree, which cleared the list's selection; the menu bar carries the
+    // File menu made for that.
+    EXPECT_TRUE(main->majoroutlineview()->selectionModel()->selectedRows().isEmpty());
+    QMenu *now = openBarMenu("file");
+    ASSERT_TRUE(now);
+    EXPECT_NE(now, chosenFrom.data());
+    now->hide();
+}
+
+// The connection's information window stands on its own, outside the tabs; closing the connection
+// closes it too, and the connection closes.
+TEST_F(MainCommands, CloseConnectionClosesItsInformationWindowAndTheConnection)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(
+        chooseOnRowMenu(main->connectionTree(), treeRow("KORVANE_DEMO"), Localized("connectioninformation")));
+    QPointer<QWidget> information;
+    ASSERT_TRUE(RunEventsUntil([&] { return (information = shownWindowOf("ConnectionInfo")); }, 5000));
+
+    ASSERT_TRUE(
+        chooseOnRowMenu(main->connectionTree(), treeRow("KORVANE_DEMO"), Localized("closeconnection")));
+    EXPECT_TRUE(RunEventsUntil([&] { return !server->Active(); }, 5000)) << "the connection still open";
+    EXPECT_FALSE(server->sqlConnection()->isConnected());
+    EXPECT_TRUE(!information || !information->isVisible());
+    EXPECT_TRUE(server->allWindows().isEmpty());
+    EXPECT_FALSE(main->connectionTree()->isExpanded(treeRow("KORVANE_DEMO")));
+}
+
+namespace {
+
+// File > Import Connections of a file holding a KORVANE_DEMO on another host, chosen in its panel;
+// false when the panel did not open.
+bool importDemoOfNewHost(MainWindowUnderTest &main)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.kcx");
+    writeFile(path, "<Connections Ver=\"1.3\">"
+                    "<Connection ConnectionName=\"KORVANE_DEMO\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
+                    "</Connections>");
+    return ImportThroughTheFileMenu(main.resources(), main.window(), path);
+}
+
+QStringList TabsShowing(const char *className)
+{
+    QStringList labels;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs()) {
+        auto *windowItem = dynamic_cast<KRVWindowControllerTabViewItem *>(item);
+        QObject *shown = windowItem ? windowItem->windowController() : item->identifier();
+        if (shown && shown->inherits(className))
+            labels << item->label();
+    }
+    return labels;
+}
+
+} // namespace
+
+// Importing a connection of the name of an open one, and replacing it: the open one closes first as
+// Close Connection closes it, its tabs with it, and its session ends.
+TEST_F(MainCommands, ImportReplacingAnOpenConnectionClosesItAndItsTabsFirst)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT").isValid(); }, 20000)) << "the tables";
+    ColorOutlineView *list = main->majoroutlineview();
+    const QPoint at = list->visualRect(listedRow("DEPT")).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(RunEventsUntil([&] { return !TabsShowing("TableView").isEmpty(); }, 20000)) << "DEPT's data";
+
+    ConflictAnswers answers({{"replace"}});
+    ASSERT_TRUE(importDemoOfNewHost(*main));
+    EXPECT_EQ(answers.asked, 1);
+
+    EXPECT_FALSE(old->hasOpenSession()) << "the replaced connection's session ends";
+    EXPECT_TRUE(TabsShowing("TableView").isEmpty()) << TabsShowing("TableView").join(", ").toStdString();
+    EXPECT_FALSE(TAdmServer::servers().contains(old));
+    const TAdmServerPtr replacement = main->FindServer("KORVANE_DEMO", 3);
+    ASSERT_TRUE(replacement);
+    EXPECT_NE(replacement, old);
+    EXPECT_EQ(replacement->sqlConnection()->address()->host(), "new-host");
+}
+
+// A tab of the open connection that asks (an edited query) and is told Cancel keeps the connection
+// open: it is not replaced, its settings stay, and a box says which connection stayed.
+TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    main->NewQuery(nullptr);
+    QueryView *query = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
+                    query = shown;
+            return query != nullptr;
+        },
+        20000));
+    query->setSqlEdited(true);
+
+    ConflictAnswers answers({{"replace"}});
+    QStringList told, asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() == "importkeptopenconnections") {
+            told << box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+        } else if (box && box->objectName() == "closeAlert") {
+            asked << box->informativeText();
+            box->escapeButton()->click();
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(importDemoOfNewHost(*main));
+    ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "nothing says it stayed";
+    RunEventsUntil([&] { return !asked.isEmpty(); }, 5000);
+    EXPECT_EQ(asked.size(), 1) << "the edited query asks";
+    EXPECT_EQ(told, QStringList{"KORVANE_DEMO"});
+    EXPECT_TRUE(old->hasOpenSession());
+    EXPECT_EQ(main->FindServer("KORVANE_DEMO", 3), old);
+    EXPECT_EQ(TAdmServer::servers().size(), 1);
+    const QVariantMap settings = stored().value("KORVANE_DEMO").toMap();
+    EXPECT_FALSE(settings.isEmpty());
+    EXPECT_NE(settings.value(SavedConnectionKey::Host).toString(), "new-host");
+    EXPECT_EQ(settings.value(SavedConnectionKey::NetServiceName).toString(), "KORVANE_DEMO");
+}
+
+// The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
+TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
+{
+    openDemo();
+    QApplication::setActiveWindow(main->window());
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000)) << "the tables";
+    auto *info = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"));
+    ASSERT_TRUE(info);
+    QTest::mouseClick(info, Qt::LeftButton);
+    clickRow(main->majoroutlineview(), listedRow("EMP"));
+    auto *segments = main->window()->findChild<QTabBar *>("informationSegmentedControl");
+    ASSERT_TRUE(segments && segments->isVisible()) << "the information pane";
+    int columnsPage = -1;
+    for (int i = 0; i < segments->count(); ++i)
+        if (segments->tabText(i) == Localized("columns"))
+            columnsPage = i;
+    ASSERT_GE(columnsPage, 0);
+    QTest::mouseClick(segments, Qt::LeftButton, {}, segments->tabRect(columnsPage).center());
+    auto *columns = main->window()->findChild<QTableView *>("columnsTableView");
+    ASSERT_TRUE(columns);
+    ASSERT_TRUE(RunEventsUntil([&] { return columns->model()->rowCount() == 8; }, 20000))
+        << columns->model()->rowCount();
+    QStringList underlined;
+    for (int r = 0; r < columns->model()->rowCount(); ++r) {
+        const QModelIndex name = columns->model()->index(r, 0);
+        if (name.data(Qt::FontRole).value<QFont>().underline())
+            underlined << name.data().toString();
+    }
+    EXPECT_EQ(underlined, QStringList{"EMPNO"});
+}
+
+// The panels of File > Import Connections and Export Connections open in the home folder, not in the
+// folder the program was started from.
+TEST_F(MainCommands, TheConnectionExchangePanelsOpenInTheHomeFolder)
+{
+    QTemporaryDir startedIn;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(startedIn.path());
+    const QString home = QDir(qEnvironmentVariable("HOME")).canonicalPath();
+    const auto item = [&](const char *name) -> QAction * {
+        for (QAction *action : ResourcesFileMenu(main->resources())->actions())
+            if (action->objectName() == name)
+                return action;
+        return nullptr;
+    };
+    ASSERT_TRUE(item("importconnectionsaction"));
+    item("importconnectionsaction")->trigger();
+    auto *importPanel = main->window()->findChild<QFileDialog *>("importopenpanel");
+    ASSERT_TRUE(importPanel);
+    EXPECT_EQ(importPanel->directory().canonicalPath(), home);
+    importPanel->reject();
+
+    // The export window runs modally: its OK opens the save panel over it.
+    QString exportFolder;
+    bool panelSeen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window)
+            return;
+        if (auto *panel = qobject_cast<QFileDialog *>(window);
+            panel && panel->objectName() == "exportsavepanel") {
+            panelSeen = true;
+            exportFolder = panel->directory().canonicalPath();
+            panel->reject();
+        } else if (window->objectName() == "ExportConnections") {
+            window->findChild<QPushButton *>(panelSeen ? "close" : "selectall")->click();
+            if (!panelSeen)
+                window->findChild<QPushButton *>("btnOK")->click();
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(item("exportconnectionsaction"));
+    item("exportconnectionsaction")->trigger();
+    poll.stop();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(panelSeen);
+    EXPECT_EQ(exportFolder, home);
+}
