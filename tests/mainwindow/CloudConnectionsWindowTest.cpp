@@ -1023,4 +1023,41 @@ TEST_F(CloudConnectionsWindow, ACopysProgressWindowKeepsTheProgramThroughEscapeU
     EXPECT_TRUE(rightClickOpensAMenu("Alpha")) << "the tree takes the click again once the copy ended";
 }
 
+// Refresh from the connection's menu while the service drops every line: the failure is told once,
+// in the cloud's failure sheet with the library's reason.
+TEST_F(CloudConnectionsWindow, ARefreshTheServiceCannotAnswerIsToldOnce)
+{
+    const std::string paths[] = {"/v1/projects/list", "/v1/connections/list"};
+    for (const std::string &path : paths)
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"drop", true}}.dump()).first, 200);
+    const int listsBefore = RequestsSeen(paths[0]);
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "QCXFailure") {
+                told << box->text() + "|" + box->informativeText();
+                box->done(0);
+            }
+    });
+    answer.start(10);
+    QMenu *menu = contextMenuOf("db");
+    QAction *refresh = itemTitled(menu, Localized("refreshconnection"));
+    ASSERT_TRUE(refresh);
+    menu->close();
+    refresh->trigger();
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // what the sync posted
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "the failed sync said nothing";
+    QTest::qWait(100); // a second sheet would show within it
+    answer.stop();
+    for (const std::string &path : paths)
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_GT(RequestsSeen(paths[0]), listsBefore) << "the fault struck the sync";
+    ASSERT_EQ(told.size(), 1) << told.join('/').toStdString();
+    EXPECT_TRUE(told.first().startsWith(Localized("cloudsyncfailed") + "|")) << told.first().toStdString();
+    EXPECT_GT(told.first().size(), Localized("cloudsyncfailed").size() + 1) << "with the reason";
+}
+
 } // namespace
