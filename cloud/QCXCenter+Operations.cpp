@@ -59,14 +59,22 @@ void QCXCenter::sync()
     const bool syncGroups = !CloudRunsWithoutUserInterface();
     m_qcxOperationQueue.addOperation([this, syncGroups] {
         int projects = 0, connections = 0, vgroups = 0;
+        int64_t firstError = 0;
+        // The reason of the first step that failed, before a later step sets its own.
+        const auto noteFailure = [&](int result) {
+            if (result != 0 && firstError == 0)
+                firstError = qcx_get_thread_error_no(m_korvaneSyncData);
+            return result;
+        };
         if (networkConnected()) {
             int32_t changed = 0, errorNo = 0;
-            projects = qcx_sync_project(m_korvaneSyncData, &changed);
-            connections = qcx_sync_connection(m_korvaneSyncData, &changed);
+            projects = noteFailure(qcx_sync_project(m_korvaneSyncData, &changed));
+            connections = noteFailure(qcx_sync_connection(m_korvaneSyncData, &changed));
             if (syncGroups)
-                vgroups =
-                    qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr, nullptr, 0, 0, &errorNo);
+                vgroups = noteFailure(qcx_sync_vgroup(m_korvaneSyncData, nullptr, nullptr, 0, nullptr,
+                                                      nullptr, 0, 0, &errorNo));
         }
+        m_lastSyncErrorNo = firstError;
         const bool maintenance = projects == 7 || connections == 7 || vgroups == 7;
         m_isUnderMaintenance = maintenance;
         // A failed project sync still lets the tree show what the connection sync brought.

@@ -27,6 +27,25 @@ void TurnEventsUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The progress window holds the program while its work runs: Escape and the close button, which
+// would end a plain dialog, are refused until the work has ended and the centre closes it.
+class ProgressWindow : public QDialog
+{
+public:
+    explicit ProgressWindow(std::function<bool()> workRuns)
+        : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint), m_workRuns(std::move(workRuns))
+    {
+    }
+    void reject() override
+    {
+        if (!m_workRuns())
+            QDialog::reject();
+    }
+
+private:
+    std::function<bool()> m_workRuns;
+};
+
 } // namespace
 
 int64_t QCXCenter::progressCount()
@@ -37,7 +56,7 @@ int64_t QCXCenter::progressCount()
 
 bool QCXCenter::prepareQCXExecWindow(const QString &title)
 {
-    auto *window = new QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint);
+    auto *window = new ProgressWindow([this] { return progressCount() > 0; });
     window->setObjectName(QStringLiteral("QCXProgressWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setFixedSize(300, 50);

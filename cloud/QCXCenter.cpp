@@ -201,6 +201,21 @@ void QCXCenter::popupMsgGenericNetworkErr(QWidget *window)
     box->open();
 }
 
+void QCXCenter::tellFailure(QWidget *window, const QString &heading, const QString &subject, int64_t errorNo)
+{
+    if (!networkConnected()) {
+        popupMsgGenericNetworkErr(window);
+        return;
+    }
+    const QString reason = QCXGetErrMessage(errorNo);
+    auto *box =
+        NewSheet(QMessageBox::Warning, Localized("warning"), QString(), QString(), QMessageBox::Ok, window);
+    SetPlainAlertTexts(*box, heading, subject.isEmpty() ? reason : subject + u'\n' + reason);
+    box->setObjectName(QStringLiteral("QCXFailure"));
+    box->button(QMessageBox::Ok)->setText(Localized("ok"));
+    box->open();
+}
+
 QString QCXCenter::errorMessageWithErrorNumber(int errorNo)
 {
     return QCXGetErrMessage(errorNo);

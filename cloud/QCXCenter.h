@@ -452,6 +452,11 @@ public:
     // The generic sheet for an unreachable service.
     static void popupMsgGenericNetworkErr(QWidget *window);
     static QString errorMessageWithErrorNumber(int errorNo);
+    // Tells a failed cloud call once, as a sheet on the window: offline the network text, else the
+    // heading with what failed and the library's reason for the error number.
+    void tellFailure(QWidget *window, const QString &heading, const QString &subject, int64_t errorNo);
+    // The error number of the last full sync's first failed step (0 when it went).
+    int64_t lastSyncErrorNo() const { return m_lastSyncErrorNo; }
 
     void setErrorPopingHandler(QCXErrorPopingHandler *handler) { m_errorPopingHandler = handler; }
     QCXErrorPopingHandler *errorPopingHandler() const { return m_errorPopingHandler; }
@@ -571,6 +576,7 @@ private:
     mutable std::mutex m_delegatesLock;
     QList<QPointer<QObject>> m_delegates[DelegateKindCount];
     std::atomic<bool> m_isUnderMaintenance{false};
+    std::atomic<int64_t> m_lastSyncErrorNo{0};
     std::mutex m_objectSyncLock;
     std::set<QString> objectSyncSet;
     std::atomic<bool> m_batchOperation{false};

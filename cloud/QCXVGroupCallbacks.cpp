@@ -86,8 +86,11 @@ void korvane_sync_client_get_obj_vgroup_temp_path(struct_qcx_data *, const char 
 {
     if (!name || !out)
         return;
+    // The folder made is the one the answer names: file names are bytes here, so a decomposed
+    // name would make another folder than its precomposed form.
     const QString path =
-        CompanyApplicationSupportFolder() + QStringLiteral("/.tmp/") + QString::fromUtf8(name);
+        (CompanyApplicationSupportFolder() + QStringLiteral("/.tmp/") + QString::fromUtf8(name))
+            .normalized(QString::NormalizationForm_C);
     createDirectoryAtPath(path);
     SetNfcText(out, path);
 }

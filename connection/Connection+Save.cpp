@@ -7,6 +7,7 @@
 #include "app/PlistManager.h"
 #include "app/Preferences.h"
 #include "cloud/QCXCenter.h"
+#include "cloud/sync/korvanesync.h"
 #include "connection/Connection.h"
 #include "connection/DialogControls.h"
 #include "connection/PasswordManage.h"
@@ -489,6 +490,14 @@ void Connection::applyFormToServer(const QString &name, const QString &savepath,
     }
 }
 
+void Connection::tellCloudFailure(const QString &name)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    // The dialog stays open with the form as typed: it says why the cloud did not take it.
+    center->tellFailure(this, Localized(QStringLiteral("failedtosaveserver")), name,
+                        qcx_get_data_error_no(center->korvaneSyncData()));
+}
+
 bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVariantMap &backup,
                                       QVariantMap &entry)
 {
@@ -517,6 +526,7 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
             if (code != 0) {
                 stop = true;
                 TAdmServer::servers().removeAll(server);
+                tellCloudFailure(name);
                 return;
             }
             if (isNew) {
@@ -536,6 +546,7 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
                 TAdmServer::setServerAttributes(backup, server, serverType());
                 reloadTree();
                 stop = true;
+                tellCloudFailure(name);
                 return;
             }
             if (center->isLogin() && server->qcxSync() && server->qcxDirtyFlag())

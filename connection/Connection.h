@@ -301,6 +301,7 @@ private:
     void applyFormToServer(const QString &name, const QString &savepath, bool cloud, bool keepSSHPassword);
     // Step 14: the cloud add or update; false when it failed (the save stops, the dialog stays).
     bool uploadFromSaveButton(const QString &name, bool cloud, const QVariantMap &backup, QVariantMap &entry);
+    void tellCloudFailure(const QString &name);
     // The SQLite file's encryption rows, above the attached databases; shown by the file kind.
     void buildSQLiteEncryptionRows(int at);
     void showSQLiteEncryptionRows(int kind);

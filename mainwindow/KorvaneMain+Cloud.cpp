@@ -551,12 +551,16 @@ void KorvaneMainCloud::willPerformBigSyncWithCenter(QCXCenter *)
     });
 }
 
-// Whatever the outcome, the tree shows what the sync left and the connections are saved.
-void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool)
+// Whatever the outcome, the tree shows what the sync left and the connections are saved; a failure
+// is told (maintenance has its own sign in the window).
+void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool success)
 {
-    runOnMainQueue([this, center] {
+    runOnMainQueue([this, center, success] {
         m_main.stopCloudProgressIndicator();
         m_main.setMaintenanceImageViewHidden(!center->isUnderMaintenance());
+        if (!success && !center->isUnderMaintenance())
+            center->tellFailure(m_main.mainWindow(), Localized(QStringLiteral("cloudsyncfailed")), QString(),
+                                center->lastSyncErrorNo());
         // The sync may have added, renamed or removed projects.
         m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
         m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);

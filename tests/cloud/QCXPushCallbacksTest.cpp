@@ -2,6 +2,7 @@
 // user-action entries of the host's tables: profile folders, the plan question's answer and a group's
 // record.
 
+#include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXVGroupCallbacks.h"
 #include "cloud/sync/korvanesync.h"
@@ -12,6 +13,7 @@
 #include "platform/NotificationCenter.h"
 #include "support/PostedCalls.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -145,6 +147,11 @@ TEST(UserActionCallbacks, TheProfileFolderOfEachServerType)
     EXPECT_STREQ(qcx_string_get(out), "kept") << "nothing without the record";
     korvane_sync_client_get_vgroup_json_file_name(data, out);
     EXPECT_STREQ(qcx_string_get(out), "vgroup.json");
+    // A group's temporary folder is made, under the name in its precomposed form.
+    korvane_sync_client_get_obj_vgroup_temp_path(data, "Re\u0301sume\u0301", out);
+    const QString temp = CompanyApplicationSupportFolder() + QString::fromUtf8("/.tmp/R\u00e9sum\u00e9");
+    EXPECT_EQ(QString::fromUtf8(qcx_string_get(out)), temp);
+    EXPECT_TRUE(QFileInfo(temp).isDir());
     qcx_string_free(out);
 }
 

@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTest>
 #include <atomic>
@@ -214,7 +216,7 @@ TEST_F(Questions, TheProgressWindowStaysUntilTheWorkEndsAndASecondShowOnlyRetitl
     QString firstTitle, secondTitle;
     int windows = 0;
     QSize barSize;
-    std::atomic<bool> workEnded{false}, innerEnded{false}, innerReturnedEarly{false};
+    std::atomic<bool> workEnded{false}, innerEnded{false}, innerReturnedEarly{false}, stayedModal{false};
     center->progressBarWithTitle(L("syncing"), [&] {
         runOnMainQueue([&] {
             QDialog *window = center->progressWindow();
@@ -222,6 +224,14 @@ TEST_F(Questions, TheProgressWindowStaysUntilTheWorkEndsAndASecondShowOnlyRetitl
             firstTitle = window->windowTitle();
             barSize = window->findChild<QProgressBar *>()->size();
             SavePicture("progress-window", window);
+            // Escape and the close button do not end it while the work runs: it keeps the program.
+            const QPointer<QDialog> kept(window);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QCloseEvent closeButton;
+            if (kept && kept->windowHandle())
+                QCoreApplication::sendEvent(kept->windowHandle(), &closeButton);
+            stayedModal = kept && center->progressWindow() == kept && kept->isVisible() &&
+                          QApplication::activeModalWidget() == kept;
             // A second operation while the window is up: its show only retitles the window, and
             // it still returns only once its own block has ended.
             QMetaObject::invokeMethod(
@@ -231,7 +241,8 @@ TEST_F(Questions, TheProgressWindowStaysUntilTheWorkEndsAndASecondShowOnlyRetitl
                         runOnMainQueue([&] {
                             for (QWidget *w : QApplication::topLevelWidgets())
                                 windows += w->objectName() == "QCXProgressWindow" && w->isVisible();
-                            secondTitle = center->progressWindow()->windowTitle();
+                            if (QDialog *up = center->progressWindow())
+                                secondTitle = up->windowTitle();
                         });
                         innerEnded = true;
                     });
@@ -249,6 +260,7 @@ TEST_F(Questions, TheProgressWindowStaysUntilTheWorkEndsAndASecondShowOnlyRetitl
     EXPECT_EQ(secondTitle, "second");
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(barSize, QSize(260, 22));
+    EXPECT_TRUE(stayedModal) << "Escape or the close button ended the window while its work ran";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !center->progressWindow(); }, 2000)) << "the window goes";
 }
 

@@ -25,6 +25,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -33,6 +35,7 @@
 #include <QTimer>
 #include <atomic>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -286,6 +289,15 @@ protected:
         korvane::test::SignOutCenter();
         CloudDialog::TearDown();
     }
+    // How many requests the service has had for the path.
+    static int requestsSeen(const std::string &path)
+    {
+        const std::string requests = service->post("/_test/requests", "{}").second;
+        int count = 0;
+        for (size_t at = requests.find(path); at != std::string::npos; at = requests.find(path, at + 1))
+            ++count;
+        return count;
+    }
     static inline std::unique_ptr<korvane::test::SyncServiceProcess> service;
 };
 
@@ -328,14 +340,7 @@ TEST_F(CloudDialogAtService, ANewProjectIsMadeFromTheMenu)
 // A saved connection may count against the account's quota: the save asks for the quota again.
 TEST_F(CloudDialogAtService, SavingAConnectionReadsTheQuotaAgain)
 {
-    const auto quotaAsked = [&] {
-        const std::string requests = service->post("/_test/requests", "{}").second;
-        int count = 0;
-        for (size_t at = requests.find("/v1/account/quota"); at != std::string::npos;
-             at = requests.find("/v1/account/quota", at + 1))
-            ++count;
-        return count;
-    };
+    const auto quotaAsked = [] { return requestsSeen("/v1/account/quota"); };
     const int before = quotaAsked();
     auto d = openNew();
     fillBasic(*d);
@@ -344,6 +349,57 @@ TEST_F(CloudDialogAtService, SavingAConnectionReadsTheQuotaAgain)
     QTest::mouseClick(d->savebutton, Qt::LeftButton);
     ASSERT_EQ(d->userAction(), 1);
     EXPECT_TRUE(RunEventsUntil([&] { return quotaAsked() > before; }, 10000));
+}
+
+// OK on a cloud connection another member changed meanwhile, while the service fails the list that
+// would show their version: the dialog stays open and says once, on its own sheet, why.
+TEST_F(CloudDialogAtService, AnUpdateTheServiceFailsAfterAConflictIsToldOnce)
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    const TAdmProjectPtr project = center->draftOwnedProject(QStringLiteral("Team"));
+    std::optional<bool> made;
+    center->asyncAddToSyncWithAdmProject(project, [&made](bool success, int) { made = success; });
+    ASSERT_TRUE(RunEventsUntil([&] { return made.has_value(); }, 10000));
+    ASSERT_TRUE(*made);
+    TAdmProject::projects() << project;
+    TAdmServer::servers().clear();
+    auto added = openNew();
+    fillBasic(*added);
+    added->connectionnamefield->setText("Shared");
+    added->addToPopupbutton->setCurrentIndex(added->addToPopupbutton->findData(project->qcxProjectUUID()));
+    added->show();
+    QTest::mouseClick(added->savebutton, Qt::LeftButton);
+    ASSERT_EQ(added->userAction(), 1);
+    const TAdmServerPtr shared = added->server;
+    added.reset();
+    ASSERT_FALSE(shared->qcxUUID().isEmpty());
+    // Changed there by another member: this copy's hash is old now.
+    QJsonObject theirs = QJsonDocument::fromJson(shared->qcxSaveJson().toUtf8()).object();
+    theirs["host"] = "theirs";
+    const QJsonObject change{{"proj_id", project->qcxProjectUUID()},
+                             {"conn_id", shared->qcxUUID()},
+                             {"json", QString::fromUtf8(QJsonDocument(theirs).toJson())}};
+    ASSERT_EQ(service->post("/_test/connection", QJsonDocument(change).toJson().toStdString()).first, 200);
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/list", "status": 500})").first, 200);
+    const auto listsSeen = [] { return requestsSeen("/v1/connections/list"); };
+    const int listsBefore = listsSeen();
+
+    auto d = open(shared, false);
+    d->show();
+    d->hostfield->setText("elsewhere");
+    QTest::mouseClick(d->savebutton, Qt::LeftButton);
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/list"})").first, 200);
+    EXPECT_GT(listsSeen(), listsBefore) << "the fault struck the list after the conflict";
+    EXPECT_EQ(d->userAction(), 0) << "the dialog stays open";
+    QStringList told;
+    for (QMessageBox *box : d->findChildren<QMessageBox *>())
+        if (box->isVisible() && box->objectName() == "QCXFailure")
+            told << box->text() + "|" + box->informativeText();
+    ASSERT_EQ(told.size(), 1) << "the failure is told once";
+    EXPECT_TRUE(told.first().startsWith(Localized("failedtosaveserver") + "|Shared\n"))
+        << told.first().toStdString();
+    EXPECT_GT(told.first().size(), (Localized("failedtosaveserver") + "|Shared\n").size())
+        << "with the reason";
 }
 
 // The main window's New Connection, the add-to menu's last item chosen from the keyboard: the project

@@ -24,6 +24,8 @@
 #include "ui/controls/KRVPercentageBarBox.h"
 #include "ui/controls/ThinSplitView.h"
 
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
@@ -60,6 +62,15 @@ protected:
     {
         body["ticket"] = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
         return json::parse(service->post(path, body.dump()).second, nullptr, false);
+    }
+    // How many requests the service has had for the path.
+    static int RequestsSeen(const std::string &path)
+    {
+        int seen = 0;
+        const json listed = json::parse(service->post("/_test/requests", "{}").second);
+        for (const json &r : listed["requests"])
+            seen += r["path"] == path;
+        return seen;
     }
     json ThereIn(const TAdmProjectPtr &project) const
     {
@@ -100,6 +111,28 @@ protected:
         RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
                        20000);
         return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
+    // A right click on the row of that name under a heading, sent through the window as the window
+    // system sends it (so a modal window blocks it): whether a menu opened (closed again here).
+    bool rightClickOpensAMenu(const QString &name) const
+    {
+        ConnectionOutlineView *tree = main->connectionTree();
+        const QAbstractItemModel *model = main->connectionTreeModel();
+        QModelIndex row;
+        for (int r = 0; r < model->rowCount() && !row.isValid(); ++r)
+            for (int c = 0; c < model->rowCount(model->index(r, 0)); ++c)
+                if (model->index(c, 0, model->index(r, 0)).data().toString() == name)
+                    row = model->index(c, 0, model->index(r, 0));
+        EXPECT_TRUE(row.isValid()) << name.toStdString();
+        tree->scrollTo(row);
+        QWidget *viewport = tree->viewport();
+        EXPECT_TRUE(tree->isVisible());
+        const QPoint at = viewport->mapTo(viewport->window(), tree->visualRect(row).center());
+        QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {}, at);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu)
+            menu->close();
+        return menu != nullptr;
     }
     static QAction *itemTitled(const QMenu *menu, const QString &title)
     {
@@ -828,13 +861,7 @@ TEST_F(CloudConnectionsWindow, TheConnectionsMenuOffersCopyAndMoveToEveryTimeAnd
 TEST_F(CloudConnectionsWindow, AMoveIntoANewProjectTheServiceFailsIsSaidAndTheConnectionStays)
 {
     const std::string path = "/v1/projects/create";
-    const auto createsSeen = [&] {
-        int seen = 0;
-        const json listed = json::parse(service->post("/_test/requests", "{}").second);
-        for (const json &r : listed["requests"])
-            seen += r["path"] == path;
-        return seen;
-    };
+    const auto createsSeen = [&] { return RequestsSeen(path); };
     for (const json &fault : {json{{"status", 500}}, json{{"drop", true}}}) {
         SCOPED_TRACE(fault.dump());
         json set = fault;
@@ -940,6 +967,97 @@ TEST_F(CloudConnectionsWindow, ACopyBackToMyConnectionsGetsAFolderOfItsOwn)
     EXPECT_EQ(cloud->savepath(), kept) << "the cloud connection keeps its folder";
     EXPECT_FALSE(server("db")->savepath().isEmpty());
     EXPECT_NE(QDir::cleanPath(server("db")->savepath()), QDir::cleanPath(kept));
+}
+
+// Copy To, Alpha while the service holds the upload: the progress window keeps the program through
+// Escape and its close button, and a right click on the tree opens nothing, until the upload is
+// answered; then the copy is in Alpha and the tree takes the click again.
+TEST_F(CloudConnectionsWindow, ACopysProgressWindowKeepsTheProgramThroughEscapeUntilTheUploadIsAnswered)
+{
+    Post("/v1/projects/create", {{"name", "Alpha"}});
+    main->refresh().syncAndRefreshConnectionTree(nullptr);
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // what the sync posted
+    TAdmProjectPtr alpha;
+    for (const TAdmProjectPtr &p : TAdmProject::projects())
+        if (p->name() == "Alpha")
+            alpha = p;
+    ASSERT_TRUE(alpha);
+    main->showHideConnectionTree(true, 0); // the tree the right clicks go to, on screen
+    const std::string upload = "/v1/connections/upload";
+    const auto uploadsSeen = [&] { return RequestsSeen(upload); };
+    const int uploadsBefore = uploadsSeen();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", upload}, {"delay_ms", 3000}}.dump()).first, 200);
+    QMenu *menu = contextMenuOf("db");
+    QAction *copyTo = itemTitled(menu, Localized("copytoproject"));
+    QAction *toAlpha = copyTo ? itemTitled(copyTo->menu(), "Alpha") : nullptr;
+    ASSERT_TRUE(toAlpha);
+    menu->close();
+
+    bool pressed = false, stayed = false, treeTookTheClick = true;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QPointer<QDialog> window = center->progressWindow();
+        if (pressed || !window || !window->isVisible())
+            return;
+        pressed = true;
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCloseEvent closeButton;
+        if (window && window->windowHandle())
+            QCoreApplication::sendEvent(window->windowHandle(), &closeButton);
+        stayed = window && window->isVisible() && QApplication::activeModalWidget() == window;
+        treeTookTheClick = rightClickOpensAMenu("Alpha");
+    });
+    user.start(10);
+    toAlpha->trigger(); // returns when the copy has ended
+    user.stop();
+    ASSERT_EQ(service->post("/_test/fault", json{{"path", upload}}.dump()).first, 200);
+    ASSERT_TRUE(pressed) << "no progress window showed";
+    EXPECT_TRUE(stayed) << "Escape or the close button ended the window while the upload was held";
+    EXPECT_FALSE(treeTookTheClick) << "the tree took a click while the copy ran";
+    EXPECT_TRUE(RunEventsUntil([&] { return !center->progressWindow(); }, 5000)) << "the window goes";
+    EXPECT_EQ(uploadsSeen(), uploadsBefore + 1) << "the held upload was the copy's";
+    EXPECT_EQ(ThereIn(alpha).size(), 1u) << "the copy went";
+    EXPECT_TRUE(server("db", alpha->qcxProjectUUID()));
+    EXPECT_TRUE(rightClickOpensAMenu("Alpha")) << "the tree takes the click again once the copy ended";
+}
+
+// Refresh from the connection's menu while the service drops every line: the failure is told once,
+// in the cloud's failure sheet with the library's reason.
+TEST_F(CloudConnectionsWindow, ARefreshTheServiceCannotAnswerIsToldOnce)
+{
+    const std::string paths[] = {"/v1/projects/list", "/v1/connections/list"};
+    for (const std::string &path : paths)
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}, {"drop", true}}.dump()).first, 200);
+    const int listsBefore = RequestsSeen(paths[0]);
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->objectName() == "QCXFailure") {
+                told << box->text() + "|" + box->informativeText();
+                box->done(0);
+            }
+    });
+    answer.start(10);
+    QMenu *menu = contextMenuOf("db");
+    QAction *refresh = itemTitled(menu, Localized("refreshconnection"));
+    ASSERT_TRUE(refresh);
+    menu->close();
+    refresh->trigger();
+    center->operationQueue().waitUntilAllOperationsAreFinished();
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // what the sync posted
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "the failed sync said nothing";
+    QTest::qWait(100); // a second sheet would show within it
+    answer.stop();
+    for (const std::string &path : paths)
+        ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
+    EXPECT_GT(RequestsSeen(paths[0]), listsBefore) << "the fault struck the sync";
+    ASSERT_EQ(told.size(), 1) << told.join('/').toStdString();
+    EXPECT_TRUE(told.first().startsWith(Localized("cloudsyncfailed") + "|")) << told.first().toStdString();
+    EXPECT_GT(told.first().size(), Localized("cloudsyncfailed").size() + 1) << "with the reason";
 }
 
 } // namespace
