@@ -1050,7 +1050,9 @@ TEST_F(CloudConnectionsWindow, ARefreshTheServiceCannotAnswerIsToldOnce)
     WaitForDispatchedWork(20000);
     RunPostedCalls(); // what the sync posted
     EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "the failed sync said nothing";
-    QTest::qWait(100); // a second sheet would show within it
+    // The work has ended and its posted calls have run: a second sheet would be told by now.
+    WaitForDispatchedWork(20000);
+    RunPostedCalls();
     answer.stop();
     for (const std::string &path : paths)
         ASSERT_EQ(service->post("/_test/fault", json{{"path", path}}.dump()).first, 200);
