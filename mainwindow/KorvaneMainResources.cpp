@@ -273,6 +273,9 @@ void KorvaneMainResources::dispatch(const QString &action, QAction *sender, bool
 
 bool KorvaneMainResources::validateMenuItem(const QAction *item) const
 {
+    // Customize Columns acts on the detail view only.
+    if (item && item == mainViewCustomizeColumnsItem)
+        return mainViewDetailItem && mainViewDetailItem->isChecked();
     return item && BaseValidateMenuItem(MenuTag(item), m_korvanemain ? m_korvanemain->selectedType() : 1);
 }
 

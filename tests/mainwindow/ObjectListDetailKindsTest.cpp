@@ -7,9 +7,11 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/objectlist/ObjectListModel.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QHeaderView>
+#include <QMenu>
 
 namespace {
 
@@ -116,6 +118,25 @@ TEST_F(DetailKinds, SequencesSortByTheirNumbersAndTheRecycleBinByItsWords)
         << column("objectname").join(",").toStdString();
     EXPECT_EQ(column("type"), QStringList({"TABLE", "TABLE"}));
     saveScreenshot(main->window(), "detail-recyclebin");
+}
+
+// Customize Columns acts on the detail view: the View menu, as it opens, offers it only there.
+TEST_F(DetailKinds, CustomizeColumnsIsOfferedInTheDetailViewOnly)
+{
+    QMenu *view = main->resources()->viewMenu();
+    QAction *customize = main->resources()->mainViewCustomizeColumnsItem;
+    ASSERT_TRUE(view && customize);
+    const auto offeredWhenOpened = [&] {
+        view->popup(QPoint(10, 10));
+        EXPECT_TRUE(RunEventsUntil([&] { return view->isVisible(); }, 5000));
+        const bool enabled = customize->isEnabled();
+        view->close();
+        return enabled;
+    };
+    ASSERT_FALSE(main->resources()->mainViewDetailItem->isChecked());
+    EXPECT_FALSE(offeredWhenOpened()) << "in the list view";
+    main->resources()->mainViewDetailItem->trigger();
+    EXPECT_TRUE(offeredWhenOpened()) << "in the detail view";
 }
 
 // The list keeps its order while another kind is shown; back on it, the next header click turns the
