@@ -60,6 +60,8 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
 
+public slots:
+    // Slots: the window's Edit menu calls the focused widget's copy, cut and paste by name.
     void copy();
     void cut();
     void paste();

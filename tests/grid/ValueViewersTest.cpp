@@ -447,12 +447,13 @@ TEST(ImageViewer, ClipboardKeepsThePicturesOwnBytes)
     QObject::connect(image.imageView(), &ImageEditorView::imageDataSet,
                      [&](const QByteArray &bytes) { reported.append(bytes); });
     image.imageView()->setImageData(QByteArray("raw bytes"));
-    image.imageView()->copy();
+    // As the window's Edit menu reaches the focused widget: its copy, cut and paste by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(image.imageView(), "copy"));
     EXPECT_EQ(QApplication::clipboard()->mimeData()->data(ImageEditorViewImageDataType), "raw bytes");
-    image.imageView()->cut();
+    ASSERT_TRUE(QMetaObject::invokeMethod(image.imageView(), "cut"));
     EXPECT_TRUE(image.imageView()->imageData().isEmpty());
     EXPECT_EQ(reported, QList<QByteArray>{QByteArray()}) << "a cut reports no picture";
-    image.imageView()->paste();
+    ASSERT_TRUE(QMetaObject::invokeMethod(image.imageView(), "paste"));
     EXPECT_EQ(image.imageView()->imageData(), "raw bytes");
 
     // A picture of another program only (no own bytes, no file): nothing changes.
