@@ -12,6 +12,7 @@
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
 #include "support/PostedCalls.h"
+#include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -309,22 +310,6 @@ TEST_F(LostSession, ADeleteWithTheServerGoneShowsOneBox)
     const QStringList boxes = boxesOfACommandWithTheServerGone(
         [](ColorOutlineView *list, QPoint) { QTest::keyClick(list, Qt::Key_Delete); });
     EXPECT_EQ(boxes, QStringList({"deleteConfirmation", "connectionLinkLost"}));
-}
-
-// Clicks the item of the row's menu that the key names (with or without its ellipsis).
-void TriggerRowMenuItem(ColorOutlineView *list, QPoint at, const QString &key)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(list->viewport(), &event);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *command = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->text() == Localized(key) || item->text() == GetNeedPopupFormat(Localized(key)))
-            command = item;
-    ASSERT_TRUE(command && command->isEnabled()) << key.toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
 }
 
 // Rename through the row's menu and its name cell.

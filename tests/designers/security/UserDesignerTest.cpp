@@ -9,13 +9,12 @@
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
+#include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -458,18 +457,7 @@ TEST_F(UserDesigner, DuplicateUserGivesTheCopyTheSameGrants)
         // GUI thread.
         const GuiThreadWatched watched;
         ColorOutlineView *list = main->majoroutlineview();
-        const QPoint at = list->visualRect(list->currentIndex()).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(list->viewport(), &event);
-        QMenu *menu = nullptr;
-        ASSERT_TRUE(RunEventsUntil(
-            [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-        QAction *duplicate = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->text() == Localized("duplicateuser"))
-                duplicate = item;
-        ASSERT_TRUE(duplicate && duplicate->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(duplicate).center());
+        TriggerRowMenuItem(list, list->visualRect(list->currentIndex()).center(), "duplicateuser");
         ASSERT_TRUE(RunEventsUntil([&] { return openTabs<UserDesign_oracle>().size() == 2; }, 10000));
     }
     const QList<UserDesign_oracle *> tabs = openTabs<UserDesign_oracle>();
