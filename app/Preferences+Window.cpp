@@ -693,6 +693,9 @@ void Preferences::SaveButton()
             QStringLiteral("PreferencesObjectListFontDidChangeNotification"));
     if (result.cloudServiceAddressChanged)
         NotificationCenter::defaultCenter().postNotification(kCloudServiceAddressDidChangeNotification);
+    if (result.showTablesInConnectionsTreeChanged)
+        NotificationCenter::defaultCenter().postNotification(
+            kShowTablesInConnectionsTreeDidChangeNotification);
     close();
 }
 

@@ -204,6 +204,9 @@ PreferencesForm::SaveResult PreferencesForm::save(const QVariantMap &stored, MyS
     out.insert(Key("rpp"), QString::number(rows));
 
     result.showSystemObjectChanged = stored.value(Key("fShowSystemObject")).toBool() != showSystemObject;
+    // Absent, the tree shows the object groups.
+    result.showTablesInConnectionsTreeChanged =
+        stored.value(Key("ShowTablesInConnectionsTree"), true).toBool() != showTablesInConnectionsTree;
     for (const BoolKey &b : kTickedWhenTrue)
         out.insert(Key(b.key), this->*b.field);
     for (const BoolKey &b : kPresentBooleans)

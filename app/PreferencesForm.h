@@ -10,6 +10,10 @@
 // What the controls of the Preferences window hold, apart from the widgets: loaded from the stored
 // preferences dictionary and saved back into a copy of it. The window only moves these values into
 // and out of its controls, so the load and save rules are tested without a window.
+// Posted when Preferences stores another "Show tables in the connection tree": the tree lists again.
+inline constexpr const char *kShowTablesInConnectionsTreeDidChangeNotification =
+    "ShowTablesInConnectionsTreeDidChangeNotification";
+
 struct PreferencesForm
 {
     enum OpenInNewTab { NoTabOption = 0, TabbedWindow = 1, NewWindow = 2, MainWindow = 3 };
@@ -81,6 +85,7 @@ struct PreferencesForm
         bool autosaveDelayChanged = false;
         bool objectListFontChanged = false;
         bool cloudServiceAddressChanged = false;
+        bool showTablesInConnectionsTreeChanged = false;
     };
     // The copy of stored with every key of the window set or removed; shared gets the rows per page.
     SaveResult save(const QVariantMap &stored, MySQLPreferences &shared, int exampleTabWidth) const;

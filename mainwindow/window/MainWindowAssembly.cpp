@@ -15,6 +15,7 @@
 #include "app/PlistManager.h"
 #include "app/PreferenceDefaults.h"
 #include "app/Preferences.h"
+#include "app/PreferencesForm.h"
 #include "cloud/QCXActivityTableViewController.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/AboutBox.h"
@@ -626,4 +627,8 @@ void MainWindowAssembly::setupListFonts()
     NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("PreferencesObjectListFontDidChangeNotification"), &m_main,
         [this](const Notification &) { m_main.PreferencesObjectListFontDidChange(); });
+    // Rows already listed below a schema would stay until Refresh.
+    NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kShowTablesInConnectionsTreeDidChangeNotification), &m_main,
+        [this](const Notification &) { m_main.reloadConnectionTreeItem(nullptr); });
 }

@@ -1557,3 +1557,43 @@ TEST_F(NewUser, AnUntouchedPreferencesSaveChangesNothingAReaderSees)
     for (size_t i = 0; i < readers.size(); ++i)
         EXPECT_EQ(readers[i].answer().toStdString(), before[i].toStdString()) << readers[i].what;
 }
+
+// "Show tables in the connection tree" unticked and saved takes the object groups away from a schema
+// the tree already shows expanded, without a Refresh; ticked again, they come back.
+TEST_F(NewUser, ShowTablesInTheTreeTakesEffectOnASchemaAlreadyExpanded)
+{
+    openDemo();
+    QTreeView *tree = main->connectionTree();
+    QAbstractItemModel *model = main->connectionTreeModel();
+    const auto schemaRow = [&] { return ChildNamed(model, ChildNamed(model, {}, "KORVANE_DEMO"), "DEMO"); };
+    tree->expand(ChildNamed(model, {}, "KORVANE_DEMO"));
+    ASSERT_TRUE(schemaRow().isValid());
+    tree->expand(schemaRow());
+    ASSERT_GT(model->rowCount(schemaRow()), 0) << "the demo schema shows its object groups";
+
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show ? "ticked again" : "unticked");
+        SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), Localized("general"));
+        ::Preferences *preferences = openPreferences();
+        ASSERT_TRUE(preferences);
+        QCheckBox *box = nullptr;
+        for (QCheckBox *candidate : preferences->findChildren<QCheckBox *>())
+            if (candidate->text() == QStringLiteral("Show tables in the connection tree"))
+                box = candidate;
+        ASSERT_TRUE(box && box->isVisible());
+        ASSERT_NE(box->isChecked(), show);
+        // Its box, not the empty width the layout gives the row.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        ASSERT_EQ(box->isChecked(), show);
+        QTest::mouseClick(preferences->findChild<QPushButton *>("SaveButton"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(main->window()->findChild<::Preferences *>()) << "Save closes the window";
+        ASSERT_TRUE(schemaRow().isValid());
+        EXPECT_EQ(model->hasChildren(schemaRow()), show);
+        EXPECT_EQ(model->rowCount(schemaRow()) > 0, show);
+        if (show) {
+            tree->expand(schemaRow());
+            EXPECT_GT(model->rowCount(schemaRow()), 0);
+        }
+    }
+}
