@@ -4,6 +4,7 @@
 #include "app/PlistManager.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
+#include "platform/Localized.h"
 
 #include <limits>
 
@@ -123,7 +124,7 @@ void ObjectListDetailColumns::initialDetailColumns(
         m_kinds.insert(QString::fromLatin1(kind.columns.preferenceKey),
                        Kind{defaultDetailColumnForType(kind.typeId), {}});
     m_default.set = {QVariantMap{{identifierKey, QStringLiteral("name")},
-                                 {headerKey, QStringLiteral("name")},
+                                 {headerKey, Localized(QStringLiteral("name"))},
                                  {sortFunctionKey, QStringLiteral("SortObjectInsensitivelyBy_name")},
                                  {preferredWidthKey, 200}}};
     m_default.selected = {QStringLiteral("name")};
