@@ -61,7 +61,8 @@ const QHash<QString, WindowCommand> &WindowCommands()
                  m.ToggleShowDetail(item);
              }
          }},
-        {"ToggleFlatten:", [](M &m, QObject *) { m.RefreshMajorOutlineView(); }},
+        // The flatten items are held, in no menu; the tree and the list read their states as they list.
+        {"ToggleFlatten:", [](M &, QObject *) {}},
         {"AscendingOrder:", [](M &m, QObject *s) { m.AscendingOrder(qobject_cast<QAction *>(s)); }},
         {"DescendingOrder:", [](M &m, QObject *s) { m.DescendingOrder(qobject_cast<QAction *>(s)); }},
         {"CustomizeColumns:", [](M &m, QObject *) { m.CustomizeColumnsDialog(); }},
