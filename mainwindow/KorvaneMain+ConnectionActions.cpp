@@ -124,6 +124,10 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
         TAdmServer::dropOneServerFromPlist(server.get());
         TAdmServer::servers().removeAll(server);
         TAdmServer::serversRemained().removeAll(server);
+        // The service's answers during the removal save every connection, this one among them with
+        // its fields as they stood then (local, for one moved in from My Connections): the settings
+        // are written again from the list it has left.
+        TAdmServer::saveAllServersToPlist();
         if (removedOffline) {
             // The next sync deletes it there.
             TAdmServer::deletedServers().append(server);

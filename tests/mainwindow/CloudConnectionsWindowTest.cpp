@@ -1063,3 +1063,32 @@ TEST_F(CloudConnectionsWindow, ARefreshTheServiceCannotAnswerIsToldOnce)
 }
 
 } // namespace
+
+// A connection moved into a project and then removed from it is gone at the next start too, from the
+// project and from My Connections where it had been.
+TEST_F(CloudConnectionsWindow, AMovedConnectionRemovedFromItsProjectStaysGoneAfterARestart)
+{
+    ASSERT_TRUE(main->_moveConnectionToNewProjectWithName(server("db"), "Team"));
+    const TAdmProjectPtr team = TAdmProject::projects().last();
+    const TAdmServerPtr moved = server("db", team->qcxProjectUUID());
+    ASSERT_TRUE(moved);
+    ASSERT_FALSE(server("db")) << "moved, not copied";
+    main->selection().selectServerWithName("db", team->qcxProjectUUID());
+    ASSERT_EQ(main->GetSelectedServer(), moved);
+    QTimer::singleShot(20, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == Localized("ok"))
+                    b->click();
+    });
+    main->RemoveConnection(nullptr);
+    ASSERT_FALSE(server("db", team->qcxProjectUUID()));
+    EXPECT_TRUE(ThereIn(team).empty());
+
+    // As the program starts again.
+    TAdmServer::servers().clear();
+    TAdmServer::serversRemained().clear();
+    TAdmServer::loadServerFromPlist();
+    EXPECT_FALSE(server("db")) << "back under My Connections";
+    EXPECT_FALSE(server("db", team->qcxProjectUUID())) << "back in the project";
+}
