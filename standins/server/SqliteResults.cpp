@@ -55,7 +55,9 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
         return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
-    if (msg.find("already exists") != std::string::npos)
+    // The second: a table renamed onto a name in use (the stand-in's names ignore case).
+    if (msg.find("already exists") != std::string::npos ||
+        msg.rfind("there is already another table or index with this name: ", 0) == 0)
         return oraError(955);
     // "table T has 2 columns but 1 values were supplied"
     if (const size_t has = msg.find(" has "); msg.rfind("table ", 0) == 0 && has != std::string::npos) {

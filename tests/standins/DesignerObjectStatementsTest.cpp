@@ -384,3 +384,19 @@ TEST_F(DesignerStatements, PrivateLinksBelongToTheLoginUserWhateverTheCurrentSch
     EXPECT_EQ(scott.column("SELECT OWNER || '.' || DB_LINK FROM ALL_DB_LINKS ORDER BY OWNER, DB_LINK"),
               (std::vector<std::string>{"HR.M", "SCOTT.L"}));
 }
+
+// A table renamed onto a name in use answers ORA-00955, as a CREATE of it does; the stand-in's
+// names ignore case, so a rename that changes only the case is refused the same way.
+TEST_F(DesignerStatements, ATableRenamedOntoANameInUseIsRefusedAndKeepsItsName)
+{
+    runAll({
+        {"first", &scott, "CREATE TABLE T2 (ID NUMBER)", 0},
+        {"second", &scott, "CREATE TABLE T3 (ID NUMBER)", 0},
+        {"onto another", &scott, "ALTER TABLE T2 RENAME TO T3", 955},
+        {"onto another, short form", &scott, "RENAME T2 TO T3", 955},
+        {"case only", &scott, "ALTER TABLE T2 RENAME TO \"t2\"", 955},
+        {"still there", &scott, "SELECT COUNT(*) FROM T2", 0},
+        {"free name", &scott, "RENAME T2 TO T4", 0},
+        {"renamed", &scott, "SELECT COUNT(*) FROM T4", 0},
+    });
+}
