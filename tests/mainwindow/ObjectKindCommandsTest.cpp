@@ -411,8 +411,7 @@ TEST_F(KindCommands, ARenameTheServerRefusesIsToldOnceAndTheListKeepsTheOldName)
     // Nothing more comes for the one failure.
     RunEventsUntil([&] { return errors.alerts.size() > 1; }, 300);
     ASSERT_EQ(errors.alerts.size(), 1) << errors.alerts.join('|').toStdString();
-    EXPECT_TRUE(errors.alerts[0].startsWith("ORA-") && errors.alerts[0].contains("EMP"))
-        << errors.alerts[0].toStdString();
+    EXPECT_TRUE(errors.alerts[0].startsWith("ORA-00955")) << errors.alerts[0].toStdString();
     // The edited text is not shown as if it had been saved.
     const QStringList listed = sortedListedNames();
     EXPECT_TRUE(listed.contains("DEPT")) << listed.join(',').toStdString();
