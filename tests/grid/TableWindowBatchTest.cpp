@@ -3,7 +3,12 @@
 
 #include "TableWindowFixture.h"
 
+#include "grid/CustomTableView.h"
+#include "grid/RecordClipboard.h"
 #include "grid/SearchBarController.h"
+
+#include <QClipboard>
+#include <QMimeData>
 
 namespace {
 
@@ -308,4 +313,73 @@ TEST_F(TableWindowDates, ABatchRowWithADateTypedIntoKeepsTheDate)
                   "SELECT COUNT(*) FROM HIRES WHERE ID = 1 AND HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
               "1");
     closeWindow(window);
+}
+
+namespace {
+
+class TableWindowServerFiles : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE FILES (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10), B BFILE)",
+                "INSERT INTO FILES VALUES (1, 'ONE', BFILENAME('DATA_DIR', 'one.txt'))",
+                "INSERT INTO FILES VALUES (2, 'TWO', BFILENAME('DATA_DIR', 'two.txt'))",
+                "INSERT INTO FILES VALUES (3, 'THREE', NULL)",
+                "INSERT INTO FILES VALUES (4, 'FOUR', BFILENAME('DATA_DIR', 'four.txt'))"};
+    }
+};
+
+} // namespace
+
+// Copied rows pasted over the selected rows of a table with a server-file column: the copied file
+// cells are text, which no server-file value is made of, so that column is left out and the user is
+// told; the other columns are pasted and saved.
+TEST_F(TableWindowServerFiles, APasteOverRowsLeavesTheServerFileColumnOutAndSaysSo)
+{
+    TableView *window = openByDoubleClick("FILES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    ASSERT_EQ(grid->numberOfRows(), 4);
+    view->setFocus();
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(0, 0), view->model()->index(1, view->model()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat(ColorTableViewCopyType));
+    QList<QVariantList> records;
+    ASSERT_TRUE(DecodeRecordData(copied->data(ColorTableViewCopyType), &records));
+    ASSERT_EQ(records.size(), 2);
+    records[0][0] = QString("31"); // new keys, as rows copied from another table carry
+    records[1][0] = QString("41");
+    auto *mime = new QMimeData;
+    mime->setText(copied->text());
+    mime->setData(ColorTableViewCopyType, EncodeRecordData(records));
+    QApplication::clipboard()->setMimeData(mime);
+
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(2, 0), view->model()->index(3, view->model()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QMessageBox *ask = waitForBoxNamed("pasteOverwriteAlert");
+    ASSERT_TRUE(ask);
+    QTest::keyClick(ask, Qt::Key_Return);
+    QMessageBox *told = nullptr;
+    ASSERT_TRUE(RunEventsUntil([&] { return (told = messageHolding(": B")) != nullptr; }, 5000))
+        << "the left-out column is named";
+    EXPECT_EQ(told->objectName(), "pasteLeftOutAlert");
+    QTest::keyClick(told, Qt::Key_Return);
+    ASSERT_EQ(grid->state(), kGridBatchEdit) << "the other columns are pasted";
+    EXPECT_EQ(grid->tableModel()->index(2, 1).data().toString(), "ONE");
+    EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), "TWO");
+
+    ASSERT_TRUE(saveFromTheMenu(window));
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM FILES WHERE ID = 31"), "ONE");
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM FILES WHERE ID = 41"), "TWO");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES WHERE ID = 31 AND B IS NULL"), "1")
+        << "the server file of the row is kept";
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES WHERE ID = 41 AND B IS NOT NULL"), "1");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES"), "4");
 }
