@@ -383,3 +383,51 @@ TEST_F(TableWindowServerFiles, APasteOverRowsLeavesTheServerFileColumnOutAndSays
     EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES WHERE ID = 41 AND B IS NOT NULL"), "1");
     EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES"), "4");
 }
+
+// Up and Down in the editor of a cell in a middle row save the row left, alone or with the pending
+// batch, and go on editing the same column in the row above or below.
+TEST_F(TableWindow, UpAndDownInAMiddleRowSaveItAndEditTheSameColumnNextDoor)
+{
+    const struct
+    {
+        const char *what;
+        const char *replaceFind; // a Replace All before the edit: a batch waits
+        int row;
+        const char *typed; // nothing typed: nothing to save
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {"Down after typing", nullptr, 3, "DOWN", Qt::Key_Down, 4},
+        {"Up after typing", nullptr, 3, "UP", Qt::Key_Up, 2},
+        {"Down unchanged", nullptr, 3, nullptr, Qt::Key_Down, 4},
+        {"Down while a batch waits", "E1", 3, "BATCH", Qt::Key_Down, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        if (c.replaceFind) {
+            ASSERT_TRUE(replaceAll(window, c.replaceFind, "X1"));
+        }
+        const QString before = grid->tableModel()->index(c.row, 1).data().toString();
+        QLineEdit *editor = clickAndTypeIntoCell(grid, c.row, 1, c.typed ? c.typed : "");
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        QTest::keyClick(editor, c.key);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                return !grid->isThreadRunning() && grid->state() == kGridBrowse &&
+                       view->indexWidget(grid->tableModel()->index(c.to, 1));
+            },
+            10000))
+            << "the same column of row " << c.to << " is edited";
+        EXPECT_EQ(grid->selectedRow(), c.to);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)),
+                  c.typed ? QString(c.typed) : before);
+        if (c.replaceFind) {
+            EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 10"), "X10") << "the batch is saved";
+        }
+        closeWindow(window);
+    }
+}
