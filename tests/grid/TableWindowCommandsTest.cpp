@@ -73,3 +73,29 @@ TEST_F(TableWindow, RemoveAllFiltersFollowsTheEntriesTurnedOnOrOff)
     EXPECT_TRUE(grid->filterManager()->GetWhereString().trimmed().isEmpty());
     EXPECT_FALSE(offered()) << "nothing left to remove";
 }
+
+// The row header draws the current row's mark on that row: the header's row lies level with the
+// grid's and is as high, down the page.
+TEST_F(TableWindow, TheRowHeaderMarksTheCurrentRowOnIt)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    CustomTableView *view = grid->dbgrid();
+    ASSERT_TRUE(grid->rowHeaderController());
+    QTableView *header = grid->rowHeaderController()->rowHeader();
+    ASSERT_TRUE(RunEventsUntil([&] { return header->isVisible() && header->width() > 4; }, 5000));
+    for (int row : {0, 3, 7}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+        QApplication::processEvents();
+        ASSERT_EQ(grid->selectedRow(), row);
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        const QPoint gridTop = view->viewport()->mapToGlobal(cell.topLeft());
+        const QRect mark = header->visualRect(header->model()->index(row, 0));
+        const QPoint headerTop = header->viewport()->mapToGlobal(mark.topLeft());
+        EXPECT_EQ(headerTop.y(), gridTop.y()) << "the header's row starts where the grid's does";
+        EXPECT_EQ(mark.height(), cell.height());
+    }
+}
