@@ -431,3 +431,29 @@ TEST_F(TableWindow, UpAndDownInAMiddleRowSaveItAndEditTheSameColumnNextDoor)
         closeWindow(window);
     }
 }
+
+// A move out of a middle row whose save the server refuses tells the error and stays on the row, its
+// typed value kept for the user to mend; no cell of the row next door is edited.
+TEST_F(TableWindow, UpFromAMiddleRowWhoseSaveIsRefusedStaysOnTheRow)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 3, 1, "FAR TOO LONG FOR TEN");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QMessageBox *error = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !grid->isThreadRunning() && (error = messageHolding("ORA-12899")) != nullptr; }, 10000))
+        << "the refusal is told";
+    QTest::keyClick(error, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->state(), kGridEdit);
+    EXPECT_EQ(grid->selectedRow(), 3);
+    EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), "FAR TOO LONG FOR TEN");
+    EXPECT_FALSE(view->indexWidget(grid->tableModel()->index(2, 1))) << "the row above is not edited";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 4"), "E4");
+    window->validateMenus();
+    window->menuAction("CancelButton:")->trigger();
+}
