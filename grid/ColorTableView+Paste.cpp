@@ -12,6 +12,7 @@
 #include "grid/RecordClipboard.h"
 #include "grid/SQLDatasetView.h"
 #include "model/format/FormatIdent.h"
+#include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/NullValue.h"
 
@@ -24,6 +25,19 @@ namespace {
 bool isText(const QVariant &value)
 {
     return value.userType() == QMetaType::QString;
+}
+
+// Whether an Oracle column can be given this value of record data. An object-type or server-file
+// column takes SQL text only from the grid's own editors; clipboard text would become part of the
+// statement.
+bool oracleColumnTakes(const SQLDatasetField &field, const QVariant &value)
+{
+    const bool isFileValue = value.userType() == qMetaTypeId<FileObject>();
+    if (!field.typeIsNTY() && (!field.typeIsFile() || isFileValue))
+        return true;
+    if (isText(value))
+        return false;
+    return !field.typeIsFile() || IsNullValue(value);
 }
 
 // One value of record data; false when the value would have to be written as bare SQL.
@@ -49,11 +63,7 @@ bool renderRecordDataValue(const PasteColumn &column, QVariant value, bool inser
         statement->nchars.append(field.getIsNCharType());
         return true;
     }
-    // An object-type or server-file column takes SQL text only from the grid's own editors; clipboard
-    // text would become part of the statement.
-    if (isText(value))
-        return false;
-    if (field.typeIsFile() && !IsNullValue(value))
+    if (!oracleColumnTakes(field, value))
         return false;
     const QString literal = FormatValue(value, connection);
     *list += insert ? QStringLiteral(" %1,").arg(literal) : QStringLiteral(" %1=%2,").arg(path, literal);
@@ -204,6 +214,29 @@ void ColorTableView::pasteRecords(const QList<QVariantList> &records, bool fromR
                 cancelled = true;
         }
         pasteColumns.append(column);
+    }
+
+    // A column that can take none of the pasted values is left out, and the user told why, so that
+    // the other columns are still pasted.
+    if (fromRecordData && connection->serverType() == kServerTypeOracle && !cancelled) {
+        QStringList leftOut;
+        for (qsizetype c = 0; c < pasteColumns.size(); ++c) {
+            PasteColumn &column = pasteColumns[c];
+            if (column.kept && std::any_of(records.cbegin(), records.cend(), [&](const QVariantList &r) {
+                    return c < r.size() && !oracleColumnTakes(*column.field, r[c]);
+                })) {
+                column.kept = false;
+                leftOut << column.field->name();
+            }
+        }
+        if (!leftOut.isEmpty()) {
+            auto *box =
+                NewSheet(QMessageBox::Information, Localized(QStringLiteral("warning")),
+                         Localized(QStringLiteral("pasteleftoutcolumns")).arg(leftOut.join(", ")),
+                         Localized(QStringLiteral("pasteleftoutcolumnsinfo")), QMessageBox::Ok, window());
+            box->setObjectName(QStringLiteral("pasteLeftOutAlert"));
+            box->open();
+        }
     }
 
     // Checked before anything is queued: a refused record leaves the grid as it was.

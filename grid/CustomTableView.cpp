@@ -384,8 +384,16 @@ bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, cons
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
     const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
     return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
-           m_grid->foreignKeyPickerForColumn(column->identifier) && m_grid->selectedRow() == index.row() &&
-           option.widget == m_grid->dbgrid();
+           (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index)) &&
+           m_grid->selectedRow() == index.row() && option.widget == m_grid->dbgrid();
+}
+
+// A server file is never typed: its cell's button opens the file picker.
+bool CustomTableCell::opensFilePicker(const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    return m_grid && m_grid->isOracle() && column && column->field && column->field->typeIsFile();
 }
 
 void CustomTableCell::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -783,8 +791,13 @@ void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
         const QModelIndex pressed = m_pressedPickerButton;
         m_pressedPickerButton = QPersistentModelIndex();
         event->accept();
-        if (m_grid && pickerButtonAt(event->position().toPoint()) == pressed)
-            m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
+        const auto *cells = qobject_cast<CustomTableCell *>(itemDelegate());
+        if (m_grid && cells && pickerButtonAt(event->position().toPoint()) == pressed) {
+            if (cells->opensFilePicker(pressed))
+                m_grid->pickers().setFile(pressed.column(), pressed.row());
+            else
+                m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
+        }
         return;
     }
     QTableView::mouseReleaseEvent(event);

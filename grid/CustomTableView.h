@@ -100,8 +100,10 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    // A foreign-key column's cell in the one selected row carries the picker's "…" button.
+    // A foreign-key or server-file column's cell in the one selected row carries the picker's "…"
+    // button.
     bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    bool opensFilePicker(const QModelIndex &index) const;
     int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
 
 protected:

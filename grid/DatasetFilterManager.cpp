@@ -26,19 +26,35 @@ MySQLDatasetFilterManager::MySQLDatasetFilterManager(SQLDatasetView *grid)
 
 MySQLDatasetFilterManager::~MySQLDatasetFilterManager() = default;
 
+// The connection the condition's names and values are written for.
+const SQLConnection *MySQLDatasetFilterManager::conditionConnection() const
+{
+    if (m_grid && m_grid->dataset() && m_grid->dataset()->connection())
+        return m_grid->dataset()->connection();
+    if (m_grid && m_grid->sqlExecuter())
+        return m_grid->sqlExecuter()->connection();
+    return nullptr;
+}
+
 QString MySQLDatasetFilterManager::GetWhereString()
 {
-    const SQLConnection *connection = nullptr;
-    if (m_grid && m_grid->dataset() && m_grid->dataset()->connection())
-        connection = m_grid->dataset()->connection();
-    else if (m_grid && m_grid->sqlExecuter())
-        connection = m_grid->sqlExecuter()->connection();
     const FilterCondition condition =
-        ::GetWhereString(m_filterViewController->filterEntriesInfo(), connection);
+        ::GetWhereString(m_filterViewController->filterEntriesInfo(), conditionConnection());
     m_fNeedsColorTheTableHeader = condition.activeEntry;
     std::lock_guard<std::mutex> lock(m_lastLock);
     m_lastWhere = condition.text;
     return condition.text;
+}
+
+bool MySQLDatasetFilterManager::hasFilterEntries() const
+{
+    QVariantList entries = m_filterViewController->filterEntriesInfo();
+    for (QVariant &entry : entries) {
+        QVariantMap on = entry.toMap();
+        on.insert(QStringLiteral("active"), true);
+        entry = on;
+    }
+    return !::GetWhereString(entries, conditionConnection()).text.trimmed().isEmpty();
 }
 
 QString MySQLDatasetFilterManager::lastWhereString() const

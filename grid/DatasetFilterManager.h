@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+class SQLConnection;
 class SQLDatasetView;
 class QWidget;
 
@@ -33,6 +34,8 @@ public:
 
     // The condition of the active entries, beginning with a blank; empty without one.
     QString GetWhereString();
+    // The entries hold a condition, whether turned on or off.
+    bool hasFilterEntries() const;
     // The condition the last GetWhereString answered.
     QString lastWhereString() const;
     // The last condition took an active entry.
@@ -78,6 +81,8 @@ public:
     SQLDatasetView *datasetView() const { return m_grid; }
 
 private:
+    const SQLConnection *conditionConnection() const;
+
     SQLDatasetView *m_grid;
     std::unique_ptr<FilterViewController> m_filterViewController;
     QList<MySQLDatasetFilter> m_sorts;

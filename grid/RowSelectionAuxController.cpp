@@ -206,7 +206,9 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
 
 void RowSelectionAuxController::setRowHeight(int height)
 {
-    // Rows as high as the grid's, whatever the marks' font would ask.
+    // Rows as high as the grid's, whatever the marks' font would ask; the grid's rows are never lower
+    // than its header's least section size.
+    height = std::max(height, m_dataTable->verticalHeader()->minimumSectionSize());
     m_rsaTable->verticalHeader()->setDefaultSectionSize(height);
     QFont marks = m_rsaTable->font();
     marks.setPixelSize(std::min(16, std::max(8, height - 2)));

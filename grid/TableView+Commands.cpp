@@ -92,7 +92,7 @@ void TableView::showWindowNotAvailable()
 
 void TableView::Import()
 {
-    if (!validateImportAndExport() || !m_datasetView)
+    if (!validateImportAndExport() || !m_datasetView || isViewObject())
         return;
     m_datasetView->popUpWarningMessageForCommitChanges();
     TransferWizardRequest request;

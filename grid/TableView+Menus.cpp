@@ -209,7 +209,8 @@ bool TableView::validateMenuItem(const QString &action) const
     c.columnsSelectedOrEdited = table && !table->getSelectedTableColumns().isEmpty();
     MySQLDatasetFilterManager *filters = grid->filterManager();
     c.hasSortings = filters && !filters->sortFilters().isEmpty();
-    c.hasFilters = filters && !filters->GetWhereString().trimmed().isEmpty();
+    // The filter entries the user made, turned on or not: Remove All Filters clears them all.
+    c.hasFilters = filters && filters->hasFilterEntries();
     for (int s = 0; s < 4; ++s) {
         QToolButton *segment = grid->editSegment(s);
         c.editSegmentEnabled[s] = segment && segment->isEnabled();

@@ -319,9 +319,9 @@ bool TableView::PrepareShow()
     m_editorShouldOn = showEditor.isValid() ? showEditor.toInt() != kEditorNone
                                             : m_datasetView->editorPane().editorState() >= kEditorImage;
     setupEditorButtonForBottomBar();
-    // A materialized view takes no import.
+    // Only a table takes an import: the wizard's targets are tables.
     if (m_importButton)
-        m_importButton->setVisible(!std::dynamic_pointer_cast<TAdmMaterializedView>(m_table));
+        m_importButton->setVisible(!isViewObject());
     SetupToolbar();
     resetTransactionButtons();
     return true;
@@ -440,8 +440,8 @@ void TableView::addToolbarItem(const QString &identifier)
         item->setText(Localized(EditorKindTitleKey(kind)));
         return;
     }
-    // Only tables and views take an import.
-    if (identifier == QLatin1String("import") && std::dynamic_pointer_cast<TAdmMaterializedView>(m_table))
+    // Only tables take an import.
+    if (identifier == QLatin1String("import") && isViewObject())
         return;
     const QHash<QString, void (TableView::*)()> actions = {
         {QStringLiteral("import"), &TableView::Import},

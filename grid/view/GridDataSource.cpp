@@ -272,7 +272,7 @@ bool GridDataSource::doCommandBySelector(CellEditCommand command, int64_t row, i
             return false; // the table moves on to the next row
         column = header->logicalIndex(0);
     } else if (command == CellEditCommand::MoveDown ? !lastRow : row > 0) {
-        return false; // the table moves, saving the row it leaves
+        return editInRow(command == CellEditCommand::MoveDown ? row + 1 : row - 1, column);
     }
     const bool batch = m_view.state() == kGridBatchEdit;
     const int64_t to = command == CellEditCommand::MoveUp ? row : m_view.numberOfRows();
@@ -291,6 +291,38 @@ bool GridDataSource::doCommandBySelector(CellEditCommand command, int64_t row, i
         m_view._addAndSelectRow(); // nothing to save: the new row comes at once
         editColumnOfSelectedRow(column);
     }
+    return true;
+}
+
+// Up and Down in a middle row go on editing the same column in the row above or below. The row left
+// is saved first; its save runs on a thread and goes on there when it has succeeded.
+bool GridDataSource::editInRow(int64_t to, int column)
+{
+    CustomTableView *grid = m_view.dbgrid();
+    const bool batch = m_view.state() == kGridBatchEdit;
+    m_view.endEditing();
+    if (batch) {
+        m_view.keptRows().lastClickedRow = to;
+        m_view.keptRows().lastClickedColumn = column;
+    } else {
+        m_view.noteClickedCell(to, column);
+    }
+    if (!selectionShouldChange())
+        return true;
+    if (m_view.selectedRow() != to) {
+        const QModelIndex cell = m_view.tableModel()->index(static_cast<int>(to), column);
+        grid->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+        grid->scrollTo(cell);
+    }
+    if (batch) {
+        m_view.updateSQLInBatchUpdate();
+        if (m_view.saver().determinePost(to))
+            return true; // the batch is saved, and editing goes on where it ends
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
+    }
+    editColumnOfSelectedRow(column);
     return true;
 }
 

@@ -53,6 +53,7 @@ public:
     }
 
 private:
+    bool editInRow(int64_t to, int column);
     void warnOfAMissingKey(int64_t row);
     // A large text held by its beginning is never typed over in a cell: the value pane reads it whole.
     bool holdsPartialText(int shownColumn, int64_t row);

@@ -20,6 +20,11 @@ namespace {
 constexpr int kBarHeight = 30;
 constexpr int kStringMatchingTag = 3001;
 constexpr int kRegularExpressionTag = 3002;
+// The recent searches of the search field's menu: their title and separators, the searches, Clear.
+constexpr int kRecentsTitleTag = 1000;
+constexpr int kRecentsTag = 1001;
+constexpr int kClearRecentsTag = 1002;
+constexpr qsizetype kMaximumRecents = 10;
 
 QToolButton *segment(QWidget *parent, const QIcon &icon, const QString &text)
 {
@@ -44,7 +49,10 @@ void KRVQueryEditor::setupFindBar()
     m_findBar->setFixedHeight(kBarHeight);
     m_findTextView = new QLineEdit(m_findBar);
     m_findTextView->setClearButtonEnabled(true);
-    connect(m_findTextView, &QLineEdit::returnPressed, this, &KRVQueryEditor::performFindNext);
+    connect(m_findTextView, &QLineEdit::returnPressed, this, [this] {
+        noteRecentSearch(m_findTextView->text());
+        performFindNext();
+    });
     m_findTextView->installEventFilter(this);
     QStyle *style = QApplication::style();
     m_findControl[0] =
@@ -87,11 +95,53 @@ void KRVQueryEditor::setupFindBar()
     addOption("ignorecase", true, 0, &KRVQueryEditor::toggleIgnoreCaseInFind);
     addOption("wraparound", true, 0, &KRVQueryEditor::toggleWrapAroundInFind);
     addOption("wholewords", false, 0, &KRVQueryEditor::toggleFullWordInFind);
+    connect(m_searchMenu, &QMenu::aboutToShow, this, &KRVQueryEditor::fillRecentSearches);
     QAction *menuButton = m_findTextView->addAction(style->standardIcon(QStyle::SP_FileDialogContentsView),
                                                     QLineEdit::LeadingPosition);
     connect(menuButton, &QAction::triggered, this, [this] {
         m_searchMenu->popup(m_findTextView->mapToGlobal(QPoint(0, m_findTextView->height())));
     });
+}
+
+// A search sent from the field (Return) goes to the top of the recent searches; the oldest beyond the
+// last ten is dropped. They live as long as the editor.
+void KRVQueryEditor::noteRecentSearch(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_recentSearches.removeAll(text);
+    m_recentSearches.prepend(text);
+    if (m_recentSearches.size() > kMaximumRecents)
+        m_recentSearches.resize(kMaximumRecents);
+}
+
+// The menu's recent searches are made again each time it opens; without any, the group is left out.
+void KRVQueryEditor::fillRecentSearches()
+{
+    for (QAction *item : m_searchMenu->actions())
+        if (const int tag = item->data().toInt(); tag >= kRecentsTitleTag && tag <= kClearRecentsTag) {
+            m_searchMenu->removeAction(item);
+            delete item;
+        }
+    if (m_recentSearches.isEmpty())
+        return;
+    const auto tagged = [](QAction *item, int tag) {
+        item->setData(tag);
+        return item;
+    };
+    tagged(m_searchMenu->addSeparator(), kRecentsTitleTag);
+    tagged(m_searchMenu->addAction(Localized("Recent Searches")), kRecentsTitleTag)->setEnabled(false);
+    for (const QString &text : m_recentSearches) {
+        QAction *item = tagged(m_searchMenu->addAction(text), kRecentsTag);
+        connect(item, &QAction::triggered, this, [this, text] {
+            setFindBarString(text);
+            noteRecentSearch(text);
+            performFindNext();
+        });
+    }
+    tagged(m_searchMenu->addSeparator(), kRecentsTitleTag);
+    QAction *clear = tagged(m_searchMenu->addAction(Localized("clear")), kClearRecentsTag);
+    connect(clear, &QAction::triggered, this, [this] { m_recentSearches.clear(); });
 }
 
 void KRVQueryEditor::setupReplaceBar()

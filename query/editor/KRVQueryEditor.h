@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QWidget>
@@ -252,6 +253,7 @@ public:
     void toggleWrapAroundInFind(QAction *sender);
     void toggleFullWordInFind(QAction *sender);
     QLineEdit *findTextView() const { return m_findTextView; }
+    QMenu *searchMenu() const { return m_searchMenu; }
     QLineEdit *replaceTextView() const { return m_replaceTextView; }
     QCheckBox *replaceCheckBox() const { return m_replaceCheckBox; }
     QWidget *findBar() const { return m_findBar; }
@@ -292,6 +294,8 @@ protected:
     void setupBaseStyles(const QVariantMap &preferences, bool autoComplete);
     void setupFindBar();
     void setupReplaceBar();
+    void noteRecentSearch(const QString &text);
+    void fillRecentSearches();
     void buildContextMenu();
     void applyLanguageColours();
     QVariantMap preferences() const;
@@ -324,6 +328,7 @@ protected:
     QLineEdit *m_findTextView = nullptr;
     QLineEdit *m_replaceTextView = nullptr;
     QMenu *m_searchMenu = nullptr;
+    QStringList m_recentSearches; // most recent first
     bool m_showFindbar = false;
     bool m_showReplace = false;
     bool m_allowReplace = true;

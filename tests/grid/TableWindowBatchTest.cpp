@@ -3,7 +3,12 @@
 
 #include "TableWindowFixture.h"
 
+#include "grid/CustomTableView.h"
+#include "grid/RecordClipboard.h"
 #include "grid/SearchBarController.h"
+
+#include <QClipboard>
+#include <QMimeData>
 
 namespace {
 
@@ -308,4 +313,147 @@ TEST_F(TableWindowDates, ABatchRowWithADateTypedIntoKeepsTheDate)
                   "SELECT COUNT(*) FROM HIRES WHERE ID = 1 AND HIRED = TO_DATE('1981-11-17', 'YYYY-MM-DD')"),
               "1");
     closeWindow(window);
+}
+
+namespace {
+
+class TableWindowServerFiles : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE FILES (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10), B BFILE)",
+                "INSERT INTO FILES VALUES (1, 'ONE', BFILENAME('DATA_DIR', 'one.txt'))",
+                "INSERT INTO FILES VALUES (2, 'TWO', BFILENAME('DATA_DIR', 'two.txt'))",
+                "INSERT INTO FILES VALUES (3, 'THREE', NULL)",
+                "INSERT INTO FILES VALUES (4, 'FOUR', BFILENAME('DATA_DIR', 'four.txt'))"};
+    }
+};
+
+} // namespace
+
+// Copied rows pasted over the selected rows of a table with a server-file column: the copied file
+// cells are text, which no server-file value is made of, so that column is left out and the user is
+// told; the other columns are pasted and saved.
+TEST_F(TableWindowServerFiles, APasteOverRowsLeavesTheServerFileColumnOutAndSaysSo)
+{
+    TableView *window = openByDoubleClick("FILES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    ASSERT_EQ(grid->numberOfRows(), 4);
+    view->setFocus();
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(0, 0), view->model()->index(1, view->model()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat(ColorTableViewCopyType));
+    QList<QVariantList> records;
+    ASSERT_TRUE(DecodeRecordData(copied->data(ColorTableViewCopyType), &records));
+    ASSERT_EQ(records.size(), 2);
+    records[0][0] = QString("31"); // new keys, as rows copied from another table carry
+    records[1][0] = QString("41");
+    auto *mime = new QMimeData;
+    mime->setText(copied->text());
+    mime->setData(ColorTableViewCopyType, EncodeRecordData(records));
+    QApplication::clipboard()->setMimeData(mime);
+
+    view->selectionModel()->select(
+        QItemSelection(view->model()->index(2, 0), view->model()->index(3, view->model()->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QMessageBox *ask = waitForBoxNamed("pasteOverwriteAlert");
+    ASSERT_TRUE(ask);
+    QTest::keyClick(ask, Qt::Key_Return);
+    QMessageBox *told = nullptr;
+    ASSERT_TRUE(RunEventsUntil([&] { return (told = messageHolding(": B")) != nullptr; }, 5000))
+        << "the left-out column is named";
+    EXPECT_EQ(told->objectName(), "pasteLeftOutAlert");
+    QTest::keyClick(told, Qt::Key_Return);
+    ASSERT_EQ(grid->state(), kGridBatchEdit) << "the other columns are pasted";
+    EXPECT_EQ(grid->tableModel()->index(2, 1).data().toString(), "ONE");
+    EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), "TWO");
+
+    ASSERT_TRUE(saveFromTheMenu(window));
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM FILES WHERE ID = 31"), "ONE");
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM FILES WHERE ID = 41"), "TWO");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES WHERE ID = 31 AND B IS NULL"), "1")
+        << "the server file of the row is kept";
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES WHERE ID = 41 AND B IS NOT NULL"), "1");
+    EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM FILES"), "4");
+}
+
+// Up and Down in the editor of a cell in a middle row save the row left, alone or with the pending
+// batch, and go on editing the same column in the row above or below.
+TEST_F(TableWindow, UpAndDownInAMiddleRowSaveItAndEditTheSameColumnNextDoor)
+{
+    const struct
+    {
+        const char *what;
+        const char *replaceFind; // a Replace All before the edit: a batch waits
+        int row;
+        const char *typed; // nothing typed: nothing to save
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {"Down after typing", nullptr, 3, "DOWN", Qt::Key_Down, 4},
+        {"Up after typing", nullptr, 3, "UP", Qt::Key_Up, 2},
+        {"Down unchanged", nullptr, 3, nullptr, Qt::Key_Down, 4},
+        {"Down while a batch waits", "E1", 3, "BATCH", Qt::Key_Down, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        if (c.replaceFind) {
+            ASSERT_TRUE(replaceAll(window, c.replaceFind, "X1"));
+        }
+        const QString before = grid->tableModel()->index(c.row, 1).data().toString();
+        QLineEdit *editor = clickAndTypeIntoCell(grid, c.row, 1, c.typed ? c.typed : "");
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        QTest::keyClick(editor, c.key);
+        EXPECT_TRUE(RunEventsUntil(
+            [&] {
+                return !grid->isThreadRunning() && grid->state() == kGridBrowse &&
+                       view->indexWidget(grid->tableModel()->index(c.to, 1));
+            },
+            10000))
+            << "the same column of row " << c.to << " is edited";
+        EXPECT_EQ(grid->selectedRow(), c.to);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)),
+                  c.typed ? QString(c.typed) : before);
+        if (c.replaceFind) {
+            EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 10"), "X10") << "the batch is saved";
+        }
+        closeWindow(window);
+    }
+}
+
+// A move out of a middle row whose save the server refuses tells the error and stays on the row, its
+// typed value kept for the user to mend; no cell of the row next door is edited.
+TEST_F(TableWindow, UpFromAMiddleRowWhoseSaveIsRefusedStaysOnTheRow)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QTableView *view = grid->dbgrid();
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 3, 1, "FAR TOO LONG FOR TEN");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QMessageBox *error = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return !grid->isThreadRunning() && (error = messageHolding("ORA-12899")) != nullptr; }, 10000))
+        << "the refusal is told";
+    QTest::keyClick(error, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->state(), kGridEdit);
+    EXPECT_EQ(grid->selectedRow(), 3);
+    EXPECT_EQ(grid->tableModel()->index(3, 1).data().toString(), "FAR TOO LONG FOR TEN");
+    EXPECT_FALSE(view->indexWidget(grid->tableModel()->index(2, 1))) << "the row above is not edited";
+    EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 4"), "E4");
+    window->validateMenus();
+    window->menuAction("CancelButton:")->trigger();
 }

@@ -175,6 +175,20 @@ protected:
                 item->tabView()->tabControl()->closeTab(item);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // The visible message box of that name once it shows; none when it does not come.
+    static QMessageBox *waitForBoxNamed(const QString &name)
+    {
+        QMessageBox *box = nullptr;
+        RunEventsUntil(
+            [&] {
+                for (QWidget *w : QApplication::allWidgets())
+                    if (w->objectName() == name && w->isVisible())
+                        box = qobject_cast<QMessageBox *>(w);
+                return box != nullptr;
+            },
+            5000);
+        return box;
+    }
     // Types a value into a cell as the user does: the row selected, the cell's editor open.
     static bool typeIntoCell(SQLDatasetView *grid, int row, int column, const QString &text)
     {

@@ -114,7 +114,70 @@ protected:
     }
 };
 
+// A table with a server-file column.
+class TableWindowFiles : public TableWindowPicker
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = TableWindowPicker::serverArgs();
+        for (const char *directory : {"DATA_DIR=/tmp", "ARCHIVE=/var/tmp"})
+            args.insert(args.end(), {"--directory", directory});
+        return args;
+    }
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE FILES (ID NUMBER PRIMARY KEY, B BFILE)",
+                "INSERT INTO FILES VALUES (1, BFILENAME('DATA_DIR', 'one.txt'))",
+                "INSERT INTO FILES VALUES (2, NULL)"};
+    }
+};
+
 } // namespace
+
+// The server-file cell of the selected row carries the "…" button; its click opens the file picker on
+// the cell's value, and the chosen file is saved. Another row's cell has no button: a click there
+// only selects the row.
+TEST_F(TableWindowFiles, TheServerFileCellsButtonOpensTheFilePicker)
+{
+    TableView *window = openByDoubleClick("FILES");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const int file = columnOf(grid, "B");
+    ASSERT_GE(file, 0);
+    CustomTableView *view = grid->dbgrid();
+    auto *cells = qobject_cast<CustomTableCell *>(view->itemDelegate());
+    ASSERT_TRUE(cells);
+    const auto buttonOf = [&](int row) {
+        return TextFieldButtonRect(view->visualRect(view->model()->index(row, file)),
+                                   cells->pickerButtonWidth())
+            .center();
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttonOf(1));
+    QApplication::processEvents();
+    ASSERT_EQ(grid->selectedRow(), 1);
+    EXPECT_FALSE(grid->openPicker()) << "the row was not selected: its cell had no button";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(0, 0)).center());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->selectedRow(), 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttonOf(0));
+    ASSERT_TRUE(RunEventsUntil([&] { return qobject_cast<FileSelection *>(grid->openPicker()); }, 10000))
+        << "the button opens the file picker";
+    auto *picker = qobject_cast<FileSelection *>(grid->openPicker());
+    EXPECT_EQ(picker->comboDirectory->currentText(), "DATA_DIR");
+    EXPECT_EQ(picker->txtFileName->text(), "one.txt");
+    picker->comboDirectory->setEditText("ARCHIVE");
+    picker->txtFileName->setText("two.txt");
+    QTest::mouseClick(picker->findChild<QPushButton *>("OK"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->state(), kGridEdit);
+    ASSERT_TRUE(saveFromTheMenu(window));
+    EXPECT_TRUE(grid->tableModel()->index(0, file).data().toString().startsWith("[BFILE] (ARCHIVE, two.txt)"))
+        << "the row read back holds the chosen file";
+}
 
 // The "…" button follows the selected row: a move to another row from another cell draws the
 // foreign-key cells of both rows again, the old one without its button and the new one with it.

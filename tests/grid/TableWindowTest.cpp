@@ -1390,15 +1390,8 @@ TEST_F(TableWindow, APasteOverTheSelectedRowShowsAndDiscardAfterARefusedSaveTake
     view->selectRow(0);
     QApplication::clipboard()->setText("2\tDUP\n"); // EMPNO 2 is taken: the UPDATE breaks the key
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
-    QMessageBox *ask = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] {
-            for (QWidget *w : QApplication::allWidgets())
-                if (w->objectName() == "pasteOverwriteAlert" && w->isVisible())
-                    ask = qobject_cast<QMessageBox *>(w);
-            return ask != nullptr;
-        },
-        5000));
+    QMessageBox *ask = waitForBoxNamed("pasteOverwriteAlert");
+    ASSERT_TRUE(ask);
     QTest::keyClick(ask, Qt::Key_Return);
     ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000));
     EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), "DUP") << "the selected row shows the paste";

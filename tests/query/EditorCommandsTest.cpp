@@ -9,6 +9,7 @@
 
 #include "Common/ServerType.h"
 #include "app/ApplicationFolders.h"
+#include "platform/Localized.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -348,6 +349,116 @@ TEST(EditorFind, BarsTakeTheirHeightFromTheTextOnce)
     editor.setAllowReplace(false);
     editor.setShowReplace(false);
     EXPECT_TRUE(editor.showReplace()) << "not allowed: unchanged";
+}
+
+// A replace bar asked for while the find bar is hidden comes with the next showing, and one sent away
+// then stays away; the text gives up the height of the bars shown only.
+TEST(EditorFind, AReplaceBarAskedForWhileTheBarIsHiddenComesWithTheNextShowing)
+{
+    KRVQueryEditor editor;
+    editor.resize(600, 400);
+    editor.show();
+    const auto textHeight = [&] {
+        QApplication::processEvents();
+        return editor.scintillaView()->height();
+    };
+    const int full = textHeight();
+    const struct
+    {
+        bool replace;
+        int height;
+    } rows[] = {{true, full - 60}, {false, full - 30}, {true, full - 60}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.replace ? "asked for" : "sent away");
+        editor.setShowReplace(row.replace);
+        EXPECT_FALSE(editor.replaceBar()->isVisible()) << "nothing shows without the find bar";
+        EXPECT_EQ(textHeight(), full);
+        QTest::keyClick(editor.scintillaView(), Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(editor.findBar()->isVisible());
+        EXPECT_EQ(editor.replaceBar()->isVisible(), row.replace);
+        EXPECT_EQ(editor.replaceCheckBox()->isChecked(), row.replace);
+        EXPECT_EQ(textHeight(), row.height);
+        QTest::keyClick(editor.findTextView(), Qt::Key_Escape);
+        EXPECT_FALSE(editor.findBar()->isVisible());
+        EXPECT_EQ(textHeight(), full);
+    }
+}
+
+// Searches sent from the field with Return are offered again in its menu, latest first, each once,
+// the last ten; choosing one searches it, and Clear empties the list.
+TEST(EditorFind, SearchesSentFromTheFieldAreOfferedAgainInItsMenu)
+{
+    KRVQueryEditor editor;
+    editor.resize(600, 400);
+    editor.show();
+    editor.setString("w0 w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12");
+    QTest::keyClick(editor.scintillaView(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *field = editor.findTextView();
+    const auto search = [&](const QString &text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    // The menu as the field's menu button opens it: its recent searches, or "-" without the group.
+    const auto offered = [&] {
+        QMenu *menu = editor.searchMenu();
+        QAction *button = nullptr;
+        for (QAction *item : field->actions())
+            if (item->objectName() != "_q_qlineeditclearaction")
+                button = item;
+        if (!button)
+            return QStringList{"<no menu button>"};
+        button->trigger();
+        QStringList recents;
+        bool titled = false, clear = false;
+        for (QAction *item : menu->actions()) {
+            titled = titled || item->text() == Localized("Recent Searches");
+            clear = clear || item->text() == Localized("clear");
+            if (item->data().toInt() == 1001)
+                recents << item->text();
+        }
+        menu->hide();
+        if (!titled && !clear && recents.isEmpty())
+            return QStringList{"-"};
+        if (!titled || !clear)
+            return QStringList{"<no title or no Clear>"};
+        return recents;
+    };
+    EXPECT_EQ(offered(), QStringList{"-"}) << "nothing searched yet";
+    search("w2");
+    search("w3");
+    search("w2");
+    EXPECT_EQ(offered(), (QStringList{"w2", "w3"}));
+    for (int i = 4; i <= 12; ++i)
+        search(QString("w%1").arg(i));
+    QStringList ten;
+    for (int i = 12; i >= 4; --i)
+        ten << QString("w%1").arg(i);
+    ten << "w2";
+    EXPECT_EQ(offered(), ten) << "the oldest dropped beyond ten";
+
+    editor.setSelectedRange(KorvaneRange{0, 0});
+    field->clear();
+    editor.searchMenu()->popup(field->mapToGlobal(QPoint(0, field->height())));
+    QAction *chosen = nullptr;
+    for (QAction *item : editor.searchMenu()->actions())
+        if (item->text() == "w5")
+            chosen = item;
+    ASSERT_TRUE(chosen);
+    chosen->trigger();
+    editor.searchMenu()->hide();
+    EXPECT_EQ(field->text(), "w5");
+    EXPECT_EQ(editor.selectedRange(), (KorvaneRange{15, 2})) << "the chosen search is found";
+    EXPECT_EQ(offered().first(), "w5");
+
+    editor.searchMenu()->popup(field->mapToGlobal(QPoint(0, field->height())));
+    for (QAction *item : editor.searchMenu()->actions())
+        if (item->text() == Localized("clear")) {
+            item->trigger();
+            break;
+        }
+    editor.searchMenu()->hide();
+    EXPECT_EQ(offered(), QStringList{"-"}) << "cleared";
 }
 
 // The editor's own keys, in any window that embeds it (a designer's source pane here): each key from the

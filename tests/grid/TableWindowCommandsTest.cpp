@@ -1,0 +1,101 @@
+// A table data window opened fresh: commands that depend on the object shown and on the filter
+// entries the user made, and the row header's mark of the current row.
+
+#include "TableWindowFixture.h"
+
+#include "grid/FilterView.h"
+
+// A view takes no import, from the bottom bar as from the File menu: the import wizard's targets are
+// tables, and the view would be lost on the way.
+TEST_F(TableWindow, AViewOffersNoImport)
+{
+    const struct
+    {
+        const char *what;
+        bool view;
+    } cases[] = {{"a table", false}, {"a view", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = c.view ? openView("EMP_V") : openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->importButton());
+        EXPECT_EQ(window->importButton()->isVisibleTo(window->bottomBarView()), !c.view);
+        bool inToolbar = false;
+        for (QAction *action : window->toolbar() ? window->toolbar()->actions() : QList<QAction *>())
+            inToolbar = inToolbar || action->objectName() == "import";
+        EXPECT_EQ(inToolbar, !c.view);
+        closeWindow(window);
+    }
+}
+
+// Remove All Filters is offered while the filter entries hold one, turned on or off, and clears them.
+TEST_F(TableWindow, RemoveAllFiltersFollowsTheEntriesTurnedOnOrOff)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const auto offered = [&] {
+        window->validateMenus();
+        return window->menuAction("RemoveAllFilters:")->isEnabled();
+    };
+    EXPECT_FALSE(offered()) << "no entry yet";
+
+    const QModelIndex cell = grid->tableModel()->index(1, 1);
+    grid->dbgrid()->setFocus();
+    grid->dbgrid()->setCurrentIndex(cell);
+    grid->dbgrid()->edit(cell);
+    auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+    ASSERT_TRUE(editor);
+    QMenu *menu = window->menuForFieldEditor(editor, *grid->tableColumnAt(1)->field);
+    auto *filter = menu->findChild<QMenu *>("filterByValueMenu");
+    ASSERT_TRUE(filter);
+    QAction *include = nullptr;
+    for (QAction *item : filter->actions())
+        if (item->text() == Localized("filterIncludeFocusedValue"))
+            include = item;
+    ASSERT_TRUE(include);
+    include->trigger();
+    waitForLoad(window);
+    EXPECT_TRUE(offered()) << "an entry filters the rows";
+
+    FilterViewController *entries = grid->filterManager()->filterViewController();
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton); // the entries shown below the grid
+    ASSERT_EQ(entries->entries().size(), 1);
+    QCheckBox *active = entries->entries().first()->activeChk();
+    ASSERT_TRUE(active->isVisible() && active->isChecked());
+    QTest::mouseClick(active, Qt::LeftButton);
+    waitForLoad(window);
+    ASSERT_TRUE(grid->filterManager()->GetWhereString().trimmed().isEmpty()) << "the entry is off";
+    EXPECT_TRUE(offered()) << "the entry turned off is still there to remove";
+
+    window->menuAction("RemoveAllFilters:")->trigger();
+    waitForLoad(window);
+    EXPECT_TRUE(grid->filterManager()->GetWhereString().trimmed().isEmpty());
+    EXPECT_FALSE(offered()) << "nothing left to remove";
+}
+
+// The row header draws the current row's mark on that row: the header's row lies level with the
+// grid's and is as high, down the page.
+TEST_F(TableWindow, TheRowHeaderMarksTheCurrentRowOnIt)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    CustomTableView *view = grid->dbgrid();
+    ASSERT_TRUE(grid->rowHeaderController());
+    QTableView *header = grid->rowHeaderController()->rowHeader();
+    ASSERT_TRUE(RunEventsUntil([&] { return header->isVisible() && header->width() > 4; }, 5000));
+    for (int row : {0, 3, 7}) {
+        SCOPED_TRACE(row);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 1)).center());
+        QApplication::processEvents();
+        ASSERT_EQ(grid->selectedRow(), row);
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        const QPoint gridTop = view->viewport()->mapToGlobal(cell.topLeft());
+        const QRect mark = header->visualRect(header->model()->index(row, 0));
+        const QPoint headerTop = header->viewport()->mapToGlobal(mark.topLeft());
+        EXPECT_EQ(headerTop.y(), gridTop.y()) << "the header's row starts where the grid's does";
+        EXPECT_EQ(mark.height(), cell.height());
+    }
+}
