@@ -251,6 +251,9 @@ public:
     }
     // The statements the preview shows for Save or Save As, as Save would run them.
     QStringList previewStatements(bool saveAs);
+    // Save As of a saved table: its indexes and triggers take names the schema does not hold (read
+    // on the worker). Whether it was such a copy.
+    bool nameSaveAsCopysKeys();
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 
