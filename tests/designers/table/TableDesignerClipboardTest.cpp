@@ -195,6 +195,23 @@ TEST_F(TableDesignerClipboard, AClickOnAColumnsHeaderSelectsItForACopyOfColumns)
     EXPECT_FALSE(designer->isModified());
 }
 
+// A half-filled current row is not left behind by a paste: the check of every row names it first, and
+// nothing is pasted until it is complete.
+TEST_F(TableDesignerClipboard, APasteOverAHalfFilledRowNamesItAndPastesNothing)
+{
+    TableDesign_oracle *designer = designTable("PB");
+    ASSERT_TRUE(designer);
+    designer->commandButton("addFieldButton")->click();
+    designer->fieldsgrid()->endEditing();
+    ASSERT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,");
+    putText("0\tT\tNUMBER\t0\t0\t1\t\t0\t");
+    edit(designer, "paste");
+    QMessageBox *refused = sheet("fieldCheckAlert");
+    ASSERT_TRUE(refused) << "the empty row named";
+    press(refused, Localized("ok"));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,");
+}
+
 TEST_F(TableDesignerClipboard, CopyWithNothingSelectedEmptiesTheClipboardAndForeignDataPastesNothing)
 {
     TableDesign_oracle *designer = designTable("PB");
