@@ -337,6 +337,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetOpensInsideT
     MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
     WaitForDesignerJobs();
     chooseMaster(designer, "EMP");
+    EXPECT_EQ(designer->filterColumnsTableView()->rowCount(), 7) << "EMP's columns outside its key";
     QWidget *window = main->window();
     QTest::mouseClick(designer->physicalAttributesButton(), Qt::LeftButton);
     PhysicalAttributes *sheet = designer->physicalAttributesSheet();
