@@ -325,6 +325,9 @@ public:
     // list's selected rows in row order, the redraw of one reloaded object, the missing-window answer.
     QList<TAdmObjectPtr> GetSelectedRowObjects() const;
     void reloadItem(const TAdmObjectPtr &object);
+    // After the list was read again: its rows of the same kind and name as those objects become the
+    // selection (nothing changes when none is listed).
+    void reselectListedObjects(const QList<TAdmObjectPtr> &objects);
     void showWindowNotAvailable() { m_openers.showWindowNotBuilt(); }
     // What the commands open for the selection.
     SelectionOpeners &openers() { return m_openers; }

@@ -159,12 +159,24 @@ public:
     {
         return m_main.GetSelectedRowObjects();
     }
-    // By the name the window knows it under, as the refresh menu items send it.
+    // By the name the window knows it under, as the refresh menu items send it; the rows altered
+    // stay selected in the list read again, as a redrawn row does.
     void refresh(const QString &action) override
     {
+        const QList<std::shared_ptr<TAdmObject>> selected = m_main.GetSelectedRowObjects();
         m_main.PerformNamedAction(ForwardedCommand(action), nullptr);
+        m_main.reselectListedObjects(selected);
     }
     void reloadRow(const std::shared_ptr<TAdmObject> &object) override { m_main.reloadItem(object); }
+    // The statement runs on the object's connection's worker while the window paints; a failure's
+    // alert comes back to the GUI thread.
+    bool alter(TAdmObject &object, const std::function<bool()> &alteration) override
+    {
+        bool ran = false;
+        const auto *node = dynamic_cast<const DEMObject *>(&object);
+        ForCommandOnWorker(node ? node->sharedConnection() : nullptr, [&] { ran = alteration(); });
+        return ran;
+    }
 
 private:
     KorvaneMain &m_main;

@@ -57,7 +57,8 @@ PhysicalAttributes::PhysicalAttributes(TAdmPhysicalAttributes *attributes, QWidg
     txtPctIncrease = numberField("txtPctIncrease", this);
     popupBufferPool = new QComboBox(this);
     popupBufferPool->setObjectName(QStringLiteral("popupBufferPool"));
-    popupBufferPool->addItems({QString(), QStringLiteral("KEEP"), QStringLiteral("RECYCLE")});
+    // The first item is the default pool, which the model holds as no value; it says so.
+    popupBufferPool->addItems({QStringLiteral("DEFAULT"), QStringLiteral("KEEP"), QStringLiteral("RECYCLE")});
     txtFreeLists = numberField("txtFreeLists", this);
     txtFreeListGroups = numberField("txtFreeListGroups", this);
 
@@ -139,7 +140,7 @@ PhysicalAttributesForm PhysicalAttributes::form() const
     f.maxExtents = txtMax->text();
     f.maxUnlimited = chkboxMaxUnlimited->isChecked();
     f.pctIncrease = txtPctIncrease->text();
-    f.bufferPool = popupBufferPool->currentText();
+    f.bufferPool = popupBufferPool->currentIndex() > 0 ? popupBufferPool->currentText() : QString();
     f.freelists = txtFreeLists->text();
     f.freelistGroups = txtFreeListGroups->text();
     return f;

@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -192,9 +194,14 @@ void MaterializedViewLogDesign::fillLists()
             masters << view->name();
     }
     masters.sort();
-    m_master->addItems(masters);
-    m_master->setCurrentIndex(-1);
-    m_master->setEditText(QString());
+    {
+        // Filling the list chooses no master: the first item taken on the way is none of the user's.
+        const QSignalBlocker quiet(m_master);
+        m_master->addItems(masters);
+        m_master->setCurrentIndex(-1);
+        m_master->setEditText(QString());
+    }
+    MasterTableChanged(QString());
 
     m_filling = false;
     runListJob(m_tablespaceList, IndexTablespaceListStatement(), [this](QStringList tablespaces) {
@@ -228,7 +235,23 @@ void MaterializedViewLogDesign::refreshDesignerView()
 void MaterializedViewLogDesign::PhysicalAttributesButton()
 {
     m_pa->setWindowModality(Qt::WindowModal);
+    // The sheet opens beside the log's own settings from the master's row down, not over them,
+    // inside the window as far as it fits. Its frame is known only once shown: placed again then.
+    const auto place = [this](const QSize &size) {
+        int right = 0;
+        for (const QWidget *control :
+             std::initializer_list<const QWidget *>{m_master, m_newValues, m_cache, m_logging, m_tablespace,
+                                                    m_degree, m_filterGrid, m_physicalAttributesButton})
+            right = std::max(right, control->mapToGlobal(QPoint(control->width(), 0)).x());
+        const QRect window = m_master->window()->frameGeometry();
+        QPoint at(right + 16, m_master->mapToGlobal(QPoint()).y());
+        at.setX(std::max(window.left(), std::min(at.x(), window.right() + 1 - size.width())));
+        at.setY(std::max(window.top(), std::min(at.y(), window.bottom() + 1 - size.height())));
+        m_pa->move(at);
+    };
+    place(m_pa->sizeHint());
     m_pa->open();
+    place(m_pa->frameGeometry().size());
 }
 
 void MaterializedViewLogDesign::showForm(const MaterializedViewLogForm &form)
@@ -277,6 +300,8 @@ MaterializedViewLogForm MaterializedViewLogDesign::form() const
     MaterializedViewLogForm f;
     if (!m_master)
         return f;
+    const std::shared_ptr<TAdmObjectSpace> schema = holder();
+    f.schema = schema ? schema->name() : QString();
     f.master = m_master->currentText();
     const auto option = [](const QCheckBox *box) {
         return MaterializedViewLogOption{box->isChecked(), box->isEnabled()};
@@ -322,8 +347,11 @@ void MaterializedViewLogDesign::MasterTableChanged(const QString &name)
         m_filterColumns.clear();
         m_selectedColumns.clear();
         // Only a table or materialized view of the schema has columns to offer.
-        if (m_log && !name.isEmpty() && m_master->findText(name) >= 0)
-            for (const auto &column : m_log->GetColumnList(name)) {
+        if (m_log && !name.isEmpty() && m_master->findText(name) >= 0) {
+            // The master's columns are read on the connection's worker, the window painting.
+            decltype(m_log->GetColumnList(name)) columns;
+            onConnectionWorker([&] { columns = m_log->GetColumnList(name); });
+            for (const auto &column : columns) {
                 if (column->primaryKeyOrder() != 0) {
                     m_primaryKeyColumns << column->name();
                 } else {
@@ -331,6 +359,7 @@ void MaterializedViewLogDesign::MasterTableChanged(const QString &name)
                     m_selectedColumns << false;
                 }
             }
+        }
         reloadFilterGrid();
     }
     edited();

@@ -1,5 +1,6 @@
 #include "designers/objects/MaterializedViewLogRules.h"
 
+#include "model/TAdmSchema.h"
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 
@@ -47,6 +48,14 @@ QString recordedClause(const char *word, const QString &options, const QString &
     return clause;
 }
 
+// The master as the statements name it: in its schema, whichever login designs the log.
+QString masterOf(const MaterializedViewLogForm &form, const FormatContext *context)
+{
+    const QString master = SmartFormatIdent(form.master, context);
+    return form.schema.isEmpty() ? master
+                                 : SmartFormatIdent(form.schema, context) + QLatin1Char('.') + master;
+}
+
 QString titled(const QString &title)
 {
     return title.isEmpty() ? QString() : QLatin1Char(' ') + title;
@@ -57,6 +66,7 @@ QString titled(const QString &title)
 MaterializedViewLogForm MaterializedViewLogFormOfModel(TAdmMaterializedViewLog &log)
 {
     MaterializedViewLogForm form;
+    form.schema = log.holder() ? log.holder()->name() : QString();
     form.master = log.name();
     const auto fixed = [](bool has) { return MaterializedViewLogOption{has, !has}; };
     form.objectId = fixed(log.objectId());
@@ -77,8 +87,7 @@ MaterializedViewLogForm MaterializedViewLogFormOfModel(TAdmMaterializedViewLog &
 QString MaterializedViewLogCreateSQL(const MaterializedViewLogForm &form, int32_t version,
                                      const FormatContext *context)
 {
-    QString sql =
-        QStringLiteral("CREATE %1 ON %2").arg(keyword(version), SmartFormatIdent(form.master, context));
+    QString sql = QStringLiteral("CREATE %1 ON %2").arg(keyword(version), masterOf(form, context));
     if (!form.tablespace.isEmpty())
         sql += QStringLiteral(" TABLESPACE %1").arg(SmartFormatIdent(form.tablespace, context));
     sql += titled(form.logging) + titled(form.cache) + form.phyAttrs.sqlWithOriginalPhyAttrs(nullptr);
@@ -119,6 +128,5 @@ QString MaterializedViewLogAlterSQL(const MaterializedViewLogForm &form, TAdmMat
         clauses += QStringLiteral(" %1 NEW VALUES").arg(form.newValues);
     if (clauses.isEmpty())
         return {};
-    return QStringLiteral("ALTER %1 ON %2").arg(keyword(version), SmartFormatIdent(form.master, context)) +
-           clauses;
+    return QStringLiteral("ALTER %1 ON %2").arg(keyword(version), masterOf(form, context)) + clauses;
 }

@@ -22,6 +22,7 @@ struct MaterializedViewLogOption
 
 struct MaterializedViewLogForm
 {
+    QString schema; // the master's; empty: the session's own
     QString master;
     MaterializedViewLogOption objectId, primaryKey, rowId, sequence;
     QString newValues; // "", "INCLUDING" or "EXCLUDING"

@@ -388,6 +388,9 @@ void PrivilegeDesign_oracle::drawAddObjectPrivilegeTableView()
         {{QStringLiteral("Privilege"), Localized(QStringLiteral("privilege")), false, 100},
          {QStringLiteral("Grant"), Localized(QStringLiteral("grant")), true, 100},
          {QStringLiteral("WithGrantOption"), Localized(QStringLiteral("grantoption")), true, 100}});
+    for (int i = 0; i < m_rowsModel->columns().size(); ++i)
+        SetColumnWidthShowingTitle(addObjPriv_objectPrivilegeTableView()->horizontalHeader(), i,
+                                   m_rowsModel->columns().at(i).width);
 }
 
 bool PrivilegeDesign_oracle::showLoadError(QTableView *page, const QString &message)

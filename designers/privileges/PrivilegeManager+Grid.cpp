@@ -14,6 +14,7 @@
 #include "platform/Alert.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "ui/controls/ColumnWidths.h"
 #include "ui/controls/OwnIcons.h"
 
 #include <QComboBox>
@@ -83,15 +84,19 @@ void PrivilegeManager::DrawPrivTableViewGrid()
     QList<PrivilegeColumn> columns{
         {QStringLiteral("Type"), QString(), false, 20},
         {QStringLiteral("Username"), Localized(QStringLiteral("username")), false, 150}};
-    for (int type : m_privilegeList) {
-        const QString header = GetStringFromPrivType(type, serverType());
-        columns.append({QString::number(type), header, false,
-                        m_privTableView->fontMetrics().horizontalAdvance(header) + 16});
-    }
+    // A privilege column is as wide as its header asks (0: the header's own measure).
+    for (int type : m_privilegeList)
+        columns.append({QString::number(type), GetStringFromPrivType(type, serverType()), false, 0});
     m_gridModel->setColumns(columns);
     ExtraDrawPrivTableViewGrid();
-    for (int i = 0; i < m_gridModel->columns().size(); ++i)
-        m_privTableView->setColumnWidth(i, m_gridModel->columns().at(i).width);
+    // A titled column fits its title as a selected row draws it, in the header's bold.
+    for (int i = 0; i < m_gridModel->columns().size(); ++i) {
+        const PrivilegeColumn &column = m_gridModel->columns().at(i);
+        if (column.header.isEmpty())
+            m_privTableView->setColumnWidth(i, column.width);
+        else
+            SetColumnWidthShowingTitle(m_privTableView->horizontalHeader(), i, column.width);
+    }
 }
 
 void PrivilegeManager::DrawUserTableView()

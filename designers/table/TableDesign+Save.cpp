@@ -24,6 +24,8 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
+#include <tuple>
 
 void TableDesign::Save()
 {
@@ -107,13 +109,8 @@ void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
             if (exists)
                 return ShowTableExistsAlertSheet(name);
             m_modifiedTable->setName(name);
-            // A copy of a saved table keeps its indexes and triggers, whose names the schema already
-            // holds.
-            const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
-            if (schema && m_originalTable && !m_originalTable->name().isEmpty()) {
-                readOnWorker([&] { m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema); });
+            if (nameSaveAsCopysKeys())
                 reloadKeyPages();
-            }
             runSaveStatements(true);
         });
 }
@@ -229,6 +226,49 @@ void TableDesign::RefreshTableView()
     }
 }
 
+bool TableDesign::nameSaveAsCopysKeys()
+{
+    // A copy of a saved table keeps its indexes and triggers, whose names the schema already holds.
+    const std::shared_ptr<TAdmSchema> schema = m_modifiedTable->holder();
+    if (!schema || !m_originalTable || m_originalTable->name().isEmpty())
+        return false;
+    readOnWorker([&] { m_modifiedTable->chooseFreeIndexAndTriggerNames(*schema); });
+    return true;
+}
+
+namespace {
+
+// The names and owners of a table's indexes and triggers, given back when it ends: a preview of Save
+// As names them as the save will, and leaves the design as it was.
+class KeyNamesKept
+{
+public:
+    explicit KeyNamesKept(const TAdmTable_oracle &table)
+    {
+        for (const TAdmIndexPtr &index : table.GetIndexDefs())
+            m_indexes.append({index, index->name()});
+        for (const TAdmTriggerPtr &trigger : table.GetTriggerDefs())
+            m_triggers.append({trigger, trigger->name(), trigger->owner()});
+    }
+    ~KeyNamesKept()
+    {
+        for (const auto &[index, name] : m_indexes)
+            index->setName(name);
+        for (const auto &[trigger, name, owner] : m_triggers) {
+            trigger->setName(name);
+            trigger->setOwner(owner);
+        }
+    }
+    KeyNamesKept(const KeyNamesKept &) = delete;
+    KeyNamesKept &operator=(const KeyNamesKept &) = delete;
+
+private:
+    QList<std::pair<TAdmIndexPtr, QString>> m_indexes;
+    QList<std::tuple<TAdmTriggerPtr, QString, QString>> m_triggers;
+};
+
+} // namespace
+
 QStringList TableDesign::previewStatements(bool saveAs)
 {
     if (!m_modifiedTable)
@@ -236,6 +276,11 @@ QStringList TableDesign::previewStatements(bool saveAs)
     const bool wasNew = m_modifiedTable->isNewTable();
     const QString name = m_modifiedTable->name();
     const bool creating = saveAs || name.isEmpty();
+    std::optional<KeyNamesKept> keyNames;
+    if (saveAs) {
+        keyNames.emplace(*m_modifiedTable);
+        nameSaveAsCopysKeys();
+    }
     m_modifiedTable->setNewTable(creating);
     if (creating)
         m_modifiedTable->setName(QStringLiteral("<table_name>"));

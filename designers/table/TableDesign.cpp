@@ -209,6 +209,32 @@ const EditSubmenu kFieldsSubmenu = {1, "fields"};
 
 // The grid
 
+void FieldsGrid::setEditHandlers(EditHandler copy, EditHandler paste)
+{
+    const bool first = !m_copy;
+    m_copy = std::move(copy);
+    m_paste = std::move(paste);
+    // Rows are what a click selects; a table view's own header selection then does nothing.
+    if (first)
+        connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FieldsGrid::selectColumnOfHeader);
+}
+
+void FieldsGrid::selectColumnOfHeader(int column)
+{
+    if (!model() || !selectionModel() || model()->rowCount() == 0)
+        return;
+    QItemSelectionModel *selection = selectionModel();
+    const QModelIndex top = model()->index(0, column);
+    // Ctrl or Shift toggles the column within a selection of columns; a plain click takes it alone.
+    const bool adding = QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!adding || !selection->selectedRows().isEmpty())
+        selection->select(top, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
+    else
+        selection->select(top, (selection->isColumnSelected(column) ? QItemSelectionModel::Deselect
+                                                                    : QItemSelectionModel::Select) |
+                                   QItemSelectionModel::Columns);
+}
+
 void FieldsGrid::copy()
 {
     if (m_copy)

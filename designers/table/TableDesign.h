@@ -51,12 +51,9 @@ public:
     using EditHandler = std::function<void()>;
     explicit FieldsGrid(QWidget *parent = nullptr) : QTableView(parent) {}
     void setTabHandler(TabHandler handler) { m_tab = std::move(handler); }
-    // Where Copy and Paste go, from the Edit menu or the keyboard.
-    void setEditHandlers(EditHandler copy, EditHandler paste)
-    {
-        m_copy = std::move(copy);
-        m_paste = std::move(paste);
-    }
+    // Where Copy and Paste go, from the Edit menu or the keyboard. A grid that copies also lets a
+    // click on a column's header select that column (Ctrl or Shift adds it), for a copy of columns.
+    void setEditHandlers(EditHandler copy, EditHandler paste);
     bool isEditing() const { return state() == EditingState; }
     // Ends the cell edit, keeping what was typed.
     void endEditing();
@@ -74,6 +71,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void selectColumnOfHeader(int column);
     TabHandler m_tab;
     EditHandler m_copy;
     EditHandler m_paste;
@@ -253,6 +251,9 @@ public:
     }
     // The statements the preview shows for Save or Save As, as Save would run them.
     QStringList previewStatements(bool saveAs);
+    // Save As of a saved table: its indexes and triggers take names the schema does not hold (read
+    // on the worker). Whether it was such a copy.
+    bool nameSaveAsCopysKeys();
     std::optional<QStringList> SQLsForSaveInSQLPreview(SQLPreview *preview) override;
     std::optional<QStringList> SQLsForSaveAsInSQLPreview(SQLPreview *preview) override;
 

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -152,6 +153,13 @@ QList<QStringList> SplitPastedRows(QString text)
     return rows;
 }
 
+bool IsOneSqlLiteral(const QString &text)
+{
+    static const QRegularExpression literal(
+        QStringLiteral("\\A(?:'(?:[^']|'')*'|[+-]?[0-9]+(?:\\.[0-9]*)?)\\z"));
+    return literal.match(text).hasMatch();
+}
+
 QString JoinCopiedRows(const QList<QStringList> &rows)
 {
     QStringList lines;
@@ -168,7 +176,7 @@ QStringList FieldRowValues(const TAdmFieldDef &field)
                        QString::number(field.getLength()),
                        QString::number(field.getDecimals()),
                        flagText(field.isAllowNull()),
-                       field.getDefaultValue(),
+                       field.getDefaultValue().isEmpty() ? QString() : field._getFormattedDefaultValue(),
                        flagText(field.isDefaultNull()),
                        field.comment()};
     for (FieldExtra extra : fieldExtrasOf(field))
@@ -190,8 +198,11 @@ TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_
     field->setLength(values[3].toInt(), false);
     field->setDecimals(static_cast<int16_t>(values[4].toInt()), false);
     field->setAllowNull(values[5] == QLatin1String("1"));
-    // Text from the clipboard is a value to quote, as a typed default is, not SQL to run.
-    field->setDefaultValue(values[6].isEmpty() ? QString() : values[6], false);
+    // A copied default is written as the statement has it, so a whole quoted text or a number is
+    // SQL already; anything else is a value to quote, as a typed default is, never SQL to run.
+    const QString pastedDefault = values[6];
+    field->setDefaultValue(pastedDefault.isEmpty() ? QString() : pastedDefault,
+                           IsOneSqlLiteral(pastedDefault));
     field->setDefaultNull(values[7] == QLatin1String("1"));
     if (field->isDefaultNull())
         field->setDefaultValue(QString(), false);

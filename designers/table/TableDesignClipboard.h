@@ -31,12 +31,15 @@ QList<QStringList> SplitPastedRows(QString text);
 QString JoinCopiedRows(const QList<QStringList> &rows);
 
 // A field as the values of one text row: key position, name, type, length, scale, allow-null,
-// default, default-is-NULL, comment, then the values the type adds (precisions, size unit, or the
-// schema and name of a user-defined type).
+// default (as the statement writes it), default-is-NULL, comment, then the values the type adds (precisions,
+// size unit, or the schema and name of a user-defined type).
 QStringList FieldRowValues(const TAdmFieldDef &field);
 // The field a text row describes, bound to the context; none when the row lacks values its type
-// needs. Its key position is the row's; the default is a literal, never an SQL expression.
+// needs. Its key position is the row's; its default is SQL only when it is one quoted text or
+// one number, else a value to quote.
 TAdmFieldDefPtr FieldFromRowValues(const QStringList &values, const std::shared_ptr<SQLContext> &context);
+// The text is one whole quoted string (its quotes doubled inside) or one decimal number.
+bool IsOneSqlLiteral(const QString &text);
 // The text of the named columns of a field, in the order given ("PrimaryKey", "Name", "Type",
 // "Length", "Scale", "Not Null" as the allow-null flag); a column without text gives an empty value.
 QStringList FieldColumnValues(const TAdmFieldDef &field, const QStringList &columns);

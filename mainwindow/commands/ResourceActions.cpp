@@ -332,7 +332,9 @@ int RunMaintenance(const MaintenanceRunner &runner, const QString &word, Mainten
     int altered = 0;
     for (const std::shared_ptr<TAdmObject> &object : rows) {
         bool ofKind = false;
-        const bool ran = object && AlterObjectOfKind(runner.typeId, *object, word, &ofKind);
+        const bool ran = object && host.alter(*object, [&] {
+            return AlterObjectOfKind(runner.typeId, *object, word, &ofKind);
+        });
         if (!ofKind)
             continue;
         if (!ran)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TAdmObject;
@@ -61,6 +62,12 @@ public:
     virtual void refresh(const QString &action) = 0;
     // Reloads the object's details from the server and redraws its row.
     virtual void reloadRow(const std::shared_ptr<TAdmObject> &object) = 0;
+    // Runs one object's alteration where its statements may run (the window: its connection's worker).
+    virtual bool alter(TAdmObject &object, const std::function<bool()> &alteration)
+    {
+        (void)object;
+        return alteration();
+    }
 };
 
 // Runs the word on the object when it is of the kind (its class or a subclass); false with

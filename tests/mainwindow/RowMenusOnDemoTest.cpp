@@ -236,3 +236,42 @@ TEST_F(RowMenusOnDemo, SavedQueriesAreNamedAsListedInTheDeleteQuestionAndTheExpo
 }
 
 } // namespace
+
+namespace {
+
+// Maintain > Compile for Debug from a routine's row: the list read again keeps the routine selected, as
+// a materialized view log's redrawn row stays, so the next command acts on it; the selection was lost.
+TEST_F(RowMenusOnDemo, ARoutineCompiledForDebugStaysSelected)
+{
+    SelectDemoSchema(main.get(), kTypeIdProcedure);
+    selectListed("RAISE_SALARY");
+    QMenu *menu = rowMenu();
+    ASSERT_TRUE(menu);
+    QAction *maintain = MenuItemWithTag(menu, kMaintainTag);
+    ASSERT_TRUE(maintain && maintain->menu());
+    maintain->menu()->popup(menu->geometry().topRight() + QPoint(0, menu->actionGeometry(maintain).top()));
+    QCoreApplication::processEvents();
+    QAction *debug = itemTitled(maintain->menu(), "compilefordebug");
+    ASSERT_TRUE(debug && debug->isEnabled());
+    statements.start("statements.log");
+    QTest::mouseClick(maintain->menu(), Qt::LeftButton, {}, maintain->menu()->actionGeometry(debug).center());
+    menu->hide();
+    ASSERT_TRUE(RunEventsUntil(
+        [&] {
+            return !statements.sentStartingWith({"ALTER PROCEDURE"}).isEmpty() &&
+                   !QApplication::activePopupWidget();
+        },
+        20000))
+        << "the compile sent";
+    QCoreApplication::processEvents();
+    const QString sent = statements.sentStartingWith({"ALTER PROCEDURE"}).value(0);
+    EXPECT_TRUE(sent.contains("RAISE_SALARY") && sent.contains("COMPILE DEBUG")) << sent.toStdString();
+    ColorOutlineView *list = main->majoroutlineview();
+    QStringList selected;
+    for (const QModelIndex &row : list->selectionModel()->selectedRows())
+        selected << row.data().toString();
+    EXPECT_EQ(selected, QStringList{"RAISE_SALARY"});
+    EXPECT_TRUE(listed().contains("DEPT_HEADCOUNT")) << "the list read again";
+}
+
+} // namespace

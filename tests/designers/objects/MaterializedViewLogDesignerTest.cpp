@@ -7,6 +7,7 @@
 
 #include "designers/common/PhysicalAttributes.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
+#include "model/TAdmSchema.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "support/GuiThreadWatched.h"
 
@@ -74,7 +75,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     designer->rowIdButton()->click();
     EXPECT_TRUE(designer->isModified());
     saveScreenshot(main->window(), "mviewlog-design");
-    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID;");
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP WITH PRIMARY KEY,ROWID;");
     // The grid offers EMP's columns outside its primary key; a tick makes a filter column.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     QTableWidget *grid = designer->filterColumnsTableView();
@@ -83,7 +84,8 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
         offered << grid->item(row, 1)->text();
     EXPECT_EQ(offered, QStringList({"ENAME", "JOB", "MGR", "HIREDATE", "SAL", "COMM", "DEPTNO"}));
     grid->item(static_cast<int>(offered.indexOf("SAL")), 0)->setCheckState(Qt::Checked);
-    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY,ROWID (\"SAL\");");
+    EXPECT_EQ(previewText(designer),
+              "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP WITH PRIMARY KEY,ROWID (\"SAL\");");
     saveScreenshot(main->window(), "mviewlog-preview");
 
     designer->saveBtn()->click();
@@ -108,7 +110,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     // Caching on, then off again: only that clause each time.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     choose(designer->cachePopupButton(), "CACHE");
-    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP CACHE;");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON DEMO.EMP CACHE;");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -116,7 +118,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     EXPECT_TRUE(designer->materializedViewLog()->cache());
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     choose(designer->cachePopupButton(), "NOCACHE");
-    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP NOCACHE;");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON DEMO.EMP NOCACHE;");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -125,7 +127,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ANewLogOnEmpIsCreatedListedAndBound)
     // SEQUENCE added; ROWID, which the log has, is not repeated.
     designer->tabViewSegmentedControl()->setCurrentIndex(0);
     designer->sequenceButton()->click();
-    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON EMP ADD SEQUENCE;");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON DEMO.EMP ADD SEQUENCE;");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -168,12 +170,12 @@ TEST_F(MaterializedViewLogDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTak
         bool untick = false; // the box turned off again after typing
     };
     const QList<Case> cases = {
-        {"3z", "3", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 3;"},
-        {"1e2", "12", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 12;"},
-        {"-4", "4", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 4;"},
+        {"3z", "3", "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP PARALLEL 3;"},
+        {"1e2", "12", "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP PARALLEL 12;"},
+        {"-4", "4", "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP PARALLEL 4;"},
         // The degree typed is the degree sent; a box turned off sends no parallel clause.
-        {"2", "2", "CREATE MATERIALIZED VIEW LOG ON EMP PARALLEL 2;"},
-        {"4", "4", "CREATE MATERIALIZED VIEW LOG ON EMP;", true},
+        {"2", "2", "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP PARALLEL 2;"},
+        {"4", "4", "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP;", true},
     };
     listKind(57);
     for (const Case &c : cases) {
@@ -219,7 +221,7 @@ TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetSetsTheLogTa
     sheet->findChild<QPushButton *>("OKButton")->click();
     EXPECT_TRUE(designer->isModified());
     EXPECT_EQ(previewText(designer).toStdString(),
-              "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID;");
+              "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP PCTFREE 20 WITH ROWID;");
     designer->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
@@ -252,7 +254,7 @@ TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
     MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
     chooseMaster(designer, "EMP");
     designer->primaryKeyButton()->click();
-    EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON EMP WITH PRIMARY KEY;");
+    EXPECT_EQ(previewText(designer).toStdString(), "CREATE SNAPSHOT LOG ON DEMO.EMP WITH PRIMARY KEY;");
     EXPECT_EQ(enabledControls(designer).size(), kPAFreelistGroups + 1);
     designer->saveBtn()->click();
     WaitForDesignerJobs();
@@ -261,3 +263,104 @@ TEST_F(MaterializedViewLogDesignerOn806, TheStatementsSaySnapshotLog)
 }
 
 } // namespace
+
+// The administrator's login holds no EMP of its own; DEMO's log on EMP is designed there.
+class MaterializedViewLogDesignerAsAdministrator : public MaterializedViewLogDesignerOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = MaterializedViewLogDesignerOnDemo::serverArgs();
+        args.insert(args.end(), {"--user", "demoadmin:demoadmin:dba"});
+        return args;
+    }
+    QStringList beforeStart() const override
+    {
+        return {"CREATE MATERIALIZED VIEW LOG ON EMP WITH PRIMARY KEY"};
+    }
+    void saveMoreConnections() override { SaveDemoConnection("KORVANE_DEMO_ADMIN", "demoadmin"); }
+};
+
+// The statement names the master in its schema: on the administrator's login ON EMP named the table
+// of whichever schema the session last worked in, and once the user had looked at the login's own
+// schema the cache change of DEMO's log was refused (ORA-00942).
+TEST_F(MaterializedViewLogDesignerAsAdministrator, DemosLogIsAlteredInItsSchemaFromAnotherLogin)
+{
+    QAbstractItemModel *tree = main->connectionTreeModel();
+    {
+        PasswordPromptAnswer answer(QString("demoadmin"));
+        main->connectionTree()->setCurrentIndex(ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN"));
+        main->OpenConnection(nullptr);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
+    }
+    const QModelIndex others =
+        ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN"), Localized("otherschemas"));
+    ASSERT_TRUE(others.isValid());
+    main->connectionTree()->expand(others);
+    const QModelIndex demo = ChildNamed(tree, others, "DEMO");
+    ASSERT_TRUE(demo.isValid());
+    main->setSelectedType(57);
+    main->connectionTree()->setCurrentIndex(demo);
+    main->didSelectConnectionTree();
+    auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+    ASSERT_TRUE(schema);
+    ASSERT_TRUE(schema->Activate());
+    main->didSelectConnectionTree();
+    main->majoroutlineview()->setFocus();
+    QCoreApplication::processEvents();
+    const QList<MaterializedViewLogDesign *> opened = reopenListed<MaterializedViewLogDesign>("EMP", true);
+    ASSERT_EQ(opened.size(), 1);
+    MaterializedViewLogDesign *designer = opened.first();
+    WaitForDesignerJobs();
+    // The user looks at the login's own schema meanwhile: the session now works in that one.
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(tree, ChildNamed(tree, {}, "KORVANE_DEMO_ADMIN"), "DEMOADMIN"));
+    main->didSelectConnectionTree();
+    QCoreApplication::processEvents();
+    designer->tabViewSegmentedControl()->setCurrentIndex(0);
+    choose(designer->cachePopupButton(), "CACHE");
+    EXPECT_EQ(previewText(designer), "ALTER MATERIALIZED VIEW LOG ON DEMO.EMP CACHE;");
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+    EXPECT_EQ(logFlags(), "YESNONONO:Y");
+}
+
+// The storage sheet opens inside the designer's window beside the log's settings: it opened over the
+// middle of the window, hiding half of the Cache and Logging pop-ups; its first buffer pool item says
+// DEFAULT, the pool it stands for, where it showed nothing.
+TEST_F(MaterializedViewLogDesignerOnDemo, ThePhysicalAttributesSheetOpensInsideTheWindow)
+{
+    listKind(57);
+    ASSERT_TRUE(main->PerformNamedAction("NewMaterializedViewLog:", nullptr));
+    MaterializedViewLogDesign *designer = openTabs<MaterializedViewLogDesign>().first();
+    WaitForDesignerJobs();
+    chooseMaster(designer, "EMP");
+    EXPECT_EQ(designer->filterColumnsTableView()->rowCount(), 7) << "EMP's columns outside its key";
+    QWidget *window = main->window();
+    QTest::mouseClick(designer->physicalAttributesButton(), Qt::LeftButton);
+    PhysicalAttributes *sheet = designer->physicalAttributesSheet();
+    ASSERT_TRUE(RunEventsUntil([&] { return sheet->isVisible(); }, 5000));
+    saveScreenshot(window, "mviewlog-physical-attributes");
+    EXPECT_TRUE(window->frameGeometry().contains(sheet->frameGeometry()))
+        << QDebug::toString(sheet->frameGeometry()).toStdString() << " in "
+        << QDebug::toString(window->frameGeometry()).toStdString();
+    EXPECT_GE(sheet->height(), sheet->sizeHint().height()) << "every row shows";
+    // Beside the log's settings: the pop-ups it hid half of stay in view.
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             designer->cachePopupButton(), designer->loggingPopupButton(), designer->tablespacePopupButton(),
+             designer->parallelTextField(), designer->filterColumnsTableView()}) {
+        const QRect shown(control->mapToGlobal(QPoint()), control->size());
+        EXPECT_FALSE(sheet->frameGeometry().intersects(shown))
+            << control->objectName().toStdString() << " " << QDebug::toString(shown).toStdString()
+            << " under " << QDebug::toString(sheet->frameGeometry()).toStdString();
+    }
+    auto *pool = qobject_cast<QComboBox *>(sheet->control(kPABufferPool));
+    ASSERT_TRUE(pool);
+    EXPECT_EQ(pool->itemText(0), "DEFAULT");
+    EXPECT_EQ(pool->currentIndex(), 0);
+    // The default pool is no clause: the statement says nothing of it.
+    sheet->findChild<QPushButton *>("OKButton")->click();
+    EXPECT_EQ(previewText(designer), "CREATE MATERIALIZED VIEW LOG ON DEMO.EMP;");
+}

@@ -250,6 +250,22 @@ TEST_F(TablespaceRules, AFileIsDroppedByItsFolderAndName)
               QStringList({"ALTER TABLESPACE TS1 DROP DATAFILE '/u02/a.dbf'"}));
 }
 
+TEST_F(TablespaceRules, AFileBackToUnsetAutoextendWithNothingGivenSendsNoStatement)
+{
+    // d.dbf loaded with AUTOEXTEND ON NEXT 8192, edited back to unset with no NEXT or MAXSIZE: the
+    // clause is empty, and ALTER DATABASE DATAFILE with nothing after its file is not sent.
+    const DataFileList files{file({"/u01/", "d.dbf", 1000, "", false, 1, 8192}, true)};
+    auto t = loaded(files);
+    DataFileList edited = copies(files);
+    edited[0]->setAutoextend(0);
+    edited[0]->setNextSize(0);
+    EXPECT_EQ(alter(TablespaceFormOfModel(*t, 112040), edited, *t), QStringList());
+    // Unset with a NEXT still given says AUTOEXTEND ON with it, as the file clause does.
+    edited[0]->setNextSize(4096);
+    EXPECT_EQ(alter(TablespaceFormOfModel(*t, 112040), edited, *t),
+              QStringList({"ALTER DATABASE DATAFILE '/u01/d.dbf'  AUTOEXTEND ON NEXT 4096"}));
+}
+
 TEST_F(TablespaceRules, TemporaryAndUndoPropertiesAndTheirFileKeyword)
 {
     const DataFileList files{file({"/u01/", "t.dbf", 10}, true)};

@@ -11,6 +11,7 @@
 #include "program/InstallHooks.h"
 #include "standins/server/Faults.h"
 #include "support/GuiThreadWatched.h"
+#include "support/HeaderTitlesFit.h"
 #include "support/InstallHooksOnce.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
@@ -424,6 +425,28 @@ TEST_F(PrivilegeManagerInProgram, ToolsMenuOpensTheServerLevelOnAConnectionOfIts
     EXPECT_TRUE(columns.contains("Create Session"));
     EXPECT_EQ(m->privilegeKeys(), QStringList({"DEMO"})) << "USER_SYS_PRIVS: the user's own privileges";
     EXPECT_EQ(cellState(m, "DEMO", "Create Session"), 1);
+}
+
+// A selected row draws the grid's headers bold: every title still shows whole ("dminister SQL Tuning
+// Se" was left of a system privilege's), and the grantor's beside them.
+TEST_F(PrivilegeManagerInProgram, TheGridsTitlesShowWholeOverASelectedRow)
+{
+    PrivilegeManager_oracle *m = openFromTools();
+    ASSERT_TRUE(m);
+    PrivilegeTreeModel *tree = m->treeModel();
+    clickRow(m, tree->index(0, 0));
+    QTableView *grid = m->privTableView();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    ASSERT_GT(grid->model()->columnCount(), 10) << "the system privileges";
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    ASSERT_TRUE(grid->selectionModel()->isRowSelected(0, {}));
+    EXPECT_EQ(CutHeaderTitles(grid->horizontalHeader()), QStringList());
+    selectObject(m, Localized("tables"), "EMP");
+    ASSERT_TRUE(headers(m).contains(Localized("grantor")));
+    if (grid->model()->rowCount() > 0)
+        grid->selectRow(0);
+    EXPECT_EQ(CutHeaderTitles(grid->horizontalHeader()), QStringList());
 }
 
 // A closed connection holds no password: the window asks for it.

@@ -9,6 +9,7 @@
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
+#include "support/HeaderTitlesFit.h"
 #include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
@@ -129,7 +130,8 @@ TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
 // The tool bar's New in a designer of a user on the server opens another tab for a user not on the
 // server yet.
 // The object-privilege page adds objects from its own button; in the picker a click on an object's
-// check box, where the box is drawn, ticks it.
+// check box, where the box is drawn, ticks it. The picker's privilege rows show their titles whole,
+// "With Grant Option" too, also in a selected row's bold: the columns were fixed at 100.
 TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObject)
 {
     UserDesign_oracle *designer = typedNewUser("ANN", "Tiger9");
@@ -141,9 +143,13 @@ TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObj
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->isVisible());
     QVariant ticked;
+    QStringList cut = {"not shown"};
     QObject::connect(
         editor, &PrivilegeDesign::addObjectPrivilegeWindowShown, editor,
         [&] {
+            QTableView *rows = editor->addObjPriv_objectPrivilegeTableView();
+            EXPECT_EQ(rows->model()->headerData(2, Qt::Horizontal).toString(), Localized("grantoption"));
+            cut = CutHeaderTitles(rows->horizontalHeader());
             QTreeView *tree = editor->addObjPriv_objectOutlineView();
             PrivilegeObjectTreeModel *model = editor->addObjPriv_objectTreeModel();
             const QModelIndex emp =
@@ -171,6 +177,7 @@ TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObj
         },
         Qt::SingleShotConnection);
     QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(cut, QStringList());
     EXPECT_EQ(ticked.toInt(), Qt::Checked) << "the click ticked the table";
     EXPECT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 1);
     EXPECT_TRUE(previewText(designer).contains(R"(GRANT SELECT ON "DEMO"."EMP" TO "ANN")"))

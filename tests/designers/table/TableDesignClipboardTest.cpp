@@ -103,25 +103,34 @@ TEST(TableDesignClipboard, FieldsRoundTripThroughTheirTextRowWithTheValuesTheirT
         EXPECT_FALSE(FieldFromRowValues(values.mid(0, c.values - 1), oracle()))
             << c.field->name().toStdString();
     }
-    EXPECT_EQ(FieldRowValues(*number).join('|'), "2|QTY|NUMBER|8|2|0|5|0|how many");
+    // The typed default as the statement writes it, so that a paste reads it back as SQL.
+    EXPECT_EQ(FieldRowValues(*number).join('|'), "2|QTY|NUMBER|8|2|0|'5'|0|how many");
 }
 
-TEST(TableDesignClipboard, APastedDefaultIsAQuotedLiteralNeverSQL)
+TEST(TableDesignClipboard, APastedDefaultIsSQLOnlyWhenItIsOneQuotedTextOrNumber)
 {
     const struct
     {
         const char *typed;
         const char *clause;
+        bool formatted;
     } cases[] = {
-        {"1); DROP TABLE X; --", "DEFAULT '1); DROP TABLE X; --'"},
-        {"it's", "DEFAULT 'it''s'"},
-        {"SYSDATE", "DEFAULT 'SYSDATE'"},
+        {"1); DROP TABLE X; --", "DEFAULT '1); DROP TABLE X; --'", false},
+        {"it's", "DEFAULT 'it''s'", false},
+        {"SYSDATE", "DEFAULT 'SYSDATE'", false},
+        // As a copy writes them: the statement's own text.
+        {"'abc'", "DEFAULT 'abc'", true},
+        {"'it''s'", "DEFAULT 'it''s'", true},
+        {"-12.5", "DEFAULT -12.5", true},
+        // Two quoted texts are no one literal: the whole is a value.
+        {"'a' || 'b'", "DEFAULT '''a'' || ''b'''", false},
+        {"'a'); DROP TABLE X; --'", "DEFAULT '''a''); DROP TABLE X; --'''", false},
     };
     for (const auto &c : cases) {
         const TAdmFieldDefPtr pasted =
             FieldFromRowValues({"0", "NOTE", "VARCHAR2", "40", "0", "1", c.typed, "0", "", "BYTE"}, oracle());
         ASSERT_TRUE(pasted);
-        EXPECT_FALSE(M_IsDefaultValueFormatted(pasted->modifiers())) << c.typed;
+        EXPECT_EQ(M_IsDefaultValueFormatted(pasted->modifiers()), c.formatted) << c.typed;
         EXPECT_TRUE(pasted->getFieldDefinition(true, false).contains(QString::fromLatin1(c.clause)))
             << pasted->getFieldDefinition(true, false).toStdString();
     }

@@ -13,7 +13,9 @@
 #include "designers/table/TableTriggersPage.h"
 
 #include <QClipboard>
+#include <QHeaderView>
 #include <QMimeData>
+#include <QTest>
 
 namespace {
 
@@ -32,6 +34,8 @@ protected:
             "CONSTRAINT FK_PD_B FOREIGN KEY (B) REFERENCES PB (ID) ON DELETE CASCADE)",
             "CREATE INDEX IX_PC_CODE ON PC (CODE DESC)",
             "CREATE TABLE PT (ID NUMBER, NOTE VARCHAR2(20))",
+            "CREATE TABLE PE (S VARCHAR2(10) DEFAULT 'abc', Q VARCHAR2(10) DEFAULT 'it''s', N NUMBER DEFAULT 5, "
+            "D DATE DEFAULT SYSDATE)",
             "CREATE TRIGGER TR_PT_NOTE BEFORE INSERT OR UPDATE OF NOTE ON PT FOR EACH ROW WHEN (NEW.ID > 0) "
             "BEGIN :NEW.NOTE := 'b'; END;"};
     }
@@ -133,6 +137,79 @@ TEST_F(TableDesignerClipboard, TextPastesLineByLineUntilOneLacksValuesAndItsDefa
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,NOTE2");
     EXPECT_EQ(designer->fielddefs()[2]->getDefaultValue(), "'1); DROP TABLE X; --'");
+}
+
+TEST_F(TableDesignerClipboard, CopiedFieldsGoneThroughAnotherProgramKeepTheirDefaults)
+{
+    TableDesign_oracle *from = designTable("PE");
+    ASSERT_TRUE(from);
+    ASSERT_EQ(names(from->fielddefs()).join(','), "S,Q,N,D");
+    selectRows(from, {0, 1, 2, 3});
+    edit(from, "copy");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    // Only the text comes back, as from an editor the rows were pasted into and copied out of.
+    putText(data->text());
+
+    TableDesign_oracle *to = designTable("PB");
+    ASSERT_TRUE(to);
+    edit(to, "paste");
+    ASSERT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,S,Q,N,D");
+    to->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    ASSERT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,S,Q,N,D");
+    const char *saved[] = {"'abc'", "'it''s'", "5", "SYSDATE"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(to->fielddefs()[2 + i]->getDefaultValue().trimmed(), saved[i])
+            << to->fielddefs()[2 + i]->name().toStdString();
+}
+
+TEST_F(TableDesignerClipboard, AClickOnAColumnsHeaderSelectsItForACopyOfColumns)
+{
+    TableDesign_oracle *designer = designTable("PA");
+    ASSERT_TRUE(designer);
+    selectRows(designer, {0});
+    QHeaderView *header = designer->fieldsgrid()->horizontalHeader();
+    const auto click = [header](int column, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                 header->height() / 2));
+    };
+    click(FieldsGridModel::Name, Qt::NoModifier);
+    click(FieldsGridModel::Type, Qt::ControlModifier);
+    EXPECT_TRUE(selectedRows(designer).isEmpty());
+    edit(designer, "copy");
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "A\tNUMBER\nB\tVARCHAR2\nC\tDATE");
+    EXPECT_FALSE(data->hasFormat(kTableDesignFieldCopyType));
+
+    // Ctrl on a selected column takes it out; a plain click takes one column alone.
+    click(FieldsGridModel::Name, Qt::ControlModifier);
+    edit(designer, "copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "NUMBER\nVARCHAR2\nDATE");
+    click(FieldsGridModel::Name, Qt::NoModifier);
+    edit(designer, "copy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "A\nB\nC");
+    EXPECT_FALSE(designer->isModified());
+}
+
+// A half-filled current row is not left behind by a paste: the check of every row names it first, and
+// nothing is pasted until it is complete.
+TEST_F(TableDesignerClipboard, APasteOverAHalfFilledRowNamesItAndPastesNothing)
+{
+    TableDesign_oracle *designer = designTable("PB");
+    ASSERT_TRUE(designer);
+    designer->commandButton("addFieldButton")->click();
+    designer->fieldsgrid()->endEditing();
+    ASSERT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,");
+    putText("0\tT\tNUMBER\t0\t0\t1\t\t0\t");
+    edit(designer, "paste");
+    QMessageBox *refused = sheet("fieldCheckAlert");
+    ASSERT_TRUE(refused) << "the empty row named";
+    press(refused, Localized("ok"));
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "ID,NOTE,");
 }
 
 TEST_F(TableDesignerClipboard, CopyWithNothingSelectedEmptiesTheClipboardAndForeignDataPastesNothing)

@@ -841,6 +841,46 @@ TEST_F(TableDesignerKeys, SaveAsGivesTheCopysIndexesNamesTheSchemaDoesNotHold)
         << "the first table's stay";
 }
 
+TEST_F(TableDesignerKeys, SaveAsPreviewShowsTheIndexNamesSaveAsSends)
+{
+    TableDesign_oracle *designer = designTable("KT");
+    ASSERT_TRUE(designer);
+    previewText(designer);
+    QComboBox *option = designer->sqlPreview()->popOption();
+    ASSERT_TRUE(option && option->isVisible());
+    // The pop-up's next item, as the arrow key chooses it.
+    option->setFocus();
+    QTest::keyClick(option, Qt::Key_Down);
+    ASSERT_EQ(option->currentText(), Localized("saveas"));
+    const QString preview = designer->sqlPreview()->editorView()->string();
+    QStringList shown;
+    for (const QString &line : preview.split('\n'))
+        if (line.startsWith("CREATE INDEX"))
+            shown << line.section(' ', 2, 2);
+    QStringList kept;
+    for (const TAdmIndexPtr &index : designer->indexdefs())
+        kept << index->name();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QStringList{"IX_KT_AB", "IX_KT_D", "IX_KT_FN"})) << "the design keeps its names";
+
+    startLogging();
+    {
+        NameBoxReplies copy({"KT_COPY"});
+        designer->saveAsBtn()->click();
+        WaitForDesignerJobs();
+    }
+    KRVScrollableAlert *refused = saveError();
+    ASSERT_FALSE(refused) << refused->informativeText().toStdString();
+    QStringList sent;
+    for (const QString &statement : sentChanges())
+        if (statement.startsWith("CREATE INDEX"))
+            sent << statement.section(' ', 2, 2);
+    ASSERT_EQ(sent.size(), 3) << sentChanges().join("\n").toStdString();
+    std::sort(sent.begin(), sent.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, sent) << preview.toStdString();
+}
+
 // The administrator's schema holds a DEPT too, its key named otherwise than the demo's.
 class TableDesignerTwoDepts : public TableDesignerKeys
 {

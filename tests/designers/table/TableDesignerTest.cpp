@@ -559,6 +559,30 @@ TEST_F(TableDesignerOnDemo, ThePaneShowsTheSelectedFieldsPropertiesAndWritesItsE
         if (*t.intervalLabel) {
             EXPECT_EQ(pane->intervalLabel()->text(), Localized(t.intervalLabel) + ":") << t.type;
         }
+        // The grid layout: the rows shown stack in order, their labels share one left edge and their
+        // first controls another, right of every label.
+        const std::pair<const char *, QWidget *> rows[] = {
+            {"defaultvaluelabel", pane->defaultValue()},
+            {"lblFieldComment", pane->comment()},
+            {"labelIntervalPrecision", pane->intervalPrecision()},
+            {"labelFractionalSecond", pane->fractionalSecond()},
+            {"labelTypeSchema", pane->typeSchema()}};
+        int labelsRight = 0, lastBottom = -1;
+        QList<int> labelLefts, controlLefts;
+        for (const auto &[labelName, control] : rows) {
+            auto *label = pane->findChild<QLabel *>(labelName);
+            if (!label || label->isHidden())
+                continue;
+            labelLefts << label->x();
+            controlLefts << control->x();
+            labelsRight = std::max(labelsRight, label->x() + label->sizeHint().width());
+            const int top = std::min(label->y(), control->y());
+            EXPECT_GE(top, lastBottom) << t.type << " " << labelName;
+            lastBottom = std::max(label->y() + label->height(), control->y() + control->height());
+        }
+        EXPECT_EQ(QSet<int>(labelLefts.begin(), labelLefts.end()).size(), 1) << t.type;
+        EXPECT_EQ(QSet<int>(controlLefts.begin(), controlLefts.end()).size(), 1) << t.type;
+        EXPECT_GE(controlLefts.value(0), labelsRight) << t.type;
     }
     EXPECT_TRUE(pane->typeSchema()->findText("DEMO") >= 0) << "the connection's schemas";
     model->setData(model->index(row, FieldsGridModel::Type), "INTERVAL DAY TO SECOND", Qt::EditRole);
