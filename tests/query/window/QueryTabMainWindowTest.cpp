@@ -938,6 +938,36 @@ TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
     saveScreenshot(main->window(), "querytab-alternative-quotes");
 }
 
+// A Java source is one statement, its Java semicolons inside it, ended by its "/" line: the whole source
+// is saved and the statement after it runs on its own.
+TEST_F(QueryTabInMainWindow, AJavaSourceRunsWholeAndTheNextStatementAfterIt)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    const QString source = "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Hello\" AS\n"
+                           "public class Hello {\n  public static String hi() { return \"hi\"; }\n}\n";
+    tab->setSQLEditorString(source + "/\nSELECT ENAME FROM EMP WHERE EMPNO = 7800;\n");
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    QStringList rows;
+    for (const QVariantMap &entry : tab->messageArray())
+        rows << entry.value("query").toString() + " | " +
+                    entry.value("message").toString().section(',', 0, 0);
+    ASSERT_EQ(rows.size(), 2) << rows.join("\n").toStdString();
+    EXPECT_EQ(rows[0], source.trimmed() + " | OK");
+    EXPECT_TRUE(rows[1].startsWith("SELECT ENAME FROM EMP WHERE EMPNO = 7800 | ")) << rows[1].toStdString();
+
+    // The server holds the source to its last line.
+    tab->setSQLEditorString(
+        "SELECT TEXT FROM USER_SOURCE WHERE TYPE = 'JAVA SOURCE' AND NAME = 'Hello' ORDER BY LINE DESC");
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "}");
+}
+
 TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
 {
     main->NewQuery(nullptr);
