@@ -109,6 +109,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          "",
          false,
          {"EMPNO", "ENAME", "JOB"}},
+        // A cursor's query in a block's declare section: the alias's columns.
+        {"DECLARE\nCURSOR c IS SELECT e.",
+         " FROM emp e;\nBEGIN\nNULL;\nEND;",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
         // A block's cursor FOR loop: the loop record's columns.
         {"DECLARE\nv_total NUMBER;\nBEGIN\nFOR r IN (SELECT empno, ename FROM emp) LOOP\nv_total := r.",
          "",
