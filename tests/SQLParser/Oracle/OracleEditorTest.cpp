@@ -220,6 +220,24 @@ TEST(OracleEditorCompletion, TheDeclareSectionIsInsideItsBlock)
     });
 }
 
+// An ON, an operator or AND typed last is the condition being written, whatever follows: the join's
+// tables and aliases are offered, as names of the condition, not tables to name.
+TEST(OracleEditorCompletion, TheCaretAfterAnOnJustTypedIsInItsCondition)
+{
+    const std::string join = "SELECT * FROM emp e JOIN dept d ON ";
+    const std::vector<Candidate> names = {
+        {"", "EMP", 4, 2}, {"", "E", 8, 2}, {"", "DEPT", 4, 2}, {"", "D", 8, 2}};
+    expectCompletions({
+        {"after ON at the end of the text", join + "|", nullptr, names},
+        {"after ON, a WHERE after it", join + "| WHERE 1 = 1", nullptr, names},
+        {"after ON, another statement after it", join + "|;\nSELECT 1 FROM dual", nullptr, names},
+        {"after the condition's operator", join + "e.deptno = |", nullptr, names},
+        {"after the operator, a WHERE after it", join + "e.deptno = | WHERE 1 = 1", nullptr, names},
+        {"after AND", join + "e.deptno = d.deptno AND |", nullptr, names},
+        {"a word after ON", join + "e|", nullptr, names},
+    });
+}
+
 // A FROM list that nothing follows reaches the end of the text: after "FROM ", a JOIN or a comma a table
 // is asked for, and a word typed there (or as an UPDATE's or a DELETE's target) is a table or a schema
 // being named.
