@@ -28,6 +28,7 @@
 #include "support/EventLoopProbe.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/SQLFormatOption.h"
@@ -43,11 +44,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -966,6 +969,31 @@ TEST_F(QueryTabInMainWindow, AJavaSourceRunsWholeAndTheNextStatementAfterIt)
     waitWhileRunning(tab);
     EXPECT_TRUE(takeAlerts().isEmpty());
     EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "}");
+}
+
+// Cancel in the parameter prompt runs nothing, and the alert says so: no query was running to be stopped.
+TEST_F(QueryTabInMainWindow, CancellingTheParameterPromptSaysNothingWasRun)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("select ENAME from EMP where EMPNO = [$id]");
+    QStringList asked;
+    WhenModal([&](QWidget *prompt) {
+        for (QLabel *label : prompt->findChildren<QLabel *>())
+            asked << label->text();
+        auto *buttons = prompt->findChild<QDialogButtonBox *>();
+        QAbstractButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_EQ(asked, QStringList{"id"});
+    EXPECT_EQ(takeAlerts().join("\n").toStdString(),
+              "stopAlert: Nothing was run: the parameter values were cancelled.");
+    EXPECT_TRUE(tab->messageArray().isEmpty());
+    EXPECT_FALSE(tab->currentResultDatasetView());
 }
 
 TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
