@@ -27,7 +27,9 @@ enum class WordKind {
     Resolve,
     NoForce,
     Java,
-    Source
+    Source,
+    As,
+    Using
 };
 
 constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
@@ -47,13 +49,16 @@ constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
     {"PACKAGE", WordKind::Unit},
     {"TRIGGER", WordKind::Unit},
     {"TYPE", WordKind::Unit},
-    // CREATE [OR REPLACE] [AND RESOLVE|COMPILE] [NOFORCE] JAVA SOURCE: Java text, semicolons and all.
+    // CREATE [OR REPLACE] [AND RESOLVE|COMPILE] [NOFORCE] JAVA SOURCE ... AS: Java text, semicolons and all;
+    // one that loads its source USING a file or a query is plain SQL.
     {"AND", WordKind::And},
     {"RESOLVE", WordKind::Resolve},
     {"COMPILE", WordKind::Resolve},
     {"NOFORCE", WordKind::NoForce},
     {"JAVA", WordKind::Java},
     {"SOURCE", WordKind::Source},
+    {"AS", WordKind::As},
+    {"USING", WordKind::Using},
 });
 
 // How far the head of a statement has gone towards a program unit (the splitter's keywordState).
@@ -68,6 +73,7 @@ enum class Head : int32_t {
     Resolved,
     NoForce,
     Java,
+    JavaSource,
     Unit
 };
 
@@ -102,7 +108,9 @@ constexpr Step kSteps[] = {
     {Head::Replaced, WordKind::Java, Head::Java},
     {Head::Resolved, WordKind::Java, Head::Java},
     {Head::NoForce, WordKind::Java, Head::Java},
-    {Head::Java, WordKind::Source, Head::Unit},
+    {Head::Java, WordKind::Source, Head::JavaSource},
+    {Head::JavaSource, WordKind::As, Head::Unit},
+    {Head::JavaSource, WordKind::Using, Head::None},
 };
 
 Head stepOf(Head from, WordKind word)
@@ -110,7 +118,8 @@ Head stepOf(Head from, WordKind word)
     for (const Step &step : kSteps)
         if (step.from == from && step.word == word)
             return step.to;
-    return Head::None;
+    // A Java source's name, rights and resolver come before its AS or USING.
+    return from == Head::JavaSource ? Head::JavaSource : Head::None;
 }
 
 int32_t state(Head head)

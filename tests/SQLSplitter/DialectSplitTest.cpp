@@ -189,6 +189,17 @@ const TextCase kOracle[] = {
      "CREATE NOFORCE JAVA SOURCE NAMED a AS class A { int x; }\n/\nSELECT 1 FROM dual;",
      {"CREATE NOFORCE JAVA SOURCE NAMED a AS class A { int x; }\n", "\nSELECT 1 FROM dual"}},
     {Oracle,
+     "java_source_with_rights_and_resolver_to_slash",
+     "CREATE OR REPLACE JAVA SOURCE NAMED s.a AUTHID CURRENT_USER RESOLVER ((* s)(* public)) AS\n"
+     "class A { int x; }\n/\nSELECT 1 FROM dual;",
+     {"CREATE OR REPLACE JAVA SOURCE NAMED s.a AUTHID CURRENT_USER RESOLVER ((* s)(* public)) AS\n"
+      "class A { int x; }\n",
+      "\nSELECT 1 FROM dual"}},
+    {Oracle,
+     "java_source_from_a_file_is_plain_sql",
+     "CREATE JAVA SOURCE NAMED a USING BFILE (d, 'A.java'); SELECT 1 FROM dual;",
+     {"CREATE JAVA SOURCE NAMED a USING BFILE (d, 'A.java')", " SELECT 1 FROM dual"}},
+    {Oracle,
      "java_class_is_plain_sql",
      "CREATE OR REPLACE JAVA CLASS USING BFILE (d, 'A.class'); SELECT 1 FROM dual;",
      {"CREATE OR REPLACE JAVA CLASS USING BFILE (d, 'A.class')", " SELECT 1 FROM dual"}},
