@@ -13,7 +13,24 @@
 namespace {
 
 // The words that tell a block or a program unit at the head of a statement.
-enum class WordKind { Other, Create, With, Block, Or, Replace, Edition, Routine, Unit };
+enum class WordKind {
+    Other,
+    Create,
+    With,
+    Block,
+    Or,
+    Replace,
+    Edition,
+    Routine,
+    Unit,
+    And,
+    Resolve,
+    NoForce,
+    Java,
+    Source,
+    As,
+    Using
+};
 
 constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
     {"CREATE", WordKind::Create},
@@ -32,7 +49,83 @@ constexpr auto kWords = korvane::cutter::keywordSet<WordKind>({
     {"PACKAGE", WordKind::Unit},
     {"TRIGGER", WordKind::Unit},
     {"TYPE", WordKind::Unit},
+    // CREATE [OR REPLACE] [AND RESOLVE|COMPILE] [NOFORCE] JAVA SOURCE ... AS: Java text, semicolons and all;
+    // one that loads its source USING a file or a query is plain SQL.
+    {"AND", WordKind::And},
+    {"RESOLVE", WordKind::Resolve},
+    {"COMPILE", WordKind::Resolve},
+    {"NOFORCE", WordKind::NoForce},
+    {"JAVA", WordKind::Java},
+    {"SOURCE", WordKind::Source},
+    {"AS", WordKind::As},
+    {"USING", WordKind::Using},
 });
+
+// How far the head of a statement has gone towards a program unit (the splitter's keywordState).
+enum class Head : int32_t {
+    None,
+    Create,
+    CreateOr,
+    Replaced,
+    With,
+    Edition,
+    And,
+    Resolved,
+    NoForce,
+    Java,
+    JavaSource,
+    Unit
+};
+
+struct Step
+{
+    Head from;
+    WordKind word;
+    Head to;
+};
+
+// The words that carry a head on; any other word ends it as plain SQL.
+constexpr Step kSteps[] = {
+    {Head::Create, WordKind::Or, Head::CreateOr},
+    {Head::CreateOr, WordKind::Replace, Head::Replaced},
+    {Head::Create, WordKind::Edition, Head::Edition},
+    {Head::Replaced, WordKind::Edition, Head::Edition},
+    {Head::Create, WordKind::Routine, Head::Unit},
+    {Head::Create, WordKind::Unit, Head::Unit},
+    {Head::Replaced, WordKind::Routine, Head::Unit},
+    {Head::Replaced, WordKind::Unit, Head::Unit},
+    {Head::Edition, WordKind::Routine, Head::Unit},
+    {Head::Edition, WordKind::Unit, Head::Unit},
+    // Functions and procedures declared in a query's WITH clause.
+    {Head::With, WordKind::Routine, Head::Unit},
+    {Head::Create, WordKind::And, Head::And},
+    {Head::Replaced, WordKind::And, Head::And},
+    {Head::And, WordKind::Resolve, Head::Resolved},
+    {Head::Create, WordKind::NoForce, Head::NoForce},
+    {Head::Replaced, WordKind::NoForce, Head::NoForce},
+    {Head::Resolved, WordKind::NoForce, Head::NoForce},
+    {Head::Create, WordKind::Java, Head::Java},
+    {Head::Replaced, WordKind::Java, Head::Java},
+    {Head::Resolved, WordKind::Java, Head::Java},
+    {Head::NoForce, WordKind::Java, Head::Java},
+    {Head::Java, WordKind::Source, Head::JavaSource},
+    {Head::JavaSource, WordKind::As, Head::Unit},
+    {Head::JavaSource, WordKind::Using, Head::None},
+};
+
+Head stepOf(Head from, WordKind word)
+{
+    for (const Step &step : kSteps)
+        if (step.from == from && step.word == word)
+            return step.to;
+    // A Java source's name, rights and resolver come before its AS or USING.
+    return from == Head::JavaSource ? Head::JavaSource : Head::None;
+}
+
+int32_t state(Head head)
+{
+    return static_cast<int32_t>(head);
+}
 
 } // namespace
 
@@ -51,7 +144,7 @@ KSplitter::Cutter KSplitterOracle::newCutter(pANTLR3_INPUT_STREAM input)
 void KSplitterOracle::resetStatementState()
 {
     plsqlMode = false;
-    keywordState = 0;
+    keywordState = state(Head::None);
     wordSeen = false;
     clientCommand = false;
     textToLineEnd = false;
@@ -86,42 +179,16 @@ void KSplitterOracle::checkPLSQLMode(const char *word, size_t n, bool startsLine
             // A remark or a prompt is text to its line end: a quote or a semicolon in it is no SQL.
             textToLineEnd = startsLine && command->textToLineEnd;
         } else if (kind == WordKind::Create)
-            keywordState = 1;
+            keywordState = state(Head::Create);
         else if (kind == WordKind::With)
-            keywordState = 4;
+            keywordState = state(Head::With);
         else if (kind == WordKind::Block)
             plsqlMode = true;
         return;
     }
-    switch (keywordState) {
-    case 1:
-        if (kind == WordKind::Or) {
-            keywordState = 2;
-            break;
-        }
-        [[fallthrough]];
-    case 3:
-        if (kind == WordKind::Edition) {
-            keywordState = 5;
-            break;
-        }
-        [[fallthrough]];
-    case 5:
-        plsqlMode = kind == WordKind::Routine || kind == WordKind::Unit;
-        keywordState = 0;
-        break;
-    case 2:
-        keywordState = kind == WordKind::Replace ? 3 : 0;
-        break;
-    case 4:
-        // Functions and procedures declared in a query's WITH clause.
-        plsqlMode = kind == WordKind::Routine;
-        keywordState = 0;
-        break;
-    default:
-        keywordState = 0;
-        break;
-    }
+    const Head next = stepOf(static_cast<Head>(keywordState), kind);
+    plsqlMode = next == Head::Unit;
+    keywordState = state(plsqlMode ? Head::None : next);
 }
 
 void KSplitterOracle::placeOf(const unsigned char *word, bool *startsLine, bool *scriptCall) const

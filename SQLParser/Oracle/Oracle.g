@@ -1069,8 +1069,9 @@ join_partition
     ;
 
 join_condition
-    : ( o=KEY_ON^ { if (ORA_LIVE) oraSetOpenRange($o, oraStartOf(PARSER, $o)); }
-        e=expr_ref { if (ORA_LIVE) oraSetRange($o, $o->user1, oraLastStop(PARSER)); }
+@init { ANTLR3_UINT32 errors = 0; }
+    : ( o=KEY_ON^ { if (ORA_LIVE) { oraSetOpenRange($o, oraStartOf(PARSER, $o)); errors = oraErrorCount(PARSER); } }
+        e=expr_ref { if (ORA_LIVE) oraSetRange($o, $o->user1, oraConditionEnd(PARSER, $o, errors)); }
       | {LA(1) == KEY_USING && ORA_TRY_(UsingColumn)}?=> u=KEY_USING^ { if (ORA_LIVE) oraSetOpenRange($u, oraNextStart(PARSER)); }
         LPAREN! column_ref ( COMMA! column_ref )* RPAREN!
         { if (ORA_LIVE) oraSetRange($u, $u->user1, oraLastStop(PARSER)); }
@@ -1080,6 +1081,9 @@ join_condition
     catch [pANTLR3_EXCEPTION e] {
         oraRecoverPass(PARSER, ORA_SET_FROM_JOIN_FOLLOW);
         oraRecoverPass(PARSER, ORA_SET_FROM_JOIN_FOLLOW);
+        // A condition cut short is still being written: what the recovery passed over is in it.
+        if (ORA_LIVE && o)
+            oraSetRange(o, o->user1, oraConditionEnd(PARSER, o, 0));
     }
 
 // ---------------------------------------------------------------------------------------------------

@@ -1144,6 +1144,21 @@ ANTLR3_UINT32 oraFromEnd(pANTLR3_PARSER p, ANTLR3_UINT32 start)
     return oraNextStart(p) - 1;
 }
 
+ANTLR3_UINT32 oraConditionEnd(pANTLR3_PARSER p, pANTLR3_COMMON_TOKEN keyword, ANTLR3_UINT32 errors)
+{
+    pANTLR3_COMMON_TOKEN last = lt(p, -1);
+    const ANTLR3_UINT32 type = last ? last->getType(last) : 0;
+    // No condition ends in an operator: one there awaits its operand.
+    const bool open = last == keyword || oraErrorCount(p) > errors || in(operatorSet(), type) ||
+                      type == KEY_AND || type == KEY_OR || type == KEY_NOT;
+    return open ? kgsBeforeNext(p) : oraLastStop(p);
+}
+
+ANTLR3_UINT32 oraErrorCount(pANTLR3_PARSER p)
+{
+    return recognizer(p)->state->errorCount;
+}
+
 void oraTakeRun(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor, pANTLR3_BASE_TREE root,
                 ANTLR3_UINT32 type)
 {

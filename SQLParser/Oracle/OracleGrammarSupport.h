@@ -204,6 +204,12 @@ void oraSetRangeEnd(pANTLR3_COMMON_TOKEN token, ANTLR3_UINT32 end);
 void oraSetFlag(pANTLR3_BASE_TREE scope, int flag);
 // The end of a FROM clause: the character before the next token, or start when no token follows.
 ANTLR3_UINT32 oraFromEnd(pANTLR3_PARSER parser, ANTLR3_UINT32 start);
+// The end of a condition begun at keyword, the recognizer's error count then being errors: its last
+// token, or, while it is still being written (nothing after the keyword, or an error inside), the
+// character before the next token (the end of the text when none follows), so that the caret after a
+// keyword or an operator just typed is in it.
+ANTLR3_UINT32 oraConditionEnd(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN keyword, ANTLR3_UINT32 errors);
+ANTLR3_UINT32 oraErrorCount(pANTLR3_PARSER parser);
 
 // After a STRING or RESERVED element: takes the tokens of the same type that follow directly, one
 // node each (outside trial parses; inside them it only consumes).

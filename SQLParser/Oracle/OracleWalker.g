@@ -217,8 +217,7 @@ declare_statement[CodeUnit *holder] returns [CompoundStmt *block]
     : ^(d=KEY_DECLARE b=compound_statement[holder]
         {
             $block = $b.block;
-            if ($block)
-                oraw::rangeOf(WS, $d, $block->declareBeginPos, $block->declareEndPos);
+            oraw::declareRange(WS, $block, $d);
         }
         declare_sections[$block]
       )

@@ -112,6 +112,15 @@ CompoundStmt *rangedBlock(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_B
     return made;
 }
 
+void declareRange(OracleWalkState *ws, CompoundStmt *block, pANTLR3_BASE_TREE declare)
+{
+    if (!block)
+        return;
+    rangeOf(ws, declare, block->declareBeginPos, block->declareEndPos);
+    if (block->declareBeginPos != 0 && block->declareBeginPos < block->beginPos)
+        block->beginPos = block->declareBeginPos;
+}
+
 SelectStmt *dmlScope(OracleWalkState *ws, SelectStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder)
 {
     if (existing)

@@ -82,6 +82,9 @@ void releaseName(OracleWalkState *ws, CodeUnit *nameUnit, OraUnitList *parents);
 CompoundStmt *block(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder);
 CompoundStmt *rangedBlock(OracleWalkState *ws, CompoundStmt *existing, pANTLR3_BASE_TREE node,
                           CodeUnit *holder);
+// The declare section of an anonymous block, from its DECLARE node: the block begins there, so that the
+// caret in a declaration (a cursor's query, a variable's type) is inside it.
+void declareRange(OracleWalkState *ws, CompoundStmt *block, pANTLR3_BASE_TREE declare);
 // The same for the scope of an INSERT, UPDATE or DELETE, its range from the keyword's token.
 SelectStmt *dmlScope(OracleWalkState *ws, SelectStmt *existing, pANTLR3_BASE_TREE node, CodeUnit *holder);
 

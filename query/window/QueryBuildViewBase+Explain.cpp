@@ -103,6 +103,11 @@ void QueryBuildViewBase::addExplainTab(const std::shared_ptr<SQLDataset> &set)
 
 void QueryBuildViewBase::stopRunningSQL()
 {
+    stopRunningSQL(Localized("stopquery"));
+}
+
+void QueryBuildViewBase::stopRunningSQL(const QString &told)
+{
     SQLConnection *run = _sqlRunExecuter ? _sqlRunExecuter->connection() : nullptr;
     SQLConnection *explain = _sqlExplainExecuter ? _sqlExplainExecuter->connection() : nullptr;
     for (SQLConnection *c : {run, explain})
@@ -129,8 +134,7 @@ void QueryBuildViewBase::stopRunningSQL()
         if (timedOut)
             run->setConnected(false);
         auto *alert = NewSheet(QMessageBox::Information, Localized("stop"), Localized("stop"),
-                               timedOut ? Localized("stopquery") + "\n" + Localized("stopquerydisconnected")
-                                        : Localized("stopquery"),
+                               timedOut ? told + "\n" + Localized("stopquerydisconnected") : told,
                                QMessageBox::Ok, view()->window());
         alert->setObjectName("stopAlert");
         alert->button(QMessageBox::Ok)->setText(Localized("ok"));

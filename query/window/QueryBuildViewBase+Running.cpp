@@ -145,7 +145,8 @@ void QueryBuildViewBase::runSQL(const QString &text, int64_t mask)
     if (!names.isEmpty()) {
         values = runModalForVariableInputWithVariableNames(names);
         if (!values) {
-            stopRunningSQL();
+            // Nothing ran: the stop alert tells the user so, not that a query was stopped.
+            stopRunningSQL(Localized("parameterscancelled"));
             return;
         }
     }

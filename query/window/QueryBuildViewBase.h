@@ -328,6 +328,8 @@ protected:
     void setSqlEditedAfterLastRun(bool edited) { _sqlEditedAfterLastRun = edited; }
 
 private:
+    // Stops the run; the stop alert, when one is shown, says `told`.
+    void stopRunningSQL(const QString &told);
     friend class __QueryBuildViewBaseDelegateHandler;
     void _init__QueryBuildViewBase();
     void loadViewState();

@@ -347,6 +347,8 @@ TEST(OracleGrammar, ErrorsAndRecovery)
              1, "near \"SELECT\": syntax error"},
             {"only SECOND takes two precisions", "SELECT INTERVAL '1' DAY(2,3) FROM dual", "", 1,
              "near \",\": syntax error"},
+            {"only SECOND takes a precision after TO", "SELECT INTERVAL '1' DAY(2) TO DAY(3) FROM dual", "",
+             1, "near \"(\": syntax error"},
             {"unfinished join", "SELECT * FROM t JOIN",
              "select d=0\n"
              "  col *:*@7\n"

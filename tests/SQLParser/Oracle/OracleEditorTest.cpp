@@ -190,6 +190,54 @@ TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
     });
 }
 
+// An anonymous block begins at its DECLARE: a cursor's query and a variable's type in the declare section
+// are inside the block, as its body is.
+TEST(OracleEditorCompletion, TheDeclareSectionIsInsideItsBlock)
+{
+    const std::string body = " BEGIN NULL; END;";
+    expectCompletions({
+        {"after the dot in a cursor's query",
+         "DECLARE CURSOR c IS SELECT e.| FROM emp e;" + body,
+         nullptr,
+         {{"", "EMP", 4, 2}}},
+        {"nothing typed in a cursor's select list",
+         "DECLARE v NUMBER; CURSOR c IS SELECT | FROM emp e;" + body,
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}, {"", "v", 16, 2}, {"", "c", 16, 2}}},
+        {"a cursor's query in a block inside a program",
+         "CREATE PROCEDURE p IS BEGIN DECLARE CURSOR c IS SELECT d.| FROM dept d;" + body + " END;",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        {"a variable's type, nothing typed",
+         "DECLARE v NUMBER; w |;" + body,
+         nullptr,
+         {{"", "v", 16, 2}, {"", "w", 16, 2}}},
+        // A word typed in a block is the start of a name in scope, as in its body.
+        {"a variable's type being typed",
+         "DECLARE v NUMBER; w NUM|;" + body,
+         nullptr,
+         {{"", "v", 16, 2}, {"", "w", 16, 2}}},
+    });
+}
+
+// An ON, an operator or AND typed last is the condition being written, whatever follows: the join's
+// tables and aliases are offered, as names of the condition, not tables to name.
+TEST(OracleEditorCompletion, TheCaretAfterAnOnJustTypedIsInItsCondition)
+{
+    const std::string join = "SELECT * FROM emp e JOIN dept d ON ";
+    const std::vector<Candidate> names = {
+        {"", "EMP", 4, 2}, {"", "E", 8, 2}, {"", "DEPT", 4, 2}, {"", "D", 8, 2}};
+    expectCompletions({
+        {"after ON at the end of the text", join + "|", nullptr, names},
+        {"after ON, a WHERE after it", join + "| WHERE 1 = 1", nullptr, names},
+        {"after ON, another statement after it", join + "|;\nSELECT 1 FROM dual", nullptr, names},
+        {"after the condition's operator", join + "e.deptno = |", nullptr, names},
+        {"after the operator, a WHERE after it", join + "e.deptno = | WHERE 1 = 1", nullptr, names},
+        {"after AND", join + "e.deptno = d.deptno AND |", nullptr, names},
+        {"a word after ON", join + "e|", nullptr, names},
+    });
+}
+
 // A FROM list that nothing follows reaches the end of the text: after "FROM ", a JOIN or a comma a table
 // is asked for, and a word typed there (or as an UPDATE's or a DELETE's target) is a table or a schema
 // being named.
@@ -339,7 +387,7 @@ TEST(OracleEditorOutline, StoredProgramsAndQueries)
          "s.f mask 128 [16..94]\n"
          "  parameter -.n \"NUMBER\" mask 16 @20\n"
          "  body -.krv_block_0 mask 32 [47..94]\n"
-         "    body -.krv_block_1 mask 32 [71..89] declare[53..69]\n"
+         "    body -.krv_block_1 mask 32 [53..89] declare[53..69]\n"
          "      variable -.x \"NUMBER\" mask 16 @61\n"},
         {"a trigger",
          "CREATE TRIGGER t BEFORE INSERT ON emp REFERENCING NEW AS n FOR EACH ROW BEGIN NULL; END;|",
@@ -348,7 +396,10 @@ TEST(OracleEditorOutline, StoredProgramsAndQueries)
          "  body -.krv_block_0 mask 32 [72..86]\n"},
         {"a block without END stays open to the end of the text, wherever the text is",
          "DECLARE x NUMBER := 1; BEGIN NULL|",
-         "-.- mask 32 [23..open] declare[0..21]\n"
+         "-.- mask 32 [0..open] declare[0..21]\n"
+         "  variable -.x \"NUMBER := 1\" mask 16 @8\n"},
+        {"asked in a block's declare section", "DECLARE x NUMBER| := 1; BEGIN NULL; END;",
+         "-.- mask 32 [0..37] declare[0..21]\n"
          "  variable -.x \"NUMBER := 1\" mask 16 @8\n"},
         {"a plain query has none", "SELECT a FROM t|", "null\n"},
     };

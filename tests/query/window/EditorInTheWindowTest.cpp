@@ -109,6 +109,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          "",
          false,
          {"EMPNO", "ENAME", "JOB"}},
+        // A cursor's query in a block's declare section: the alias's columns.
+        {"DECLARE\nCURSOR c IS SELECT e.",
+         " FROM emp e;\nBEGIN\nNULL;\nEND;",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
         // A block's cursor FOR loop: the loop record's columns.
         {"DECLARE\nv_total NUMBER;\nBEGIN\nFOR r IN (SELECT empno, ename FROM emp) LOOP\nv_total := r.",
          "",
@@ -123,6 +128,10 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // Ctrl+Space with nothing typed: the FROM list's table and alias before the language's words.
         {"SELECT ", " FROM emp e", true, {"EMP", "E", "ABS(n)"}},
         {"SELECT * FROM ", "", true, {"DEPT", "EMP"}},
+        // After an ON or the condition's operator just typed: the join's tables and aliases, not the
+        // schema's.
+        {"SELECT * FROM emp e JOIN dept d ON ", "", true, {"EMP", "E", "DEPT", "D"}},
+        {"SELECT * FROM emp e JOIN dept d ON e.deptno = ", "", true, {"EMP", "E", "DEPT", "D"}},
         // After a JOIN, a comma of the list or UPDATE: the schema's tables, as after FROM.
         {"SELECT * FROM dept d JOIN ", "", true, {"DEPT", "EMP"}},
         {"SELECT * FROM dept d, ", "", true, {"DEPT", "EMP"}},

@@ -28,6 +28,7 @@
 #include "support/EventLoopProbe.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "tests/grid/GridLookups.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/SQLFormatOption.h"
@@ -43,11 +44,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
@@ -936,6 +939,61 @@ TEST_F(QueryTabInMainWindow, RunOnUnitsWithAlternativeQuotesRunsThreeStatements)
         EXPECT_EQ(colourAt(at) == stringColour, c.string) << colourAt(at).toStdString();
     }
     saveScreenshot(main->window(), "querytab-alternative-quotes");
+}
+
+// A Java source is one statement, its Java semicolons inside it, ended by its "/" line: the whole source
+// is saved and the statement after it runs on its own.
+TEST_F(QueryTabInMainWindow, AJavaSourceRunsWholeAndTheNextStatementAfterIt)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    const QString source = "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Hello\" AS\n"
+                           "public class Hello {\n  public static String hi() { return \"hi\"; }\n}\n";
+    tab->setSQLEditorString(source + "/\nSELECT ENAME FROM EMP WHERE EMPNO = 7800;\n");
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    QStringList rows;
+    for (const QVariantMap &entry : tab->messageArray())
+        rows << entry.value("query").toString() + " | " +
+                    entry.value("message").toString().section(',', 0, 0);
+    ASSERT_EQ(rows.size(), 2) << rows.join("\n").toStdString();
+    EXPECT_EQ(rows[0], source.trimmed() + " | OK");
+    EXPECT_TRUE(rows[1].startsWith("SELECT ENAME FROM EMP WHERE EMPNO = 7800 | ")) << rows[1].toStdString();
+
+    // The server holds the source to its last line.
+    tab->setSQLEditorString(
+        "SELECT TEXT FROM USER_SOURCE WHERE TYPE = 'JAVA SOURCE' AND NAME = 'Hello' ORDER BY LINE DESC");
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_TRUE(takeAlerts().isEmpty());
+    EXPECT_EQ(firstCell(tab->currentResultDatasetView()), "}");
+}
+
+// Cancel in the parameter prompt runs nothing, and the alert says so: no query was running to be stopped.
+TEST_F(QueryTabInMainWindow, CancellingTheParameterPromptSaysNothingWasRun)
+{
+    main->NewQuery(nullptr);
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("select ENAME from EMP where EMPNO = [$id]");
+    QStringList asked;
+    WhenModal([&](QWidget *prompt) {
+        for (QLabel *label : prompt->findChildren<QLabel *>())
+            asked << label->text();
+        auto *buttons = prompt->findChild<QDialogButtonBox *>();
+        QAbstractButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    tab->runButton()->click();
+    waitWhileRunning(tab);
+    EXPECT_EQ(asked, QStringList{"id"});
+    EXPECT_EQ(takeAlerts().join("\n").toStdString(),
+              "stopAlert: Nothing was run: the parameter values were cancelled.");
+    EXPECT_TRUE(tab->messageArray().isEmpty());
+    EXPECT_FALSE(tab->currentResultDatasetView());
 }
 
 TEST_F(QueryTabInMainWindow, ASelectAfterACommentShowsItsRows)
