@@ -185,22 +185,22 @@ void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord, con
 
 bool RecordsFileReader_JSON::analysisFileContent()
 {
-    m_analysisErrorTitle.clear();
-    m_analysisErrorText.clear();
-    if (!openFile(m_sFileName))
+    setAnalysisError(QString(), QString());
+    if (!openFile(m_sFileName)) {
+        setAnalysisOpenError();
         return false;
+    }
     const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
     if (!m_parserError.isEmpty() || !place) {
-        m_analysisErrorTitle = QStringLiteral("Parse JSON Error");
-        m_analysisErrorText = QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError);
+        setAnalysisError(QStringLiteral("Parse JSON Error"),
+                         QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError));
         return false;
     }
     JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single);
     OrderedJson first;
     const bool any = stream.next(first);
     if (any && !first.is_structured()) {
-        m_analysisErrorTitle = QStringLiteral("Format Error");
-        m_analysisErrorText = QStringLiteral("Unrecognised JSON format");
+        setAnalysisError(QStringLiteral("Format Error"), QStringLiteral("Unrecognised JSON format"));
         return false;
     }
     m_nTotalFieldsCount = any ? static_cast<uint32_t>(first.size()) : 0;

@@ -40,10 +40,6 @@ public:
     const OrderedJson *findValueInDict(const OrderedJson &value, const QString &tag, QStringList &tags);
     QStringList loadJSONTags();
 
-    // When the analysis answers NO, the title and text of the message the wizard shows.
-    QString analysisErrorTitle() const { return m_analysisErrorTitle; }
-    QString analysisErrorText() const { return m_analysisErrorText; }
-
     bool analysisFileContent() override;
     bool openStream() override;
     bool readRecord() override;
@@ -66,6 +62,4 @@ private:
     QStringList m_orderedCol;
     QStringList m_allTags;
     QString m_tag = QStringLiteral("RECORDS");
-    QString m_analysisErrorTitle;
-    QString m_analysisErrorText;
 };

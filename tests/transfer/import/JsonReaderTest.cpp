@@ -187,6 +187,7 @@ TEST(JsonReader, MalformedAndDeepDocuments)
     }
     reader.setSourceFileName(files.path("missing.json"));
     EXPECT_FALSE(reader.analysisFileContent());
+    EXPECT_EQ(reader.analysisErrorText(), Localized("cannotOpenFile") + "\n" + files.path("missing.json"));
     EXPECT_TRUE(reader.loadJSONTags().isEmpty());
 }
 

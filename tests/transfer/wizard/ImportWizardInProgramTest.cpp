@@ -1729,12 +1729,14 @@ public:
                 return;
             QWidget *over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             boxes << (over ? over->objectName() : QString("none")) + ": " + box->informativeText();
+            titles << box->text();
             SaveScreenIfAsked(QStringLiteral("%1-%2").arg(m_name).arg(boxes.size()), box);
             box->done(0);
         });
         m_poll.start(10);
     }
     QStringList boxes;
+    QStringList titles; // each box's message, above its informative text
 
 private:
     QString m_name; // of the screen pictures taken with each box up
@@ -1960,4 +1962,89 @@ TEST_F(ImportWizardOnSlowServer, QuitAsksARunningImportAsItsCloseDoes)
     EXPECT_TRUE(RunEventsUntil([&] { return !main->window()->isVisible(); }, 20000))
         << "then the program quits";
     SlowStatements(*server, "", 0);
+}
+
+// A JSON file the reader cannot take: Next on the value page tells the reader's own title and text in
+// one box over the wizard and stays there; once the user chooses the records' tag the same Next goes on.
+TEST_F(ImportWizardInProgram, AJsonFileThatCannotBeReadIsToldOnceOnTheValuePage)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+        QString title, text;
+        QString tag; // chosen on step 3 afterwards; empty: the file stays unreadable
+    } cases[] = {
+        {"cut short", R"({"RECORDS":[{"EMPNO":1,)", "Parse JSON Error",
+         "Failed to parse the JSON file.\nError:", ""},
+        {"two first-level tags and the default choice", R"({"RECORDS":[{"EMPNO":1}],"META":{"v":1}})",
+         "Parse JSON Error",
+         "Failed to parse the JSON file.\nError:Too many tags at the first level. Please choose a tag!",
+         "RECORDS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(wizard, kImportJSON, write("unread.json", c.document)));
+        {
+            BoxesShown shown("import-wizard-json-unread");
+            click(wizard, "btnNext");
+            EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+            RunEventsFor(300); // a second box would come within it
+            ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+            EXPECT_EQ(shown.titles.first(), c.title);
+            EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: " + c.text))
+                << shown.boxes.first().toStdString();
+        }
+        EXPECT_EQ(page(wizard), "step4") << "nothing to map";
+        if (!c.tag.isEmpty()) {
+            click(wizard, "btnBack");
+            ASSERT_EQ(page(wizard), "step3b");
+            auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
+            tag->lineEdit()->selectAll();
+            QTest::keyClicks(tag->lineEdit(), c.tag);
+            QTest::keyClick(tag->lineEdit(), Qt::Key_Return);
+            click(wizard, "btnNext");
+            BoxesShown later;
+            click(wizard, "btnNext");
+            EXPECT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
+            EXPECT_EQ(later.boxes, QStringList());
+        }
+        delete wizard;
+    }
+}
+
+// A saved JSON profile whose file was broken since: opening it says why the file could not be read.
+TEST_F(ImportWizardInProgram, ASavedJsonProfileWhoseFileBrokeSaysWhatTheReaderFound)
+{
+    const QString json = write("saved.json", R"({"RECORDS":[{"ID":1,"NAME":"a"}]})");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkIntoNewTable(wizard, kImportJSON, json, "SAVEDJ", [&] {
+        auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
+        tag->lineEdit()->selectAll();
+        QTest::keyClicks(tag->lineEdit(), "RECORDS");
+        QTest::keyClick(tag->lineEdit(), Qt::Key_Return);
+    }));
+    {
+        PasswordPromptAnswer name(QString("savedjson"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    write("saved.json", R"({"RECORDS":[{"ID":1,"NAME":)");
+
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "savedjson")
+            listed = p;
+    ASSERT_TRUE(listed);
+    BoxesShown shown("import-wizard-json-profile-unread");
+    main->ImportWizard(nullptr, listed);
+    EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+    ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+    EXPECT_TRUE(shown.boxes.first().contains("analysis failed\nFailed to parse the JSON file.\nError:"))
+        << shown.boxes.first().toStdString();
 }
