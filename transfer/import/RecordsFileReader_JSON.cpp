@@ -258,12 +258,10 @@ bool RecordsFileReader_JSON::readRecord()
     }
     clearRecord();
     if (record.is_object()) {
-        bool ordered = static_cast<size_t>(m_orderedCol.size()) == record.size();
-        for (const QString &name : m_orderedCol)
-            ordered = ordered && record.contains(name.toStdString());
-        const QStringList &names = ordered ? m_orderedCol : m_asFieldNames;
-        for (uint32_t i = 0; i < m_nTotalFieldsCount && i < static_cast<uint32_t>(names.size()); ++i) {
-            const auto member = record.find(names[static_cast<qsizetype>(i)].toStdString());
+        // Each column holds the member it was named after: the field mapping decides where it goes.
+        for (uint32_t i = 0; i < m_nTotalFieldsCount && i < static_cast<uint32_t>(m_asFieldNames.size());
+             ++i) {
+            const auto member = record.find(m_asFieldNames[static_cast<qsizetype>(i)].toStdString());
             if (member != record.end())
                 setColumnFromValue(i, *member);
         }

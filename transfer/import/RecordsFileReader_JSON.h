@@ -31,8 +31,6 @@ public:
     void setJsonTag(const QString &tag) { m_tag = tag; }
     QString jsonTag() const { return m_tag; }
     QString parserError() const { return m_parserError; }
-    const QStringList &orderedCol() const { return m_orderedCol; }
-    void setOrderedCol(const QStringList &names) { m_orderedCol = names; }
 
     static bool openFile(const QString &path);
     // The whole record list, or none with the parser error set; lists every member name met.
@@ -59,7 +57,6 @@ private:
 
     QString m_parserError;
     std::unique_ptr<JsonRecordStream> m_records;
-    QStringList m_orderedCol;
     QStringList m_allTags;
     QString m_tag = QStringLiteral("RECORDS");
 };

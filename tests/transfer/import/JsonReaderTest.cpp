@@ -161,7 +161,8 @@ TEST(JsonReader, FirstRecordNotAnObject)
     EXPECT_EQ(reader.analysisErrorText(), QStringLiteral("Unrecognised JSON format"));
 }
 
-TEST(JsonReader, OrderedColumnsAndTags)
+// A column holds the member it is named after whatever order a record lists its members in.
+TEST(JsonReader, ColumnsByMemberNameAndTags)
 {
     ImportReaderFiles files;
     RecordsFileReader_JSON reader;
@@ -169,8 +170,7 @@ TEST(JsonReader, OrderedColumnsAndTags)
         files.write("d.json", R"({"meta":{"v":1},"RECORDS":[{"a":1,"b":2},{"b":4,"a":3}]})"));
     ASSERT_TRUE(reader.analysisFileContent());
     EXPECT_EQ(reader.loadJSONTags(), (QStringList{"meta", "v", "RECORDS", "a", "b"}));
-    reader.setOrderedCol({"b", "a"});
-    EXPECT_EQ(readAll(reader), (Rows{{"2", "1"}, {"4", "3"}}));
+    EXPECT_EQ(readAll(reader), (Rows{{"1", "2"}, {"3", "4"}}));
     EXPECT_EQ(reader.recordsReadSoFar(), 2u);
 }
 

@@ -2048,3 +2048,48 @@ TEST_F(ImportWizardInProgram, ASavedJsonProfileWhoseFileBrokeSaysWhatTheReaderFo
     EXPECT_TRUE(shown.boxes.first().contains("analysis failed\nFailed to parse the JSON file.\nError:"))
         << shown.boxes.first().toStdString();
 }
+
+// The user's field mapping decides which member lands in which column, also between fields of the same
+// names: ENAME takes the file's JOB and JOB its ENAME.
+TEST_F(ImportWizardInProgram, AJsonMappingThatSwapsSameNamedFieldsStoresTheSwap)
+{
+    const QString json = write("swap.json", R"({"RECORDS":[{"EMPNO":9301,"ENAME":"ANNA","JOB":"CLERK"},)"
+                                            R"({"EMPNO":9302,"ENAME":"BEN","JOB":"PILOT"}]})");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkToTheTableMapping(wizard, kImportJSON, json));
+    qobject_cast<QComboBox *>(find<QTableWidget>(wizard, "tblTableMapping")->cellWidget(0, 1))
+        ->setEditText("EMP");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    auto *grid = find<QTableWidget>(wizard, "tblFieldMapping");
+    // Each target row's source chooser, typed into as the user does.
+    const auto chooseSource = [&](const QString &target, const QString &source) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->item(row, 0)->text() != target)
+                continue;
+            auto *chooser = qobject_cast<QComboBox *>(grid->cellWidget(row, 1));
+            ASSERT_TRUE(chooser);
+            EXPECT_EQ(chooser->currentText(), target) << "matched by name at first";
+            chooser->lineEdit()->selectAll();
+            QTest::keyClicks(chooser->lineEdit(), source);
+            QTest::keyClick(chooser->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(chooser->currentText(), source);
+            return;
+        }
+        ADD_FAILURE() << "no row for " << target.toStdString();
+    };
+    chooseSource("ENAME", "JOB");
+    chooseSource("JOB", "ENAME");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, JOB", "EMP", "EMPNO > 9300"),
+              (std::vector<std::string>{"9301|CLERK|ANNA", "9302|PILOT|BEN"}));
+    delete wizard;
+}
