@@ -10,6 +10,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcJsonImport, "korvane.import.json")
 
+// The server gets a number's digits as the file writes them.
+constexpr bool kNumbersAsWritten = true;
+
 QString kindName(const OrderedJson &value)
 {
     return QString::fromLatin1(value.type_name());
@@ -22,7 +25,9 @@ bool isPlaceholder(const QString &tag)
 
 void appendRendered(std::string &out, const OrderedJson &value)
 {
-    if (value.is_string())
+    if (const std::vector<std::uint8_t> *number = JsonNumberText(value))
+        out.append(number->begin(), number->end());
+    else if (value.is_string())
         out += value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     else if (value.is_structured())
         out += toString(value);
@@ -196,7 +201,7 @@ bool RecordsFileReader_JSON::analysisFileContent()
                          QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError));
         return false;
     }
-    JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single);
+    JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single, kNumbersAsWritten);
     OrderedJson first;
     const bool any = stream.next(first);
     if (any && !first.is_structured()) {
@@ -219,8 +224,8 @@ bool RecordsFileReader_JSON::openStream()
     m_records.reset();
     const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
     if (place)
-        m_records =
-            std::make_unique<JsonRecordStream>(m_sFileName.toStdString(), place->start, place->single);
+        m_records = std::make_unique<JsonRecordStream>(m_sFileName.toStdString(), place->start, place->single,
+                                                       kNumbersAsWritten);
     m_nRecordsReadSoFar = 0;
     return m_records != nullptr;
 }
@@ -233,7 +238,10 @@ void RecordsFileReader_JSON::setColumnFromValue(uint32_t index, const OrderedJso
         return;
     }
     QByteArray text;
-    if (value.is_string())
+    if (const std::vector<std::uint8_t> *number = JsonNumberText(value))
+        text = QByteArray(reinterpret_cast<const char *>(number->data()),
+                          static_cast<qsizetype>(number->size()));
+    else if (value.is_string())
         text = QByteArray::fromStdString(value.get<std::string>());
     else if (value.is_structured())
         text = QByteArray::fromStdString(toString(value));

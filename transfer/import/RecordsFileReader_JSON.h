@@ -20,7 +20,7 @@ struct JsonKeyAndLocationPair
 };
 
 // An object or array as the text a column shows: {"name": value, ...}, [value, ...]; strings quoted
-// and escaped as JSON requires, null as NULL.
+// and escaped as JSON requires, numbers as written, null as NULL.
 std::string toString(const OrderedJson &value);
 
 class RecordsFileReader_JSON : public RecordsFileReader_Base
@@ -33,7 +33,8 @@ public:
     QString parserError() const { return m_parserError; }
 
     static bool openFile(const QString &path);
-    // The whole record list, or none with the parser error set; lists every member name met.
+    // The whole record list (numbers as parsed values), or none with the parser error set; lists every
+    // member name met.
     std::optional<OrderedJson> getJSONList(const QString &path);
     const OrderedJson *findValueInDict(const OrderedJson &value, const QString &tag, QStringList &tags);
     QStringList loadJSONTags();
