@@ -2095,21 +2095,25 @@ TEST_F(ImportWizardInProgram, AJsonMappingThatSwapsSameNamedFieldsStoresTheSwap)
 }
 
 // Numbers reach the server with the digits the file writes: beyond 64-bit integers, decimals and
-// exponents, at the top of a record and inside a nested value.
-TEST_F(ImportWizardInProgram, JsonNumbersArriveAsTheFileWritesThem)
+// exponents, at the top of a record and inside a nested value. A null is no value (an SQL NULL), and
+// a nested value's text keeps its strings escaped.
+TEST_F(ImportWizardInProgram, JsonNumbersAndNullsArriveAsTheFileWritesThem)
 {
     const QString json =
         write("numbers.json", R"({"RECORDS":[{"ID":1,"BIG":12345678901234567890123,)"
-                              R"("DEC":0.10,"EXP":1e2,"NEST":{"n":[-2.5E-3,98765432109876543210]}}]})");
+                              R"("DEC":0.10,"EXP":1e2,"NEST":{"n":[-2.5E-3,98765432109876543210]}},)"
+                              R"({"ID":2,"BIG":null,"DEC":null,"EXP":null,"NEST":{"n":[null,"a\"b"]}}]})");
     SelectDemoSchema(main.get(), 1);
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     ASSERT_NO_FATAL_FAILURE(walkIntoNewTable(wizard, kImportJSON, json, "JNUMS"));
     runToTheEnd(wizard);
-    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "1")
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
         << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
     EXPECT_EQ(rowsRead("ID, BIG, DEC, EXP, NEST", "JNUMS", "1 = 1"),
               (std::vector<std::string>{
-                  R"(1|12345678901234567890123|0.10|1e2|{"n": [-2.5E-3, 98765432109876543210]})"}));
+                  R"(1|12345678901234567890123|0.10|1e2|{"n": [-2.5E-3, 98765432109876543210]})",
+                  R"(2|<null>|<null>|<null>|{"n": [NULL, "a\"b"]})"}));
+    EXPECT_EQ(rowsOf("JNUMS", "BIG IS NULL"), 1) << "no value, not the letters NULL";
     delete wizard;
 }
