@@ -527,8 +527,11 @@ bool LoadObject(TAdmImportProfile &job, ImportObject &object, xmlNodePtr table, 
     if (access)
         return true;
     if (!object.setupCommonParameters()) {
+        const RecordsFileReader_Base *reader = object.getBase();
+        const QString why = reader ? reader->analysisErrorText() : QString();
         job._setLoadErrorMessage(
-            QStringLiteral("file `%1' analysis failed\n").arg(object.getSourceOriginalPath()));
+            QStringLiteral("file `%1' analysis failed\n").arg(object.getSourceOriginalPath()) +
+            (why.isEmpty() ? QString() : why + QLatin1Char('\n')));
         return false;
     }
     return true;

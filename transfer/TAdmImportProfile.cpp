@@ -145,6 +145,14 @@ void TAdmImportProfile::showAlertMessage(const QString &text)
         _setLoadErrorMessage(text);
 }
 
+void TAdmImportProfile::showAlertMessage(const QString &title, const QString &text)
+{
+    if (importWizard)
+        importWizard->showTitledAlert(title, text);
+    else
+        _setLoadErrorMessage(text);
+}
+
 void TAdmImportProfile::_logMessage(const QString &message, const QByteArray *query, const QString *error)
 {
     const QByteArray time = QDateTime::currentDateTime().toString("[yyyy-MM-dd HH:mm:ss] ").toLatin1();
@@ -272,8 +280,12 @@ bool TAdmImportProfile::setupCommonParameters()
     for (const auto &object : importObjects_) {
         if (!object->isEnabled())
             continue;
-        if (!object->setupCommonParameters())
+        if (!object->setupCommonParameters()) {
+            if (const RecordsFileReader_Base *reader = object->getBase();
+                reader && !reader->analysisErrorText().isEmpty())
+                showAlertMessage(reader->analysisErrorTitle(), reader->analysisErrorText());
             return false;
+        }
         enabledImportObjects_.append(object);
     }
     return !enabledImportObjects_.isEmpty();

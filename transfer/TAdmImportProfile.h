@@ -103,6 +103,8 @@ public:
     std::optional<SecurityScopedBookmark> _correctPathFromPath(const QString &url) const;
 
     // Preparation
+    // Answers false at the first source that cannot be read; its reader's message is shown or kept as
+    // the load error.
     bool setupCommonParameters();
     QStringList loadJSONTags();
     void setReferenceTables(const QStringList &tableNames);
@@ -135,6 +137,7 @@ public:
     static ImportRowsRange getImportRowsRange(int64_t firstRow, int64_t lastRow);
     ImportRowsRange getImportRowsRange() const { return getImportRowsRange(firstRow, lastRow); }
     void showAlertMessage(const QString &text);
+    void showAlertMessage(const QString &title, const QString &text);
     void _setLoadErrorMessage(const QString &text) { loadErrMsg = text; }
     QString getLoadErrorMessage() const { return loadErrMsg; }
     void _logMessage(const QString &message, const QByteArray *query = nullptr,

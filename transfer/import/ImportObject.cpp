@@ -310,7 +310,6 @@ bool ImportObject::prepareForImport(int32_t mode)
     QString insert = QStringLiteral("insert into %1 (").arg(target);
     QString keys;
     std::vector<std::pair<QByteArray, bool>> records;
-    QStringList jsonColumns;
     std::shared_ptr<SQLContext> context;
     if (flags.fcreate && mySQLConnection)
         context = std::shared_ptr<SQLContext>(mySQLConnection->copyAsSQLContext().release());
@@ -323,7 +322,6 @@ bool ImportObject::prepareForImport(int32_t mode)
         if (!source->getUsed() || !field)
             continue;
         const QString quoted = FormatIdent(field->getName(), mySQLConnection);
-        jsonColumns.append(field->getName());
         const auto id = static_cast<size_t>(source->getID());
         if (flags.fcreate && context) {
             const std::shared_ptr<TAdmFieldDef> def = TAdmFieldDef::GetInstanceByContext(context);
@@ -348,8 +346,6 @@ bool ImportObject::prepareForImport(int32_t mode)
         }
         records.emplace_back(name, field->getKey());
     }
-    if (auto *json = dynamic_cast<RecordsFileReader_JSON *>(base.get()))
-        json->setOrderedCol(jsonColumns);
     base->setFieldNames(records);
 
     m_flags = flags;

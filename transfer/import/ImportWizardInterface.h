@@ -39,6 +39,8 @@ public:
                                   const QString &otherButton, const QString &message,
                                   std::function<void(int)> done) = 0;
     virtual void showAlert(const QString &text) = 0;
+    // A message that comes with a title of its own (why a source could not be read).
+    virtual void showTitledAlert(const QString &title, const QString &text) = 0;
     // A loaded profile's addresses, listed before anything is downloaded (those sent in the clear
     // marked, see IsUnencryptedAddress); no downloads nothing.
     virtual bool confirmDownloads(const QList<QUrl> &addresses) = 0;

@@ -6,8 +6,22 @@ namespace {
 
 constexpr size_t kJsonInputBuffer = 1 << 16;
 const char *const kJsonArrayStep = "#";
+constexpr std::uint64_t kNumberAsWrittenSubtype = 'N';
 
 } // namespace
+
+OrderedJson JsonNumberAsWritten(const std::string &text)
+{
+    return OrderedJson::binary(std::vector<std::uint8_t>(text.begin(), text.end()), kNumberAsWrittenSubtype);
+}
+
+const std::vector<std::uint8_t> *JsonNumberText(const OrderedJson &value)
+{
+    if (!value.is_binary())
+        return nullptr;
+    const OrderedJson::binary_t &data = value.get_binary();
+    return data.has_subtype() && data.subtype() == kNumberAsWrittenSubtype ? &data : nullptr;
+}
 
 JsonFileInput::JsonFileInput(const std::string &path)
     : m_file(std::fopen(path.c_str(), "rb")), m_buffer(kJsonInputBuffer + 1)
@@ -155,8 +169,9 @@ bool JsonTreeBuilder::pathTo(const OrderedJson &from, const OrderedJson *target,
     return false;
 }
 
-JsonRecordStream::JsonRecordStream(const std::string &path, long start, bool singleObject)
-    : m_input(path), m_single(singleObject)
+JsonRecordStream::JsonRecordStream(const std::string &path, long start, bool singleObject,
+                                   bool numbersAsWritten)
+    : m_input(path), m_single(singleObject), m_numbersAsWritten(numbersAsWritten)
 {
     // The single record is parsed from its own '{'.
     m_done = !m_input.seek(singleObject ? start - 1 : start);
@@ -184,14 +199,14 @@ bool JsonRecordStream::next(OrderedJson &record)
         }
         m_first = false;
     }
-    JsonTreeBuilder builder(m_input, false);
+    JsonTreeBuilder builder(m_input, false, m_numbersAsWritten);
     if (!m_input.parseValue(builder, false)) {
         m_error = builder.error;
         m_done = true;
         return false;
     }
     // A number is known to end only at the byte after it.
-    if (builder.root.is_number())
+    if (builder.root.is_number() || JsonNumberText(builder.root))
         m_input.giveBack();
     record = std::move(builder.root);
     return true;

@@ -13,6 +13,13 @@
 
 using OrderedJson = nlohmann::ordered_json;
 
+// A number kept as the file writes it: as a double it would lose the digits beyond 64-bit integers and
+// of long decimals, and 1e2 would come back as 100.0. Held as binary data of its own subtype, which a
+// JSON text never yields.
+OrderedJson JsonNumberAsWritten(const std::string &text);
+// The text of such a number; none for any other value.
+const std::vector<std::uint8_t> *JsonNumberText(const OrderedJson &value);
+
 // A file read through a buffer, counting the bytes taken; the last byte taken can be given back.
 class JsonFileInput
 {
@@ -78,8 +85,9 @@ public:
     using Path = std::vector<std::string>;
     static constexpr int kMaxDepth = 512;
 
-    JsonTreeBuilder(JsonFileInput &input, bool firstElementsOnly)
-        : m_input(input), m_firstOnly(firstElementsOnly)
+    // numbersAsWritten: numbers that are not 64-bit integers keep their text (JsonNumberAsWritten).
+    JsonTreeBuilder(JsonFileInput &input, bool firstElementsOnly, bool numbersAsWritten = false)
+        : m_input(input), m_firstOnly(firstElementsOnly), m_numbersAsWritten(numbersAsWritten)
     {
     }
 
@@ -94,9 +102,9 @@ public:
     bool boolean(bool value) { return add(OrderedJson(value)); }
     bool number_integer(OrderedJson::number_integer_t value) { return add(OrderedJson(value)); }
     bool number_unsigned(OrderedJson::number_unsigned_t value) { return add(OrderedJson(value)); }
-    bool number_float(OrderedJson::number_float_t value, const std::string &)
+    bool number_float(OrderedJson::number_float_t value, const std::string &text)
     {
-        return add(OrderedJson(value));
+        return add(m_numbersAsWritten ? JsonNumberAsWritten(text) : OrderedJson(value));
     }
     bool string(std::string &value) { return add(OrderedJson(std::move(value))); }
     bool binary(OrderedJson::binary_t &value) { return add(OrderedJson(std::move(value))); }
@@ -120,6 +128,7 @@ private:
 
     JsonFileInput &m_input;
     bool m_firstOnly;
+    bool m_numbersAsWritten;
     std::vector<OrderedJson *> m_stack;
     std::vector<size_t> m_counts; // elements met in each open array
     Path m_path;
@@ -134,7 +143,7 @@ class JsonRecordStream
 {
 public:
     // Starts at the offset just past the list's '[', or past the single record's '{'.
-    JsonRecordStream(const std::string &path, long start, bool singleObject);
+    JsonRecordStream(const std::string &path, long start, bool singleObject, bool numbersAsWritten = false);
 
     bool next(OrderedJson &record);
     long offset() const { return m_input.offset(); }
@@ -143,6 +152,7 @@ public:
 private:
     JsonFileInput m_input;
     bool m_single;
+    bool m_numbersAsWritten;
     bool m_first = true;
     bool m_done = false;
     std::string m_error;

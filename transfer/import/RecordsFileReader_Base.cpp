@@ -1,6 +1,7 @@
 #include "transfer/import/RecordsFileReader_Base.h"
 
 #include "access/SQLConnection.h"
+#include "platform/Localized.h"
 #include "platform/NullValue.h"
 #include "transfer/import/ImportStatementTarget.h"
 
@@ -72,6 +73,18 @@ void RecordsFileReader_Base::setTargetSomeSQLConnection(SQLConnection *connectio
 bool RecordsFileReader_Base::isOracle() const
 {
     return formatContext() && formatContext()->serverType() == kServerOracle;
+}
+
+void RecordsFileReader_Base::setAnalysisError(const QString &title, const QString &text)
+{
+    m_analysisErrorTitle = title;
+    m_analysisErrorText = text;
+}
+
+void RecordsFileReader_Base::setAnalysisOpenError()
+{
+    setAnalysisError(Localized(QStringLiteral("error")),
+                     Localized(QStringLiteral("cannotOpenFile")) + QLatin1Char('\n') + m_sFileName);
 }
 
 bool RecordsFileReader_Base::analysisFileContent()

@@ -61,6 +61,9 @@ public:
     // Why the record just read cannot be imported as written, the source itself read on (empty for
     // a good record): that record's error, where the last error message ends the source.
     QString recordError() const { return m_recordError; }
+    // When the last analysis answered NO, the title and text of the message that tells the user why.
+    QString analysisErrorTitle() const { return m_analysisErrorTitle; }
+    QString analysisErrorText() const { return m_analysisErrorText; }
 
     uint32_t totalFieldsCount() const { return m_nTotalFieldsCount; }
     const QStringList &fieldNames() const { return m_asFieldNames; }
@@ -100,6 +103,9 @@ protected:
     // A record was read: the counts move on.
     void countRecord();
     bool isOracle() const;
+    void setAnalysisError(const QString &title, const QString &text);
+    // The analysis could not open the file.
+    void setAnalysisOpenError();
 
     QString m_sFileName;
     RowsRange m_rowsRange;
@@ -111,6 +117,8 @@ protected:
     int32_t m_nRemainRecords = -1;
     QString m_sErrorMsg;
     QString m_recordError;
+    QString m_analysisErrorTitle;
+    QString m_analysisErrorText;
     uint32_t m_nTotalFieldsCount = 0;
     uint32_t m_nRecordsReadSoFar = 0;
     bool m_skipping = false; // the records before the window are being passed over

@@ -10,6 +10,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcJsonImport, "korvane.import.json")
 
+// The server gets a number's digits as the file writes them.
+constexpr bool kNumbersAsWritten = true;
+
 QString kindName(const OrderedJson &value)
 {
     return QString::fromLatin1(value.type_name());
@@ -22,7 +25,9 @@ bool isPlaceholder(const QString &tag)
 
 void appendRendered(std::string &out, const OrderedJson &value)
 {
-    if (value.is_string())
+    if (const std::vector<std::uint8_t> *number = JsonNumberText(value))
+        out.append(number->begin(), number->end());
+    else if (value.is_string())
         out += value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
     else if (value.is_structured())
         out += toString(value);
@@ -185,22 +190,22 @@ void RecordsFileReader_JSON::orderFieldNames(const OrderedJson &firstRecord, con
 
 bool RecordsFileReader_JSON::analysisFileContent()
 {
-    m_analysisErrorTitle.clear();
-    m_analysisErrorText.clear();
-    if (!openFile(m_sFileName))
-        return false;
-    const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
-    if (!m_parserError.isEmpty() || !place) {
-        m_analysisErrorTitle = QStringLiteral("Parse JSON Error");
-        m_analysisErrorText = QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError);
+    setAnalysisError(QString(), QString());
+    if (!openFile(m_sFileName)) {
+        setAnalysisOpenError();
         return false;
     }
-    JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single);
+    const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
+    if (!m_parserError.isEmpty() || !place) {
+        setAnalysisError(QStringLiteral("Parse JSON Error"),
+                         QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError));
+        return false;
+    }
+    JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single, kNumbersAsWritten);
     OrderedJson first;
     const bool any = stream.next(first);
     if (any && !first.is_structured()) {
-        m_analysisErrorTitle = QStringLiteral("Format Error");
-        m_analysisErrorText = QStringLiteral("Unrecognised JSON format");
+        setAnalysisError(QStringLiteral("Format Error"), QStringLiteral("Unrecognised JSON format"));
         return false;
     }
     m_nTotalFieldsCount = any ? static_cast<uint32_t>(first.size()) : 0;
@@ -219,8 +224,8 @@ bool RecordsFileReader_JSON::openStream()
     m_records.reset();
     const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
     if (place)
-        m_records =
-            std::make_unique<JsonRecordStream>(m_sFileName.toStdString(), place->start, place->single);
+        m_records = std::make_unique<JsonRecordStream>(m_sFileName.toStdString(), place->start, place->single,
+                                                       kNumbersAsWritten);
     m_nRecordsReadSoFar = 0;
     return m_records != nullptr;
 }
@@ -233,7 +238,10 @@ void RecordsFileReader_JSON::setColumnFromValue(uint32_t index, const OrderedJso
         return;
     }
     QByteArray text;
-    if (value.is_string())
+    if (const std::vector<std::uint8_t> *number = JsonNumberText(value))
+        text = QByteArray(reinterpret_cast<const char *>(number->data()),
+                          static_cast<qsizetype>(number->size()));
+    else if (value.is_string())
         text = QByteArray::fromStdString(value.get<std::string>());
     else if (value.is_structured())
         text = QByteArray::fromStdString(toString(value));
@@ -258,12 +266,10 @@ bool RecordsFileReader_JSON::readRecord()
     }
     clearRecord();
     if (record.is_object()) {
-        bool ordered = static_cast<size_t>(m_orderedCol.size()) == record.size();
-        for (const QString &name : m_orderedCol)
-            ordered = ordered && record.contains(name.toStdString());
-        const QStringList &names = ordered ? m_orderedCol : m_asFieldNames;
-        for (uint32_t i = 0; i < m_nTotalFieldsCount && i < static_cast<uint32_t>(names.size()); ++i) {
-            const auto member = record.find(names[static_cast<qsizetype>(i)].toStdString());
+        // Each column holds the member it was named after: the field mapping decides where it goes.
+        for (uint32_t i = 0; i < m_nTotalFieldsCount && i < static_cast<uint32_t>(m_asFieldNames.size());
+             ++i) {
+            const auto member = record.find(m_asFieldNames[static_cast<qsizetype>(i)].toStdString());
             if (member != record.end())
                 setColumnFromValue(i, *member);
         }

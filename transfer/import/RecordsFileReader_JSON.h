@@ -20,7 +20,7 @@ struct JsonKeyAndLocationPair
 };
 
 // An object or array as the text a column shows: {"name": value, ...}, [value, ...]; strings quoted
-// and escaped as JSON requires, null as NULL.
+// and escaped as JSON requires, numbers as written, null as NULL.
 std::string toString(const OrderedJson &value);
 
 class RecordsFileReader_JSON : public RecordsFileReader_Base
@@ -31,18 +31,13 @@ public:
     void setJsonTag(const QString &tag) { m_tag = tag; }
     QString jsonTag() const { return m_tag; }
     QString parserError() const { return m_parserError; }
-    const QStringList &orderedCol() const { return m_orderedCol; }
-    void setOrderedCol(const QStringList &names) { m_orderedCol = names; }
 
     static bool openFile(const QString &path);
-    // The whole record list, or none with the parser error set; lists every member name met.
+    // The whole record list (numbers as parsed values), or none with the parser error set; lists every
+    // member name met.
     std::optional<OrderedJson> getJSONList(const QString &path);
     const OrderedJson *findValueInDict(const OrderedJson &value, const QString &tag, QStringList &tags);
     QStringList loadJSONTags();
-
-    // When the analysis answers NO, the title and text of the message the wizard shows.
-    QString analysisErrorTitle() const { return m_analysisErrorTitle; }
-    QString analysisErrorText() const { return m_analysisErrorText; }
 
     bool analysisFileContent() override;
     bool openStream() override;
@@ -63,9 +58,6 @@ private:
 
     QString m_parserError;
     std::unique_ptr<JsonRecordStream> m_records;
-    QStringList m_orderedCol;
     QStringList m_allTags;
     QString m_tag = QStringLiteral("RECORDS");
-    QString m_analysisErrorTitle;
-    QString m_analysisErrorText;
 };

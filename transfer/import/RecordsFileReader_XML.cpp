@@ -303,8 +303,11 @@ bool RecordsFileReader_XML::analysisFileContent()
 {
     // The parser hands over every value in UTF-8.
     takeNumberSeparatorsIn(kStringEncodingUTF8);
-    if (!openParser())
+    setAnalysisError(QString(), QString());
+    if (!openParser()) {
+        setAnalysisOpenError();
         return false;
+    }
     // Errors of the analysis are not the run's.
     xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
     m_nTotalFieldsCount = 0;

@@ -249,6 +249,14 @@ void ImportWizard::showAlert(const QString &text)
     box->exec();
 }
 
+void ImportWizard::showTitledAlert(const QString &title, const QString &text)
+{
+    QMessageBox *box = NewSheet(QMessageBox::Warning, title, title, text, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("importAlert"));
+    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
+    box->exec();
+}
+
 bool ImportWizard::confirmDownloads(const QList<QUrl> &addresses)
 {
     QStringList lines;

@@ -81,6 +81,7 @@ public:
     void displayStopSheet(const QString &title, const QString &defaultButton, const QString &otherButton,
                           const QString &message, std::function<void(int)> done) override;
     void showAlert(const QString &text) override;
+    void showTitledAlert(const QString &title, const QString &text) override;
     bool confirmDownloads(const QList<QUrl> &addresses) override;
     void setDownloading(bool busy) override;
     void setProgressMaximum(double maximum) override;

@@ -1,7 +1,7 @@
 // Random bytes through the JSON import's file reading (transfer/import/JsonRecordStream.cpp, plain
 // C++): the pass that keeps only each array's first element accepts exactly what a whole parse
-// accepts, and every list and object it notes, read back one record at a time from where it starts,
-// holds what the whole parse holds there.
+// accepts, and every list and object it notes, read back one record at a time from where it starts
+// (numbers parsed or kept as written), holds what the whole parse holds there.
 
 #include "transfer/import/JsonRecordStream.h"
 
@@ -37,6 +37,17 @@ const OrderedJson *valueAt(const OrderedJson &root, const JsonTreeBuilder::Path 
     return at;
 }
 
+// Numbers kept as written, parsed as a whole parse takes them.
+OrderedJson parsedNumbers(OrderedJson value)
+{
+    if (const std::vector<std::uint8_t> *text = JsonNumberText(value))
+        return OrderedJson::parse(text->begin(), text->end());
+    if (value.is_structured())
+        for (auto &element : value)
+            element = parsedNumbers(std::move(element));
+    return value;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -61,14 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const OrderedJson *expected = valueAt(whole, where);
         if (!expected)
             __builtin_trap();
-        JsonRecordStream stream(path, start, expected->is_object());
-        OrderedJson records = OrderedJson::array();
-        for (OrderedJson record; stream.next(record);)
-            records.push_back(std::move(record));
-        if (!stream.error().empty())
-            __builtin_trap();
-        if (expected->is_object() ? records.size() != 1 || records[0] != *expected : records != *expected)
-            __builtin_trap();
+        for (const bool asWritten : {false, true}) {
+            JsonRecordStream stream(path, start, expected->is_object(), asWritten);
+            OrderedJson records = OrderedJson::array();
+            for (OrderedJson record; stream.next(record);)
+                records.push_back(parsedNumbers(std::move(record)));
+            if (!stream.error().empty())
+                __builtin_trap();
+            if (expected->is_object() ? records.size() != 1 || records[0] != *expected : records != *expected)
+                __builtin_trap();
+        }
     }
     return 0;
 }

@@ -182,6 +182,10 @@ public:
     {
     }
     void showAlert(const QString &text) override { alerts.append(text); }
+    void showTitledAlert(const QString &title, const QString &text) override
+    {
+        alerts.append(title + ": " + text);
+    }
     bool confirmDownloads(const QList<QUrl> &addresses) override
     {
         for (const QUrl &address : addresses)

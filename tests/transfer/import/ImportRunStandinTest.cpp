@@ -1335,6 +1335,10 @@ public:
         sheet = std::move(done);
     }
     void showAlert(const QString &text) override { alerts.append(text); }
+    void showTitledAlert(const QString &title, const QString &text) override
+    {
+        alerts.append(title + ": " + text);
+    }
     bool confirmDownloads(const QList<QUrl> &) override { return true; }
     void setDownloading(bool) override {}
     void setProgressMaximum(double maximum) override { progressMaximum = maximum; }

@@ -64,6 +64,36 @@ TEST(JsonReader, TagsAndRecordShapes)
          {"n", "t", "f"},
          {{"<null>", "1", "2.5"}},
          ""},
+        {"integers beyond 64 bits as written",
+         R"({"RECORDS":[{"big":12345678901234567890123,"low":-98765432109876543210,"top":18446744073709551615,)"
+         R"("least":-9223372036854775808}]})",
+         "RECORDS",
+         true,
+         {"big", "low", "top", "least"},
+         {{"12345678901234567890123", "-98765432109876543210", "18446744073709551615",
+           "-9223372036854775808"}},
+         ""},
+        {"decimals as written",
+         R"({"RECORDS":[{"d":0.10,"long":3.14159265358979323846264338,"neg":-0.5,"zero":0.0}]})",
+         "RECORDS",
+         true,
+         {"d", "long", "neg", "zero"},
+         {{"0.10", "3.14159265358979323846264338", "-0.5", "0.0"}},
+         ""},
+        {"exponents as written",
+         R"({"RECORDS":[{"e":1e2,"E":-2.5E-3,"plus":6.02e+23}]})",
+         "RECORDS",
+         true,
+         {"e", "E", "plus"},
+         {{"1e2", "-2.5E-3", "6.02e+23"}},
+         ""},
+        {"numbers inside nested values as written",
+         R"({"RECORDS":[{"o":{"n":1e2,"a":[12345678901234567890123,0.10,{"x":-1E-1}]}}]})",
+         "RECORDS",
+         true,
+         {"o"},
+         {{R"({"n": 1e2, "a": [12345678901234567890123, 0.10, {"x": -1E-1}]})"}},
+         ""},
         {"missing member",
          R"({"RECORDS":[{"a":1,"b":2},{"a":3}]})",
          "RECORDS",
@@ -161,7 +191,8 @@ TEST(JsonReader, FirstRecordNotAnObject)
     EXPECT_EQ(reader.analysisErrorText(), QStringLiteral("Unrecognised JSON format"));
 }
 
-TEST(JsonReader, OrderedColumnsAndTags)
+// A column holds the member it is named after whatever order a record lists its members in.
+TEST(JsonReader, ColumnsByMemberNameAndTags)
 {
     ImportReaderFiles files;
     RecordsFileReader_JSON reader;
@@ -169,8 +200,7 @@ TEST(JsonReader, OrderedColumnsAndTags)
         files.write("d.json", R"({"meta":{"v":1},"RECORDS":[{"a":1,"b":2},{"b":4,"a":3}]})"));
     ASSERT_TRUE(reader.analysisFileContent());
     EXPECT_EQ(reader.loadJSONTags(), (QStringList{"meta", "v", "RECORDS", "a", "b"}));
-    reader.setOrderedCol({"b", "a"});
-    EXPECT_EQ(readAll(reader), (Rows{{"2", "1"}, {"4", "3"}}));
+    EXPECT_EQ(readAll(reader), (Rows{{"1", "2"}, {"3", "4"}}));
     EXPECT_EQ(reader.recordsReadSoFar(), 2u);
 }
 
@@ -187,6 +217,7 @@ TEST(JsonReader, MalformedAndDeepDocuments)
     }
     reader.setSourceFileName(files.path("missing.json"));
     EXPECT_FALSE(reader.analysisFileContent());
+    EXPECT_EQ(reader.analysisErrorText(), Localized("cannotOpenFile") + "\n" + files.path("missing.json"));
     EXPECT_TRUE(reader.loadJSONTags().isEmpty());
 }
 

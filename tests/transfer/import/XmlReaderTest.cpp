@@ -1,5 +1,6 @@
 #include "transfer/import/RecordsFileReader_XML.h"
 
+#include "platform/Localized.h"
 #include "transfer/import/ImportReaderFiles.h"
 
 #include <QTcpServer>
@@ -86,6 +87,12 @@ TEST(XmlReader, TypesAndQuickScan)
         RecordsFileReader_XML::GetSomeTagNamesByQuickScanFromFile(files.path("missing.xml"), 4).isEmpty());
     reader.setSourceFileName(files.path("missing.xml"));
     EXPECT_FALSE(reader.analysisFileContent());
+    // The wizard tells why: the reader's own message names the file.
+    EXPECT_EQ(reader.analysisErrorTitle(), Localized("error"));
+    EXPECT_EQ(reader.analysisErrorText(), Localized("cannotOpenFile") + "\n" + files.path("missing.xml"));
+    reader.setSourceFileName(path);
+    ASSERT_TRUE(reader.analysisFileContent());
+    EXPECT_EQ(reader.analysisErrorText(), "") << "a later good analysis has nothing to tell";
 }
 
 TEST(XmlReader, MalformedInputKeepsEarlierRecords)

@@ -1729,12 +1729,14 @@ public:
                 return;
             QWidget *over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
             boxes << (over ? over->objectName() : QString("none")) + ": " + box->informativeText();
+            titles << box->text();
             SaveScreenIfAsked(QStringLiteral("%1-%2").arg(m_name).arg(boxes.size()), box);
             box->done(0);
         });
         m_poll.start(10);
     }
     QStringList boxes;
+    QStringList titles; // each box's message, above its informative text
 
 private:
     QString m_name; // of the screen pictures taken with each box up
@@ -1960,4 +1962,158 @@ TEST_F(ImportWizardOnSlowServer, QuitAsksARunningImportAsItsCloseDoes)
     EXPECT_TRUE(RunEventsUntil([&] { return !main->window()->isVisible(); }, 20000))
         << "then the program quits";
     SlowStatements(*server, "", 0);
+}
+
+// A JSON file the reader cannot take: Next on the value page tells the reader's own title and text in
+// one box over the wizard and stays there; once the user chooses the records' tag the same Next goes on.
+TEST_F(ImportWizardInProgram, AJsonFileThatCannotBeReadIsToldOnceOnTheValuePage)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+        QString title, text;
+        QString tag; // chosen on step 3 afterwards; empty: the file stays unreadable
+    } cases[] = {
+        {"cut short", R"({"RECORDS":[{"EMPNO":1,)", "Parse JSON Error",
+         "Failed to parse the JSON file.\nError:", ""},
+        {"two first-level tags and the default choice", R"({"RECORDS":[{"EMPNO":1}],"META":{"v":1}})",
+         "Parse JSON Error",
+         "Failed to parse the JSON file.\nError:Too many tags at the first level. Please choose a tag!",
+         "RECORDS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(wizard, kImportJSON, write("unread.json", c.document)));
+        {
+            BoxesShown shown("import-wizard-json-unread");
+            click(wizard, "btnNext");
+            EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+            RunEventsFor(300); // a second box would come within it
+            ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+            EXPECT_EQ(shown.titles.first(), c.title);
+            EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: " + c.text))
+                << shown.boxes.first().toStdString();
+        }
+        EXPECT_EQ(page(wizard), "step4") << "nothing to map";
+        if (!c.tag.isEmpty()) {
+            click(wizard, "btnBack");
+            ASSERT_EQ(page(wizard), "step3b");
+            auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
+            tag->lineEdit()->selectAll();
+            QTest::keyClicks(tag->lineEdit(), c.tag);
+            QTest::keyClick(tag->lineEdit(), Qt::Key_Return);
+            click(wizard, "btnNext");
+            BoxesShown later;
+            click(wizard, "btnNext");
+            EXPECT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
+            EXPECT_EQ(later.boxes, QStringList());
+        }
+        delete wizard;
+    }
+}
+
+// A saved JSON profile whose file was broken since: opening it says why the file could not be read.
+TEST_F(ImportWizardInProgram, ASavedJsonProfileWhoseFileBrokeSaysWhatTheReaderFound)
+{
+    const QString json = write("saved.json", R"({"RECORDS":[{"ID":1,"NAME":"a"}]})");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkIntoNewTable(wizard, kImportJSON, json, "SAVEDJ", [&] {
+        auto *tag = find<QComboBox>(wizard, "comboTagNameForRow");
+        tag->lineEdit()->selectAll();
+        QTest::keyClicks(tag->lineEdit(), "RECORDS");
+        QTest::keyClick(tag->lineEdit(), Qt::Key_Return);
+    }));
+    {
+        PasswordPromptAnswer name(QString("savedjson"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    write("saved.json", R"({"RECORDS":[{"ID":1,"NAME":)");
+
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "savedjson")
+            listed = p;
+    ASSERT_TRUE(listed);
+    BoxesShown shown("import-wizard-json-profile-unread");
+    main->ImportWizard(nullptr, listed);
+    EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+    ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+    EXPECT_TRUE(shown.boxes.first().contains("analysis failed\nFailed to parse the JSON file.\nError:"))
+        << shown.boxes.first().toStdString();
+}
+
+// The user's field mapping decides which member lands in which column, also between fields of the same
+// names: ENAME takes the file's JOB and JOB its ENAME.
+TEST_F(ImportWizardInProgram, AJsonMappingThatSwapsSameNamedFieldsStoresTheSwap)
+{
+    const QString json = write("swap.json", R"({"RECORDS":[{"EMPNO":9301,"ENAME":"ANNA","JOB":"CLERK"},)"
+                                            R"({"EMPNO":9302,"ENAME":"BEN","JOB":"PILOT"}]})");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkToTheTableMapping(wizard, kImportJSON, json));
+    qobject_cast<QComboBox *>(find<QTableWidget>(wizard, "tblTableMapping")->cellWidget(0, 1))
+        ->setEditText("EMP");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step6");
+    auto *grid = find<QTableWidget>(wizard, "tblFieldMapping");
+    // Each target row's source chooser, typed into as the user does.
+    const auto chooseSource = [&](const QString &target, const QString &source) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->item(row, 0)->text() != target)
+                continue;
+            auto *chooser = qobject_cast<QComboBox *>(grid->cellWidget(row, 1));
+            ASSERT_TRUE(chooser);
+            EXPECT_EQ(chooser->currentText(), target) << "matched by name at first";
+            chooser->lineEdit()->selectAll();
+            QTest::keyClicks(chooser->lineEdit(), source);
+            QTest::keyClick(chooser->lineEdit(), Qt::Key_Return);
+            EXPECT_EQ(chooser->currentText(), source);
+            return;
+        }
+        ADD_FAILURE() << "no row for " << target.toStdString();
+    };
+    chooseSource("ENAME", "JOB");
+    chooseSource("JOB", "ENAME");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step7");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsRead("EMPNO, ENAME, JOB", "EMP", "EMPNO > 9300"),
+              (std::vector<std::string>{"9301|CLERK|ANNA", "9302|PILOT|BEN"}));
+    delete wizard;
+}
+
+// Numbers reach the server with the digits the file writes: beyond 64-bit integers, decimals and
+// exponents, at the top of a record and inside a nested value. A null is no value (an SQL NULL), and
+// a nested value's text keeps its strings escaped.
+TEST_F(ImportWizardInProgram, JsonNumbersAndNullsArriveAsTheFileWritesThem)
+{
+    const QString json =
+        write("numbers.json", R"({"RECORDS":[{"ID":1,"BIG":12345678901234567890123,)"
+                              R"("DEC":0.10,"EXP":1e2,"NEST":{"n":[-2.5E-3,98765432109876543210]}},)"
+                              R"({"ID":2,"BIG":null,"DEC":null,"EXP":null,"NEST":{"n":[null,"a\"b"]}}]})");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    ASSERT_NO_FATAL_FAILURE(walkIntoNewTable(wizard, kImportJSON, json, "JNUMS"));
+    runToTheEnd(wizard);
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsRead("ID, BIG, DEC, EXP, NEST", "JNUMS", "1 = 1"),
+              (std::vector<std::string>{
+                  R"(1|12345678901234567890123|0.10|1e2|{"n": [-2.5E-3, 98765432109876543210]})",
+                  R"(2|<null>|<null>|<null>|{"n": [NULL, "a\"b"]})"}));
+    EXPECT_EQ(rowsOf("JNUMS", "BIG IS NULL"), 1) << "no value, not the letters NULL";
+    delete wizard;
 }
