@@ -184,6 +184,10 @@ static void attemptExprLoop(pOracleParser ctx)
 }
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+// The chain of an expression goes on at the next token: an operator or an element that parses from there.
+#define ORA_CHAIN_STEP_AHEAD()                                                                               \
+    (ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT) &&  \
+     !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
 #define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
 static void attemptTypeMethod(pOracleParser ctx)
@@ -1141,10 +1145,23 @@ unpivot_clause
     ;
 
 flashback_query_clause
-    : {LA(1) == KEY_VERSIONS}?=> KEY_VERSIONS KEY_BETWEEN ( KEY_SCN | KEY_TIMESTAMP ) expr KEY_AND expr
-      ( {LA(1) == KEY_AS && LA(2) == KEY_OF}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr )?
-    | {LA(1) == KEY_AS}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr
+    : {LA(1) == KEY_VERSIONS}?=> KEY_VERSIONS KEY_BETWEEN ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[1] KEY_AND
+      flashback_bound[0]
+      ( {LA(1) == KEY_AS && LA(2) == KEY_OF}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[0] )?
+    | {LA(1) == KEY_AS}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[0]
     ;
+
+// A point in time of a flashback clause: an expression that leaves the table's alias after it (a name
+// standing alone before what may follow a table) and, as the lower of two bounds, the AND after it.
+flashback_bound[int lower]
+    : expr_elem
+      ( {ORA_CHAIN_STEP_AHEAD() && !oraFlashbackBoundEnds(PARSER, $lower)}?=>
+        ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
 
 subquery_ref
     : LPAREN select_statement RPAREN
@@ -1306,8 +1323,7 @@ expr_oper_list returns [int aliasFlag]
       // OR before DELETE, INSERT or UPDATE joins a trigger's events: no element begins with those words.
       // A step that does not parse whole is still taken when it is being typed (a query or a call left
       // open at the end): it keeps what it holds.
-      ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
-         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER))}?=>
+      ( {ORA_CHAIN_STEP_AHEAD()}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {

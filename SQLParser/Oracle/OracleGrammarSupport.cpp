@@ -1003,6 +1003,21 @@ int oraJoinAhead(pANTLR3_PARSER p)
     }
 }
 
+int oraFlashbackBoundEnds(pANTLR3_PARSER p, int lower)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (lower && t1 == KEY_AND)
+        return 1;
+    if (!isIdentifier(t1))
+        return 0;
+    // A unit after a string ('1' HOUR) and a name after a period belong to the bound.
+    pANTLR3_COMMON_TOKEN before = lt(p, -1);
+    const ANTLR3_UINT32 previous = before ? before->getType(before) : 0;
+    if (previous == STRING || previous == PERIOD)
+        return 0;
+    return in(sets()[ORA_SET_FROM_ELEM_FOLLOW], la(p, 2));
+}
+
 int oraColumnForm(pANTLR3_PARSER p)
 {
     static const TypeSet afterName =

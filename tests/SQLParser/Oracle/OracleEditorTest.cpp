@@ -563,3 +563,39 @@ TEST(OracleEditorCompletion, ALongFromListIsAnsweredAsAShortOne)
     EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, fromList(20000) + ", |", nullptr), expected);
     EXPECT_TRUE(editor.requestAtEnd("SELECT 1 FROM dual"));
 }
+
+namespace {
+
+// The text typed left to right into one editor, completion asked after every character as the editor
+// asks while the user types: the candidates at its end.
+std::vector<Candidate> typedLeftToRight(const std::string &text)
+{
+    OracleEditor editor;
+    std::vector<Candidate> last;
+    for (size_t typed = 1; typed <= text.size(); ++typed)
+        last = editor.complete(text.substr(0, typed) + "|");
+    return last;
+}
+
+} // namespace
+
+// What the user typed before the caret is what completion reads: a clause that leaves no trace in the
+// model still leaves the names around it.
+TEST(OracleEditorCompletion, TypedLeftToRightTheQualifierFindsItsTable)
+{
+    const struct
+    {
+        const char *what;
+        const char *text;
+        std::vector<Candidate> expected;
+    } rows[] = {
+        {"an alias after a flashback point in time",
+         "SELECT * FROM emp AS OF TIMESTAMP SYSDATE h, dept d WHERE h.",
+         {{"", "EMP", 4, 2}}},
+        {"an alias after VERSIONS BETWEEN",
+         "SELECT * FROM t VERSIONS BETWEEN SCN 1 AND 2 x, dept d WHERE x.",
+         {{"", "T", 4, 2}}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(typedLeftToRight(row.text), row.expected) << row.what << ": " << row.text;
+}
