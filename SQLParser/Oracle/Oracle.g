@@ -939,17 +939,33 @@ select_clause
     : KEY_SELECT^
       ( {(ORA_IN(ITEM_START, LA(1)) && LA(1) != KEY_USING) || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_list
       | {LA(1) == KEY_USING && ORA_TRY_(SelectList)}?=> select_list
+      // A list whose first item is missing: the items after its comma and the clauses after it stay.
+      | {LA(1) == COMMA}?=> select_item_missing select_list_rest
       )?
     ;
 
 select_list
     : ( {LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_opt )*
       select_expr
-      ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
+      select_list_rest
+    ;
+
+// The items after the list's first and the list's end.
+select_list_rest
+    : ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
       select_list_end[oraSelectListLoop(PARSER)]
     ;
+
+// Reported, and the list goes on at the comma that stands where the item should.
+select_item_missing
+    : { (void)0; } {0}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+        kgsRecoverBefore(PARSER, COMMA);
+    }
 
 // The end of the list where its decision found no way on: the standard recovery, after passing over a
 // comma and a clause word that begins no clause here (ORDER without BY, FOR without UPDATE, ...), which

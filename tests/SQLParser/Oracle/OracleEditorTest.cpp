@@ -595,6 +595,9 @@ TEST(OracleEditorCompletion, TypedLeftToRightTheQualifierFindsItsTable)
         {"an alias after VERSIONS BETWEEN",
          "SELECT * FROM t VERSIONS BETWEEN SCN 1 AND 2 x, dept d WHERE x.",
          {{"", "T", 4, 2}}},
+        {"a select list whose first column was deleted",
+         "SELECT , SAL FROM EMP e WHERE e.",
+         {{"", "EMP", 4, 2}}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(typedLeftToRight(row.text), row.expected) << row.what << ": " << row.text;
