@@ -1037,7 +1037,8 @@ from_comma
 
 from_join
     : ( from_elem -> from_elem )
-      ( ( {ORA_IN(JOIN_START, LA(1))}?=>
+      // The labels hold the previous join's parts until this one sets them: a part it lacks is no copy.
+      ( ( {ORA_IN(JOIN_START, LA(1))}?=> { lp.tree = NULL; rp.tree = NULL; c.tree = NULL; }
           ( {LA(1) == KEY_PARTITION}?=> lp=join_partition )?
           t=from_join_type r=from_elem
           ( {LA(1) == KEY_PARTITION && ORA_TRY_(JoinPartition)}?=> rp=join_partition )?

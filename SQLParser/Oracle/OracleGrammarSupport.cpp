@@ -1094,6 +1094,10 @@ int oraParenListAlias(pANTLR3_PARSER p)
 
 int oraExprAlias(pANTLR3_PARSER p)
 {
+    // A join's leading word after a condition begins the next join (LEFT OUTER JOIN, NATURAL FULL ...).
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 != KEY_JOIN && t1 != KEY_PARTITION && in(sets()[ORA_SET_JOIN_START], t1) && oraJoinAhead(p))
+        return 0;
     return aliasBeforeJoins(p, sets()[ORA_SET_EXPR_FOLLOW]);
 }
 
