@@ -794,8 +794,13 @@ insert_into_values_clause
       | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
       )
       ( {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN )?
-      ( {LA(1) == KEY_VALUES}?=> KEY_VALUES LPAREN expr ( {LA(1) == COMMA}?=> COMMA expr )* RPAREN )?
-      -> ^(KEY_INTO subquery_ref? table_ref?) ^(KEY_VALUES expr*)?
+      ( {LA(1) == KEY_VALUES}?=> insert_values )?
+      -> ^(KEY_INTO subquery_ref? table_ref?) insert_values?
+    ;
+
+// A list still being typed or broken keeps the values before the break, and the target before it stays.
+insert_values
+    : KEY_VALUES^ LPAREN! expr ( {LA(1) == COMMA}?=> COMMA! expr )* RPAREN!
     ;
 
 insert_when_clause

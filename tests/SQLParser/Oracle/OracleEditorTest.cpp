@@ -579,9 +579,9 @@ std::vector<Candidate> typedLeftToRight(const std::string &text)
 
 } // namespace
 
-// What the user typed before the caret is what completion reads: a clause that leaves no trace in the
-// model still leaves the names around it.
-TEST(OracleEditorCompletion, TypedLeftToRightTheQualifierFindsItsTable)
+// The tables typed before the caret are offered, after a qualifier its own: a clause that leaves no trace
+// in the model, a list item missing, a list still open leave the names around them.
+TEST(OracleEditorCompletion, TypedLeftToRightTheTablesTypedSoFarAreOffered)
 {
     const struct
     {
@@ -598,6 +598,12 @@ TEST(OracleEditorCompletion, TypedLeftToRightTheQualifierFindsItsTable)
         {"a select list whose first column was deleted",
          "SELECT , SAL FROM EMP e WHERE e.",
          {{"", "EMP", 4, 2}}},
+        {"an INSERT's target and alias when its VALUES open",
+         "INSERT INTO emp e (a) VALUES (",
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"an INSERT's target and alias after a value's comma",
+         "INSERT INTO emp e VALUES (1, ",
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(typedLeftToRight(row.text), row.expected) << row.what << ": " << row.text;
