@@ -615,8 +615,9 @@ trigger_referencing_clause
 
 compound_trigger_block
     : KEY_COMPOUND^ KEY_TRIGGER!
-      ( options {k = 1;} : {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
-      ( {LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
+      // BEFORE and AFTER are names too: a declaration's unless the shape of a timing point follows.
+      ( options {k = 1;} : {!oraTimingPointAhead(PARSER) && LA(1) != KEY_END && LA(1) != EOF}?=> declare_section )*
+      ( {oraTimingPointAhead(PARSER)}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
 

@@ -1003,6 +1003,13 @@ int oraJoinAhead(pANTLR3_PARSER p)
     }
 }
 
+int oraTimingPointAhead(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    return (t1 == KEY_BEFORE || t1 == KEY_AFTER) && isIdentifier(la(p, 2)) && (t3 == KEY_IS || t3 == KEY_ROW);
+}
+
 int oraFlashbackBoundEnds(pANTLR3_PARSER p, int lower)
 {
     const ANTLR3_UINT32 t1 = la(p, 1);

@@ -109,6 +109,8 @@ void oraNamesAfterDots(pANTLR3_PARSER parser);
 // Whether the next tokens begin a join (JOIN and a table, INNER JOIN, LEFT OUTER JOIN, NATURAL ...,
 // PARTITION BY), which no expression takes as names.
 int oraJoinAhead(pANTLR3_PARSER parser);
+// BEFORE or AFTER opening a compound trigger's section: a word, then IS or (after EACH) ROW.
+int oraTimingPointAhead(pANTLR3_PARSER parser);
 // A flashback bound ends before the next token: the table's alias, or the AND after a lower bound.
 int oraFlashbackBoundEnds(pANTLR3_PARSER parser, int lower);
 // 1: the name form of a column reference, 2: the star form, 0: neither.

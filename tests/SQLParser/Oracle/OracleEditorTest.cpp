@@ -579,9 +579,10 @@ std::vector<Candidate> typedLeftToRight(const std::string &text)
 
 } // namespace
 
-// The tables typed before the caret are offered, after a qualifier its own: a clause that leaves no trace
-// in the model, a list item missing, a list still open leave the names around them.
-TEST(OracleEditorCompletion, TypedLeftToRightTheTablesTypedSoFarAreOffered)
+// The tables and variables typed before the caret are offered, after a qualifier its table: a clause that
+// leaves no trace in the model, a missing list item, a list still open, a name that is also a keyword
+// leave the names around them.
+TEST(OracleEditorCompletion, TypedLeftToRightTheNamesTypedSoFarAreOffered)
 {
     const struct
     {
@@ -604,6 +605,9 @@ TEST(OracleEditorCompletion, TypedLeftToRightTheTablesTypedSoFarAreOffered)
         {"an INSERT's target and alias after a value's comma",
          "INSERT INTO emp e VALUES (1, ",
          {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"a compound trigger's variables, the first named BEFORE",
+         "CREATE TRIGGER t FOR UPDATE ON emp COMPOUND TRIGGER before NUMBER; n NUMBER; AFTER STATEMENT IS BEGIN x := ",
+         {{"", "before", 16, 2}, {"", "n", 16, 2}}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(typedLeftToRight(row.text), row.expected) << row.what << ": " << row.text;
