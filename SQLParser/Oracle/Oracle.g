@@ -1115,7 +1115,9 @@ join_condition
 table_expr
     : {ORA_IDENT(LA(1))}?=>
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
-      ( VARIABLE
+      // A database link's name may be dotted (@lnk.world): one link, its text the whole name.
+      ( l=VARIABLE ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD identifier )*
+        { if (ORA_LIVE) oraJoinLinkName(PARSER, $l); }
       | {(LA(1) == KEY_PARTITION || LA(1) == KEY_SUBPARTITION) && ORA_TRY_(PartitionExtension)}?=> partition_extension_clause
       )?
       ( {LA(1) == KEY_SAMPLE && ORA_TRY_(SampleClause)}?=> sample_clause )?

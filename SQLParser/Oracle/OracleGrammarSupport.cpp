@@ -1003,6 +1003,23 @@ int oraJoinAhead(pANTLR3_PARSER p)
     }
 }
 
+void oraJoinLinkName(pANTLR3_PARSER p, pANTLR3_COMMON_TOKEN link)
+{
+    pANTLR3_COMMON_TOKEN last = lt(p, -1);
+    if (!link || !last || last == link)
+        return;
+    pANTLR3_VECTOR tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(p->tstream->super)->tokens;
+    pANTLR3_STRING text = link->getText(link);
+    if (!text)
+        return;
+    for (ANTLR3_MARKER i = link->getTokenIndex(link) + 1; i <= last->getTokenIndex(last); ++i) {
+        auto *part = static_cast<pANTLR3_COMMON_TOKEN>(tokens->get(tokens, static_cast<ANTLR3_UINT32>(i)));
+        if (part->getChannel(part) == ANTLR3_TOKEN_DEFAULT_CHANNEL)
+            text->appendS(text, part->getText(part));
+    }
+    link->setText(link, text);
+}
+
 int oraTimingPointAhead(pANTLR3_PARSER p)
 {
     const ANTLR3_UINT32 t1 = la(p, 1);

@@ -109,6 +109,8 @@ void oraNamesAfterDots(pANTLR3_PARSER parser);
 // Whether the next tokens begin a join (JOIN and a table, INNER JOIN, LEFT OUTER JOIN, NATURAL ...,
 // PARTITION BY), which no expression takes as names.
 int oraJoinAhead(pANTLR3_PARSER parser);
+// Gives the link token the text of the dotted name matched after it (@lnk.world).
+void oraJoinLinkName(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN link);
 // BEFORE or AFTER opening a compound trigger's section: a word, then IS or (after EACH) ROW.
 int oraTimingPointAhead(pANTLR3_PARSER parser);
 // A flashback bound ends before the next token: the table's alias, or the AND after a lower bound.
