@@ -15,6 +15,10 @@ options {
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 }
 
+@lexer::context {
+    struct OraCloseSearch labelClose;
+}
+
 @lexer::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
 }
@@ -1597,7 +1601,7 @@ GREATER_EQUAL : '>=' ;
 NOT_EQUAL : '!=' | '<>' | '~=' | '^=' ;
 NULL_EQUAL : '<=>' ;
 // "<<" up to the next ">>" is a label; without a later ">>" it stays a shift.
-LSHIFT : '<<' { if (oraLabelBody(LEXER)) $type = LABEL; } ;
+LSHIFT : '<<' { if (oraLabelBody(LEXER, &ctx->labelClose)) $type = LABEL; } ;
 RSHIFT : '>>' ;
 RANGE : '..' ;
 EXPO : '**' ;

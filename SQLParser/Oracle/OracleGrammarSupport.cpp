@@ -1672,16 +1672,24 @@ void oraBlankRun(pANTLR3_LEXER lexer)
     input->nextChar = at;
 }
 
-int oraLabelBody(pANTLR3_LEXER lexer)
+int oraLabelBody(pANTLR3_LEXER lexer, struct OraCloseSearch *search)
 {
     const pANTLR3_UINT8 from = lexNext(lexer);
     const pANTLR3_UINT8 end = lexEnd(lexer);
     if (from >= end)
         return 0;
-    const void *close = memmem(from, static_cast<size_t>(end - from), ">>", 2);
-    if (!close)
+    // No ">>" starts between the last search's start and what it found: that answer holds from here too.
+    const bool known = search->end == end && search->from && search->from <= from &&
+                       (!search->found || from <= search->found);
+    if (!known) {
+        search->from = from;
+        search->end = end;
+        search->found =
+            static_cast<const ANTLR3_UINT8 *>(memmem(from, static_cast<size_t>(end - from), ">>", 2));
+    }
+    if (!search->found)
         return 0;
-    const auto *stop = static_cast<const ANTLR3_UINT8 *>(close) + 2;
+    const ANTLR3_UINT8 *stop = search->found + 2;
     while (lexNext(lexer) < stop)
         lexConsume(lexer);
     return 1;

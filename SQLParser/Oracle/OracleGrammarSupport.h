@@ -299,8 +299,16 @@ int oraNonAsciiWord(pANTLR3_LEXER lexer);
 // After q' or nq': consumes the quoted text up to its closing delimiter and quote (1), or to the end of
 // the text when it does not close (0); -1, moving back before the quote, when no delimiter follows it.
 int oraQuoteBody(pANTLR3_LEXER lexer);
+// Where the lexer last looked for a ">>": from where, in a text ending where, and the first one found
+// there (none: null). A text of many "<<" is then searched once, not once for each.
+struct OraCloseSearch
+{
+    const ANTLR3_UINT8 *from;
+    const ANTLR3_UINT8 *end;
+    const ANTLR3_UINT8 *found;
+};
 // After "<<": when a ">>" follows, consumes up to it and answers true.
-int oraLabelBody(pANTLR3_LEXER lexer);
+int oraLabelBody(pANTLR3_LEXER lexer, struct OraCloseSearch *search);
 // After a blank: consumes the blanks that follow it, counting lines as the stream's own consume does.
 void oraBlankRun(pANTLR3_LEXER lexer);
 
