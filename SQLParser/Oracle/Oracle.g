@@ -1165,12 +1165,14 @@ sample_clause
       ( {ORA_IDENT(LA(1)) && ORA_TRY_(SampleGroup)}?=> identifier LPAREN expr RPAREN )?
     ;
 
+// The contents are passed over in a trial parse as well, so that a trial over such a table (the next
+// table of a FROM list) parses it whole.
 pivot_clause
-    : KEY_PIVOT ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    : KEY_PIVOT ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN {oraPassParenContents(PARSER)}? RPAREN
     ;
 
 unpivot_clause
-    : KEY_UNPIVOT ( {ORA_IDENT(LA(1))}?=> identifier identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    : KEY_UNPIVOT ( {ORA_IDENT(LA(1))}?=> identifier identifier )? LPAREN {oraPassParenContents(PARSER)}? RPAREN
     ;
 
 flashback_query_clause

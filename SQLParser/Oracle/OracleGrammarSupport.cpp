@@ -1386,6 +1386,12 @@ void oraSkipParenContents(pANTLR3_PARSER p)
     balancedSkip(p, stops);
 }
 
+int oraPassParenContents(pANTLR3_PARSER p)
+{
+    oraSkipParenContents(p);
+    return 1;
+}
+
 void oraSkipModel(pANTLR3_PARSER p)
 {
     static const TypeSet ends = makeSet(

@@ -261,6 +261,8 @@ void oraRewindOverClauseEnd(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 void oraRandomStatementRest(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // Up to the RPAREN that closes no nested LPAREN, a SEMICOLON or the end.
 void oraSkipParenContents(pANTLR3_PARSER parser);
+// The same as a predicate, for trial parses too: always true.
+int oraPassParenContents(pANTLR3_PARSER parser);
 void oraSkipModel(pANTLR3_PARSER parser);
 void oraSkipRestriction(pANTLR3_PARSER parser);
 
