@@ -15,6 +15,10 @@ options {
 #include "SQLParser/Oracle/OracleGrammarSupport.h"
 }
 
+@lexer::context {
+    struct OraCloseSearch labelClose;
+}
+
 @lexer::apifuncs {
     RECOGNIZER->displayRecognitionError = oraNoDisplayError;
 }
@@ -184,6 +188,10 @@ static void attemptExprLoop(pOracleParser ctx)
 }
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
+// The chain of an expression goes on at the next token: an operator or an element that parses from there.
+#define ORA_CHAIN_STEP_AHEAD()                                                                               \
+    (ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT) &&  \
+     !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
 #define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
 static void attemptTypeMethod(pOracleParser ctx)
@@ -611,8 +619,9 @@ trigger_referencing_clause
 
 compound_trigger_block
     : KEY_COMPOUND^ KEY_TRIGGER!
-      ( options {k = 1;} : {LA(1) != KEY_BEFORE && LA(1) != KEY_AFTER && LA(1) != EOF}?=> declare_section )*
-      ( {LA(1) == KEY_BEFORE || LA(1) == KEY_AFTER}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
+      // BEFORE and AFTER are names too: a declaration's unless the shape of a timing point follows.
+      ( options {k = 1;} : {!oraTimingPointAhead(PARSER) && LA(1) != KEY_END && LA(1) != EOF}?=> declare_section )*
+      ( {oraTimingPointAhead(PARSER)}?=> timing_point KEY_IS! compound_statement timing_point! SEMICOLON! )*
       KEY_END! ( {LA(1) == IDENT}?=> IDENT! )?
     ;
 
@@ -790,8 +799,13 @@ insert_into_values_clause
       | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
       )
       ( {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN )?
-      ( {LA(1) == KEY_VALUES}?=> KEY_VALUES LPAREN expr ( {LA(1) == COMMA}?=> COMMA expr )* RPAREN )?
-      -> ^(KEY_INTO subquery_ref? table_ref?) ^(KEY_VALUES expr*)?
+      ( {LA(1) == KEY_VALUES}?=> insert_values )?
+      -> ^(KEY_INTO subquery_ref? table_ref?) insert_values?
+    ;
+
+// A list still being typed or broken keeps the values before the break, and the target before it stays.
+insert_values
+    : KEY_VALUES^ LPAREN! expr ( {LA(1) == COMMA}?=> COMMA! expr )* RPAREN!
     ;
 
 insert_when_clause
@@ -935,17 +949,33 @@ select_clause
     : KEY_SELECT^
       ( {(ORA_IN(ITEM_START, LA(1)) && LA(1) != KEY_USING) || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_list
       | {LA(1) == KEY_USING && ORA_TRY_(SelectList)}?=> select_list
+      // A list whose first item is missing: the items after its comma and the clauses after it stay.
+      | {LA(1) == COMMA}?=> select_item_missing select_list_rest
       )?
     ;
 
 select_list
     : ( {LA(1) == KEY_ALL || LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> select_opt )*
       select_expr
-      ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
+      select_list_rest
+    ;
+
+// The items after the list's first and the list's end.
+select_list_rest
+    : ( options {k = 1;} : {oraSelectListLoop(PARSER) == ORA_GO_ON
          || (oraSelectListLoop(PARSER) == ORA_TRY && ORA_TRY_(CommaSelectItem))}?=> COMMA! select_item_after_comma
       )*
       select_list_end[oraSelectListLoop(PARSER)]
     ;
+
+// Reported, and the list goes on at the comma that stands where the item should.
+select_item_missing
+    : { (void)0; } {0}?
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+        kgsRecoverBefore(PARSER, COMMA);
+    }
 
 // The end of the list where its decision found no way on: the standard recovery, after passing over a
 // comma and a clause word that begins no clause here (ORDER without BY, FOR without UPDATE, ...), which
@@ -1017,7 +1047,8 @@ from_comma
 
 from_join
     : ( from_elem -> from_elem )
-      ( ( {ORA_IN(JOIN_START, LA(1))}?=>
+      // The labels hold the previous join's parts until this one sets them: a part it lacks is no copy.
+      ( ( {ORA_IN(JOIN_START, LA(1))}?=> { lp.tree = NULL; rp.tree = NULL; c.tree = NULL; }
           ( {LA(1) == KEY_PARTITION}?=> lp=join_partition )?
           t=from_join_type r=from_elem
           ( {LA(1) == KEY_PARTITION && ORA_TRY_(JoinPartition)}?=> rp=join_partition )?
@@ -1092,7 +1123,9 @@ join_condition
 table_expr
     : {ORA_IDENT(LA(1))}?=>
       ( {ORA_IDENT(LA(1)) && LA(2) == PERIOD}?=> parent )? name
-      ( VARIABLE
+      // A database link's name may be dotted (@lnk.world): one link, its text the whole name.
+      ( l=VARIABLE ( {LA(1) == PERIOD && ORA_IDENT(LA(2))}?=> PERIOD identifier )*
+        { if (ORA_LIVE) oraJoinLinkName(PARSER, $l); }
       | {(LA(1) == KEY_PARTITION || LA(1) == KEY_SUBPARTITION) && ORA_TRY_(PartitionExtension)}?=> partition_extension_clause
       )?
       ( {LA(1) == KEY_SAMPLE && ORA_TRY_(SampleClause)}?=> sample_clause )?
@@ -1136,19 +1169,34 @@ sample_clause
       ( {ORA_IDENT(LA(1)) && ORA_TRY_(SampleGroup)}?=> identifier LPAREN expr RPAREN )?
     ;
 
+// The contents are passed over in a trial parse as well, so that a trial over such a table (the next
+// table of a FROM list) parses it whole.
 pivot_clause
-    : KEY_PIVOT ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    : KEY_PIVOT ( {ORA_IDENT(LA(1))}?=> identifier )? LPAREN {oraPassParenContents(PARSER)}? RPAREN
     ;
 
 unpivot_clause
-    : KEY_UNPIVOT ( {ORA_IDENT(LA(1))}?=> identifier identifier )? LPAREN { if (ORA_LIVE) oraSkipParenContents(PARSER); } RPAREN
+    : KEY_UNPIVOT ( {ORA_IDENT(LA(1))}?=> identifier identifier )? LPAREN {oraPassParenContents(PARSER)}? RPAREN
     ;
 
 flashback_query_clause
-    : {LA(1) == KEY_VERSIONS}?=> KEY_VERSIONS KEY_BETWEEN ( KEY_SCN | KEY_TIMESTAMP ) expr KEY_AND expr
-      ( {LA(1) == KEY_AS && LA(2) == KEY_OF}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr )?
-    | {LA(1) == KEY_AS}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) expr
+    : {LA(1) == KEY_VERSIONS}?=> KEY_VERSIONS KEY_BETWEEN ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[1] KEY_AND
+      flashback_bound[0]
+      ( {LA(1) == KEY_AS && LA(2) == KEY_OF}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[0] )?
+    | {LA(1) == KEY_AS}?=> KEY_AS KEY_OF ( KEY_SCN | KEY_TIMESTAMP ) flashback_bound[0]
     ;
+
+// A point in time of a flashback clause: an expression that leaves the table's alias after it (a name
+// standing alone before what may follow a table) and, as the lower of two bounds, the AND after it.
+flashback_bound[int lower]
+    : expr_elem
+      ( {ORA_CHAIN_STEP_AHEAD() && !oraFlashbackBoundEnds(PARSER, $lower)}?=>
+        ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem
+      )*
+    ;
+    catch [pANTLR3_EXCEPTION e] {
+        oraReportOnly(PARSER);
+    }
 
 subquery_ref
     : LPAREN select_statement RPAREN
@@ -1310,8 +1358,7 @@ expr_oper_list returns [int aliasFlag]
       // OR before DELETE, INSERT or UPDATE joins a trigger's events: no element begins with those words.
       // A step that does not parse whole is still taken when it is being typed (a query or a call left
       // open at the end): it keeps what it holds.
-      ( {ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT)
-         && !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER))}?=>
+      ( {ORA_CHAIN_STEP_AHEAD()}?=>
         ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper { hadOper = 1; } )?
         expr_elem
         {
@@ -1560,7 +1607,7 @@ GREATER_EQUAL : '>=' ;
 NOT_EQUAL : '!=' | '<>' | '~=' | '^=' ;
 NULL_EQUAL : '<=>' ;
 // "<<" up to the next ">>" is a label; without a later ">>" it stays a shift.
-LSHIFT : '<<' { if (oraLabelBody(LEXER)) $type = LABEL; } ;
+LSHIFT : '<<' { if (oraLabelBody(LEXER, &ctx->labelClose)) $type = LABEL; } ;
 RSHIFT : '>>' ;
 RANGE : '..' ;
 EXPO : '**' ;

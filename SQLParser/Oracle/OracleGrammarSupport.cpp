@@ -1003,6 +1003,45 @@ int oraJoinAhead(pANTLR3_PARSER p)
     }
 }
 
+void oraJoinLinkName(pANTLR3_PARSER p, pANTLR3_COMMON_TOKEN link)
+{
+    pANTLR3_COMMON_TOKEN last = lt(p, -1);
+    if (!link || !last || last == link)
+        return;
+    pANTLR3_VECTOR tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(p->tstream->super)->tokens;
+    pANTLR3_STRING text = link->getText(link);
+    if (!text)
+        return;
+    for (ANTLR3_MARKER i = link->getTokenIndex(link) + 1; i <= last->getTokenIndex(last); ++i) {
+        auto *part = static_cast<pANTLR3_COMMON_TOKEN>(tokens->get(tokens, static_cast<ANTLR3_UINT32>(i)));
+        if (part->getChannel(part) == ANTLR3_TOKEN_DEFAULT_CHANNEL)
+            text->appendS(text, part->getText(part));
+    }
+    link->setText(link, text);
+}
+
+int oraTimingPointAhead(pANTLR3_PARSER p)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    const ANTLR3_UINT32 t3 = la(p, 3);
+    return (t1 == KEY_BEFORE || t1 == KEY_AFTER) && isIdentifier(la(p, 2)) && (t3 == KEY_IS || t3 == KEY_ROW);
+}
+
+int oraFlashbackBoundEnds(pANTLR3_PARSER p, int lower)
+{
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (lower && t1 == KEY_AND)
+        return 1;
+    if (!isIdentifier(t1))
+        return 0;
+    // A unit after a string ('1' HOUR) and a name after a period belong to the bound.
+    pANTLR3_COMMON_TOKEN before = lt(p, -1);
+    const ANTLR3_UINT32 previous = before ? before->getType(before) : 0;
+    if (previous == STRING || previous == PERIOD)
+        return 0;
+    return in(sets()[ORA_SET_FROM_ELEM_FOLLOW], la(p, 2));
+}
+
 int oraColumnForm(pANTLR3_PARSER p)
 {
     static const TypeSet afterName =
@@ -1079,6 +1118,10 @@ int oraParenListAlias(pANTLR3_PARSER p)
 
 int oraExprAlias(pANTLR3_PARSER p)
 {
+    // A join's leading word after a condition begins the next join (LEFT OUTER JOIN, NATURAL FULL ...).
+    const ANTLR3_UINT32 t1 = la(p, 1);
+    if (t1 != KEY_JOIN && t1 != KEY_PARTITION && in(sets()[ORA_SET_JOIN_START], t1) && oraJoinAhead(p))
+        return 0;
     return aliasBeforeJoins(p, sets()[ORA_SET_EXPR_FOLLOW]);
 }
 
@@ -1356,6 +1399,12 @@ void oraSkipParenContents(pANTLR3_PARSER p)
 {
     static const TypeSet stops = makeSet({RPAREN, SEMICOLON});
     balancedSkip(p, stops);
+}
+
+int oraPassParenContents(pANTLR3_PARSER p)
+{
+    oraSkipParenContents(p);
+    return 1;
 }
 
 void oraSkipModel(pANTLR3_PARSER p)
@@ -1644,16 +1693,24 @@ void oraBlankRun(pANTLR3_LEXER lexer)
     input->nextChar = at;
 }
 
-int oraLabelBody(pANTLR3_LEXER lexer)
+int oraLabelBody(pANTLR3_LEXER lexer, struct OraCloseSearch *search)
 {
     const pANTLR3_UINT8 from = lexNext(lexer);
     const pANTLR3_UINT8 end = lexEnd(lexer);
     if (from >= end)
         return 0;
-    const void *close = memmem(from, static_cast<size_t>(end - from), ">>", 2);
-    if (!close)
+    // No ">>" starts between the last search's start and what it found: that answer holds from here too.
+    const bool known = search->end == end && search->from && search->from <= from &&
+                       (!search->found || from <= search->found);
+    if (!known) {
+        search->from = from;
+        search->end = end;
+        search->found =
+            static_cast<const ANTLR3_UINT8 *>(memmem(from, static_cast<size_t>(end - from), ">>", 2));
+    }
+    if (!search->found)
         return 0;
-    const auto *stop = static_cast<const ANTLR3_UINT8 *>(close) + 2;
+    const ANTLR3_UINT8 *stop = search->found + 2;
     while (lexNext(lexer) < stop)
         lexConsume(lexer);
     return 1;

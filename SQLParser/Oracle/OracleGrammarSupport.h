@@ -109,6 +109,12 @@ void oraNamesAfterDots(pANTLR3_PARSER parser);
 // Whether the next tokens begin a join (JOIN and a table, INNER JOIN, LEFT OUTER JOIN, NATURAL ...,
 // PARTITION BY), which no expression takes as names.
 int oraJoinAhead(pANTLR3_PARSER parser);
+// Gives the link token the text of the dotted name matched after it (@lnk.world).
+void oraJoinLinkName(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN link);
+// BEFORE or AFTER opening a compound trigger's section: a word, then IS or (after EACH) ROW.
+int oraTimingPointAhead(pANTLR3_PARSER parser);
+// A flashback bound ends before the next token: the table's alias, or the AND after a lower bound.
+int oraFlashbackBoundEnds(pANTLR3_PARSER parser, int lower);
 // 1: the name form of a column reference, 2: the star form, 0: neither.
 int oraColumnForm(pANTLR3_PARSER parser);
 int oraTableStarts(pANTLR3_PARSER parser);
@@ -261,6 +267,8 @@ void oraRewindOverClauseEnd(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 void oraRandomStatementRest(pANTLR3_PARSER parser, ANTLR3_MARKER mark);
 // Up to the RPAREN that closes no nested LPAREN, a SEMICOLON or the end.
 void oraSkipParenContents(pANTLR3_PARSER parser);
+// The same as a predicate, for trial parses too: always true.
+int oraPassParenContents(pANTLR3_PARSER parser);
 void oraSkipModel(pANTLR3_PARSER parser);
 void oraSkipRestriction(pANTLR3_PARSER parser);
 
@@ -299,8 +307,16 @@ int oraNonAsciiWord(pANTLR3_LEXER lexer);
 // After q' or nq': consumes the quoted text up to its closing delimiter and quote (1), or to the end of
 // the text when it does not close (0); -1, moving back before the quote, when no delimiter follows it.
 int oraQuoteBody(pANTLR3_LEXER lexer);
+// Where the lexer last looked for a ">>": from where, in a text ending where, and the first one found
+// there (none: null). A text of many "<<" is then searched once, not once for each.
+struct OraCloseSearch
+{
+    const ANTLR3_UINT8 *from;
+    const ANTLR3_UINT8 *end;
+    const ANTLR3_UINT8 *found;
+};
 // After "<<": when a ">>" follows, consumes up to it and answers true.
-int oraLabelBody(pANTLR3_LEXER lexer);
+int oraLabelBody(pANTLR3_LEXER lexer, struct OraCloseSearch *search);
 // After a blank: consumes the blanks that follow it, counting lines as the stream's own consume does.
 void oraBlankRun(pANTLR3_LEXER lexer);
 

@@ -614,3 +614,58 @@ TEST(OracleEditorCompletion, ALongFromListIsAnsweredAsAShortOne)
     EXPECT_EQ(completeAtCaret(editor.engine, editor.splitter, fromList(20000) + ", |", nullptr), expected);
     EXPECT_TRUE(editor.requestAtEnd("SELECT 1 FROM dual"));
 }
+
+namespace {
+
+// The text typed left to right into one editor, completion asked after every character as the editor
+// asks while the user types: the candidates at its end.
+std::vector<Candidate> typedLeftToRight(const std::string &text)
+{
+    OracleEditor editor;
+    std::vector<Candidate> last;
+    for (size_t typed = 1; typed <= text.size(); ++typed)
+        last = editor.complete(text.substr(0, typed) + "|");
+    return last;
+}
+
+} // namespace
+
+// The tables and variables typed before the caret are offered, after a qualifier its table: a clause that
+// leaves no trace in the model, a missing list item, a list still open, a name that is also a keyword
+// leave the names around them.
+TEST(OracleEditorCompletion, TypedLeftToRightTheNamesTypedSoFarAreOffered)
+{
+    const struct
+    {
+        const char *what;
+        const char *text;
+        std::vector<Candidate> expected;
+    } rows[] = {
+        {"an alias after a flashback point in time",
+         "SELECT * FROM emp AS OF TIMESTAMP SYSDATE h, dept d WHERE h.",
+         {{"", "EMP", 4, 2}}},
+        {"an alias after VERSIONS BETWEEN",
+         "SELECT * FROM t VERSIONS BETWEEN SCN 1 AND 2 x, dept d WHERE x.",
+         {{"", "T", 4, 2}}},
+        {"a select list whose first column was deleted",
+         "SELECT , SAL FROM EMP e WHERE e.",
+         {{"", "EMP", 4, 2}}},
+        {"an INSERT's target and alias when its VALUES open",
+         "INSERT INTO emp e (a) VALUES (",
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"an INSERT's target and alias after a value's comma",
+         "INSERT INTO emp e VALUES (1, ",
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+        {"an alias after a dotted database link",
+         "SELECT * FROM hr.emp@lnk.world e, dept d WHERE e.",
+         {{"HR", "EMP", 4, 2}}},
+        {"a qualifier after a PIVOT table that follows the list's comma",
+         "SELECT * FROM dept p, emp PIVOT (sum(sal) FOR job IN ('X')) v WHERE p.",
+         {{"", "DEPT", 4, 2}}},
+        {"a compound trigger's variables, the first named BEFORE",
+         "CREATE TRIGGER t FOR UPDATE ON emp COMPOUND TRIGGER before NUMBER; n NUMBER; AFTER STATEMENT IS BEGIN x := ",
+         {{"", "before", 16, 2}, {"", "n", 16, 2}}},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(typedLeftToRight(row.text), row.expected) << row.what << ": " << row.text;
+}
