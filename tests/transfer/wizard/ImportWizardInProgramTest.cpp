@@ -1992,7 +1992,8 @@ TEST_F(ImportWizardInProgram, AJsonFileThatCannotBeReadIsToldOnceOnTheValuePage)
             BoxesShown shown("import-wizard-json-unread");
             click(wizard, "btnNext");
             EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
-            RunEventsFor(300); // a second box would come within it
+            // A second box would come within it.
+            RunEventsUntil([&] { return shown.boxes.size() > 1; }, 300);
             ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
             EXPECT_EQ(shown.titles.first(), c.title);
             EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: " + c.text))
