@@ -134,6 +134,12 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"DELETE E", "", true, {"EMP"}},
         {"DELETE FROM ", "", true, {"DEPT", "EMP"}},
         {"DELETE FROM emp e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}},
+        // Right before a statement's semicolon inside a block: the statement's alias, as in its middle.
+        {"BEGIN\nIF 1 = 1 THEN\nDELETE FROM emp e WHERE e.",
+         ";\nEND IF;\nEND;",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
+        {"BEGIN\nSELECT ename INTO x FROM emp e WHERE e.", ";\nEND;", false, {"EMPNO", "ENAME", "JOB"}},
         // A prefix: the schema's table beginning with it.
         {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.
