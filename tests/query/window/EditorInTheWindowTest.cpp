@@ -134,6 +134,9 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"DELETE E", "", true, {"EMP"}},
         {"DELETE FROM ", "", true, {"DEPT", "EMP"}},
         {"DELETE FROM emp e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}},
+        // An INSERT's target, as an UPDATE's: a table.
+        {"INSERT INTO E", "", true, {"EMP"}},
+        {"INSERT INTO ", "", true, {"DEPT", "EMP"}},
         // Right before a statement's semicolon inside a block: the statement's alias, as in its middle.
         {"BEGIN\nIF 1 = 1 THEN\nDELETE FROM emp e WHERE e.",
          ";\nEND IF;\nEND;",
@@ -195,6 +198,8 @@ TEST_F(EditorInTheWindow, WhereOnlyATableMayStandTheListHoldsTheTablesAlone)
         {"SELECT * FROM ", true, {"DEPT", "EMP"}, ""},
         {"SELECT * FROM E", false, {"EMP"}, ""},
         {"UPDATE ", true, {"DEPT", "EMP"}, ""},
+        {"INSERT INTO ", true, {"DEPT", "EMP"}, ""},
+        {"INSERT INTO E", false, {"EMP"}, ""},
         {"SELECT * FROM emp e, dept d WHERE e.deptno IN (SELECT deptno FROM D", false, {"DEPT"}, ""},
         {"SELECT * FROM emp WHERE ", true, {}, "AND"},
     };
