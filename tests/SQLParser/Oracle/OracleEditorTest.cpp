@@ -153,6 +153,10 @@ TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesIn
         {"after an opening parenthesis", program + "nvl(|", nullptr, both},
         {"after a comma", program + "nvl(a, |", nullptr, both},
         {"after an assignment", program + "|", nullptr, both},
+        {"a trigger's correlation names in its body",
+         "CREATE TRIGGER t BEFORE UPDATE ON emp REFERENCING OLD AS o NEW AS n FOR EACH ROW BEGIN x := |",
+         nullptr,
+         {{"", "o", 16, 2}, {"", "n", 16, 2}}},
     });
 }
 
