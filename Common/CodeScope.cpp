@@ -54,9 +54,12 @@ void CodeScope::addScope(CodeScope *scope)
 
 CodeScope *CodeScope::findScope(uint64_t offset, uint64_t base)
 {
-    // Inside an expression a child's last character counts, as among a query's own scopes: a sub-query
-    // there ends right before its closing parenthesis, and the caret typing its last word stands on it.
-    const uint64_t lastCounts = isClassType(ClassTypeExprInfo) ? 1 : 0;
+    // Inside an expression or a block a child's last character counts, as among a query's own scopes:
+    // the editor asks at the character before the caret, so the caret typing the last word of a
+    // sub-query (right before its closing parenthesis) or of a block's statement (right before its
+    // semicolon) stands on that scope's last character.
+    const uint64_t lastCounts =
+        isClassType(ClassTypeExprInfo) || isInheritedFrom(ClassTypeCompoundStmt) ? 1 : 0;
     if (scopes)
         for (CodeScope *child : *scopes)
             if (child && child->beginPos - base <= offset && offset < child->endPos - base + lastCounts)

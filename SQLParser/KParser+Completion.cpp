@@ -147,9 +147,13 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
                 first = false;
             } else if (isCompound(scope)) {
                 auto *block = static_cast<CompoundStmt *>(scope);
+                std::vector<PossibleIdent *> rows;
                 if (qualified && scope->isClassType(ClassTypeParameterCreateStmt) &&
-                    static_cast<ParameterCreateStmt *>(scope)->getRowsCandidate(connType, key.get(),
-                                                                                possibleIdents)) {
+                    static_cast<ParameterCreateStmt *>(scope)->getRowsCandidate(connType, key.get(), rows)) {
+                    // NEW and OLD name the trigger's rows: the tables a query of the body offered for a
+                    // qualifier it does not know are not meant.
+                    deleteAll(possibleIdents);
+                    possibleIdents = std::move(rows);
                     result = FindIdentMatched;
                     break;
                 }

@@ -503,13 +503,17 @@ insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
         ( q=select_statement[$stmt] { $stmt->addSelectObject(oraw::claim(WS, $q.stmt)); } )?
         returning_clause[$stmt]?
       )
-      { $stmt = oraw::dmlScope(WS, $stmt, $i, holder); }
+      {
+          $stmt = oraw::dmlScope(WS, $stmt, $i, holder);
+          oraw::childlessInsertTargetRange(WS, $stmt);
+      }
     ;
 
 insert_into_values_clause[SelectStmt *stmt]
-    : ^(KEY_INTO ( s=subquery_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $s.stmt)); } )?
+    : ^(i=KEY_INTO ( s=subquery_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $s.stmt)); } )?
         ( t=table_ref[stmt] { stmt->addFromObject(oraw::claim(WS, $t.unit)); } )?
       )
+      { oraw::insertTargetRange(WS, stmt, $i, static_cast<pANTLR3_BASE_TREE>(LT(1))); }
       ( ^(KEY_VALUES ( e=expr[stmt] { stmt->addSelectObject(oraw::claim(WS, $e.info)); } )+) )?
     ;
 

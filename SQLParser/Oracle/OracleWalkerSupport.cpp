@@ -4,6 +4,7 @@
 #include "SQLParser/Oracle/OracleWalker.h"
 
 #include <cctype>
+#include <cstring>
 #include <strings.h>
 
 namespace oraw {
@@ -26,34 +27,127 @@ void fromRange(OracleWalkState *ws, pANTLR3_BASE_TREE from, uint64_t &begin, uin
         end = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
 }
 
-void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword, pANTLR3_BASE_TREE next)
+namespace {
+
+// The first and the last character of a subtree's own text: the least start and the greatest stop of its
+// tokens that lie in the parsed text (the imaginary nodes' shared tokens do not); both 0 when none does.
+struct Span
+{
+    uint64_t first = 0;
+    uint64_t last = 0;
+};
+
+void widen(pANTLR3_INPUT_STREAM input, pANTLR3_BASE_TREE node, Span &span)
+{
+    if (!node)
+        return;
+    const uint64_t text = reinterpret_cast<uint64_t>(input->data);
+    const uint64_t start = startOf(node);
+    const uint64_t stop = stopOf(node);
+    if (start >= text && stop >= start && stop < text + input->sizeBuf) {
+        span.first = span.first && span.first < start ? span.first : start;
+        span.last = stop > span.last ? stop : span.last;
+    }
+    for (ANTLR3_UINT32 i = 0, n = node->getChildCount(node); i < n; ++i)
+        widen(input, static_cast<pANTLR3_BASE_TREE>(node->getChild(node, i)), span);
+}
+
+Span spanOf(pANTLR3_INPUT_STREAM input, pANTLR3_BASE_TREE node)
+{
+    Span span;
+    widen(input, node, span);
+    return span;
+}
+
+// The last character of a target that begins after begin: the one before next, or, when nothing follows
+// the target, the text's end when only blanks follow the statement (the target is being typed), else the
+// statement's own end, so that a finished "DELETE FROM t;" in a block does not reach over the statements
+// after it. 0 when the parsed text is not known.
+uint64_t targetEnd(OracleWalkState *ws, uint64_t begin, pANTLR3_BASE_TREE next, pANTLR3_BASE_TREE statement)
 {
     pANTLR3_INPUT_STREAM input = ws->input;
-    const ANTLR3_UINT32 type = next ? next->getType(next) : ANTLR3_TOKEN_EOF;
-    stmt->fromBeginPos = stopOf(keyword);
-    if (type != ANTLR3_TOKEN_UP && type != ANTLR3_TOKEN_EOF && startOf(next) > stmt->fromBeginPos) {
-        stmt->fromEndPos = startOf(next) - 1;
-        return;
-    }
     if (!input || input->sizeBuf == 0)
-        return;
-    // Nothing after the target: the text's end when only blanks follow the statement (the target is
-    // being typed), else the statement's own end, so that a finished "DELETE FROM t;" in a block does
-    // not reach over the statements after it.
+        return 0;
+    const ANTLR3_UINT32 type = next ? next->getType(next) : ANTLR3_TOKEN_EOF;
+    // A query's root is an imaginary node: its text begins with its first token.
+    const uint64_t nextStart =
+        type != ANTLR3_TOKEN_UP && type != ANTLR3_TOKEN_EOF ? spanOf(input, next).first : 0;
+    if (nextStart > begin)
+        return nextStart - 1;
     const uint64_t textEnd = reinterpret_cast<uint64_t>(input->data) + input->sizeBuf - 1;
-    uint64_t begin = 0;
+    uint64_t first = 0;
     uint64_t end = 0;
-    rangeOf(ws, keyword, begin, end);
+    rangeOf(ws, statement, first, end);
     uint64_t after = end + 1;
     while (end != 0 && after <= textEnd && isspace(*reinterpret_cast<const unsigned char *>(after)))
         ++after;
-    stmt->fromEndPos = end == 0 || end >= textEnd || after > textEnd ? textEnd : end;
+    return end == 0 || end >= textEnd || after > textEnd ? textEnd : end;
+}
+
+// Whether the text up to end (its last character) ends with the word, written alone.
+bool endsWithWord(pANTLR3_INPUT_STREAM input, uint64_t end, const char *word)
+{
+    const uint64_t first = reinterpret_cast<uint64_t>(input->data);
+    const uint64_t length = strlen(word);
+    if (end + 1 < first + length || end >= first + input->sizeBuf)
+        return false;
+    const uint64_t begin = end + 1 - length;
+    return strncasecmp(reinterpret_cast<const char *>(begin), word, length) == 0 &&
+           (begin == first || isspace(*reinterpret_cast<const unsigned char *>(begin - 1)));
+}
+
+} // namespace
+
+void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword, pANTLR3_BASE_TREE next)
+{
+    stmt->fromBeginPos = stopOf(keyword);
+    if (const uint64_t end = targetEnd(ws, stmt->fromBeginPos, next, keyword))
+        stmt->fromEndPos = end;
 }
 
 void childlessTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword)
 {
     if (stmt && !stmt->fromBeginPos)
         targetRange(ws, stmt, keyword, nullptr);
+}
+
+void insertTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE into, pANTLR3_BASE_TREE next)
+{
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (!stmt || !input || input->sizeBuf == 0)
+        return;
+    const uint64_t begin = stopOf(into);
+    const uint64_t end = targetEnd(ws, begin, next, stmt->getNode());
+    if (end == 0)
+        return;
+    stmt->fromBeginPos = begin;
+    stmt->fromEndPos = end;
+    // The column list after the target names the target's columns, no table.
+    const uint64_t target = spanOf(input, into).last;
+    if (target <= begin || target >= end)
+        return;
+    uint64_t after = target + 1;
+    while (after < end && isspace(*reinterpret_cast<const unsigned char *>(after)))
+        ++after;
+    if (*reinterpret_cast<const char *>(after) == '(')
+        stmt->fromEndPos = target;
+}
+
+void childlessInsertTargetRange(OracleWalkState *ws, SelectStmt *stmt)
+{
+    pANTLR3_INPUT_STREAM input = ws->input;
+    if (!stmt || stmt->fromBeginPos || !input || input->sizeBuf == 0)
+        return;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    rangeOf(ws, stmt->getNode(), begin, end);
+    // "INSERT INTO " with no target yet: the target's place begins after INTO.
+    if (end == 0 || !endsWithWord(input, end, "INTO"))
+        return;
+    if (const uint64_t targetLast = targetEnd(ws, end, nullptr, stmt->getNode())) {
+        stmt->fromBeginPos = end;
+        stmt->fromEndPos = targetLast;
+    }
 }
 
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode)

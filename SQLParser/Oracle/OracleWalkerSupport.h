@@ -62,6 +62,13 @@ void targetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keywor
 // set inside the tree: the target is still being named and is given the range after it.
 void childlessTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE keyword);
 
+// An INSERT's target as the statement's FROM range, as an UPDATE's: from INTO to the target's column list
+// or the clause after the target (next), or, when nothing follows, to the end of the parsed text. A
+// multi-table INSERT keeps the range of its last INTO walked, the one a text typed up to it ends at.
+void insertTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE into, pANTLR3_BASE_TREE next);
+// "INSERT INTO " with nothing after it has no children: the range after INTO, given after the tree.
+void childlessInsertTargetRange(OracleWalkState *ws, SelectStmt *stmt);
+
 // The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below
 // end) inside the parsed text.
 const char *textOver(OracleWalkState *ws, pANTLR3_BASE_TREE scopeNode);

@@ -305,10 +305,18 @@ struct Child
     size_t end;
 };
 
+// The root's class: a plain scope, a query (whose last child also takes the position behind it) or a
+// block (whose children's last characters count).
+enum class Root {
+    Plain,
+    Select,
+    Block,
+};
+
 struct FindScopeRow
 {
     const char *name;
-    bool selectRoot; // SelectStmt's rule: the last child also takes the position behind it
+    Root root;
     std::vector<Child> children;
     size_t offset;
     int expected; // index of the answering child, -1 for the root, 10 for the grandchild of child 0
@@ -317,22 +325,27 @@ struct FindScopeRow
 TEST(CodeModelScopes, FindScope)
 {
     const FindScopeRow rows[] = {
-        {"no children", false, {}, 3, -1},
-        {"inside the child", false, {{5, 10}}, 5, 0},
-        {"a child ending at the offset answers the parent", false, {{5, 10}}, 10, -1},
-        {"before the child", false, {{5, 10}}, 4, -1},
-        {"the first child that holds the offset", false, {{5, 10}, {8, 12}}, 9, 0},
-        {"the innermost scope", false, {{2, 20}}, 6, 10},
-        {"select: the last character counts", true, {{5, 10}, {15, 20}}, 10, 0},
-        {"select: behind a child that is not the last", true, {{5, 10}, {15, 20}}, 11, -1},
-        {"select: behind the last child", true, {{5, 10}, {15, 20}}, 21, 1},
-        {"select: two behind the last child", true, {{5, 10}, {15, 20}}, 22, -1},
-        {"select: inside the second", true, {{5, 10}, {15, 20}}, 15, 1},
+        {"no children", Root::Plain, {}, 3, -1},
+        {"inside the child", Root::Plain, {{5, 10}}, 5, 0},
+        {"a child ending at the offset answers the parent", Root::Plain, {{5, 10}}, 10, -1},
+        {"before the child", Root::Plain, {{5, 10}}, 4, -1},
+        {"the first child that holds the offset", Root::Plain, {{5, 10}, {8, 12}}, 9, 0},
+        {"the innermost scope", Root::Plain, {{2, 20}}, 6, 10},
+        {"select: the last character counts", Root::Select, {{5, 10}, {15, 20}}, 10, 0},
+        {"select: behind a child that is not the last", Root::Select, {{5, 10}, {15, 20}}, 11, -1},
+        {"select: behind the last child", Root::Select, {{5, 10}, {15, 20}}, 21, 1},
+        {"select: two behind the last child", Root::Select, {{5, 10}, {15, 20}}, 22, -1},
+        {"select: inside the second", Root::Select, {{5, 10}, {15, 20}}, 15, 1},
+        {"block: a statement's last character counts", Root::Block, {{5, 10}, {15, 20}}, 10, 0},
+        {"block: the last one's too", Root::Block, {{5, 10}, {15, 20}}, 20, 1},
+        {"block: behind a statement", Root::Block, {{5, 10}, {15, 20}}, 11, -1},
+        {"block: behind the last statement", Root::Block, {{5, 10}, {15, 20}}, 21, -1},
     };
     ModelText m(std::string(40, ' '));
     for (const FindScopeRow &row : rows) {
-        std::unique_ptr<CodeScope> root(row.selectRoot ? new SelectStmt(nullptr, nullptr, false)
-                                                       : new CodeScope(nullptr, nullptr));
+        std::unique_ptr<CodeScope> root(row.root == Root::Select  ? new SelectStmt(nullptr, nullptr, false)
+                                        : row.root == Root::Block ? new CompoundStmt(nullptr, nullptr)
+                                                                  : new CodeScope(nullptr, nullptr));
         std::vector<std::unique_ptr<CodeScope>> children;
         for (const Child &c : row.children) {
             children.emplace_back(new SelectStmt(nullptr, root.get(), false));

@@ -220,6 +220,10 @@ TEST(MySQLEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
              delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
                        "SELECT x.a INTO @v FROM u x WHERE x.k = NEW.|; END"),
              {{"", "t", 4, 2}}},
+            {"the same, more of the condition after it",
+             delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
+                       "SELECT x.a INTO @v FROM u x WHERE x.k = NEW.| AND x.a > 0; END"),
+             {{"", "t", 4, 2}}},
             {"the query's own alias in the same body",
              delimited("CREATE TRIGGER g BEFORE INSERT ON t FOR EACH ROW BEGIN "
                        "SELECT x.| INTO @v FROM u x WHERE x.k = NEW.k; END"),

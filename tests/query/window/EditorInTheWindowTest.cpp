@@ -143,6 +143,15 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         {"DELETE E", "", true, {"EMP"}},
         {"DELETE FROM ", "", true, {"DEPT", "EMP"}},
         {"DELETE FROM emp e WHERE e.", "", false, {"EMPNO", "ENAME", "JOB"}},
+        // An INSERT's target, as an UPDATE's: a table.
+        {"INSERT INTO E", "", true, {"EMP"}},
+        {"INSERT INTO ", "", true, {"DEPT", "EMP"}},
+        // Right before a statement's semicolon inside a block: the statement's alias, as in its middle.
+        {"BEGIN\nIF 1 = 1 THEN\nDELETE FROM emp e WHERE e.",
+         ";\nEND IF;\nEND;",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
+        {"BEGIN\nSELECT ename INTO x FROM emp e WHERE e.", ";\nEND;", false, {"EMPNO", "ENAME", "JOB"}},
         // A prefix: the schema's table beginning with it.
         {"SELECT * FROM E", "", false, {"EMP"}},
         // Letters after an alias's dot: its table's columns that begin with them.
@@ -198,6 +207,8 @@ TEST_F(EditorInTheWindow, WhereOnlyATableMayStandTheListHoldsTheTablesAlone)
         {"SELECT * FROM ", true, {"DEPT", "EMP"}, ""},
         {"SELECT * FROM E", false, {"EMP"}, ""},
         {"UPDATE ", true, {"DEPT", "EMP"}, ""},
+        {"INSERT INTO ", true, {"DEPT", "EMP"}, ""},
+        {"INSERT INTO E", false, {"EMP"}, ""},
         {"SELECT * FROM emp e, dept d WHERE e.deptno IN (SELECT deptno FROM D", false, {"DEPT"}, ""},
         {"SELECT * FROM emp WHERE ", true, {}, "AND"},
     };
