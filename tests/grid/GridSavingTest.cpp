@@ -1205,7 +1205,9 @@ TEST_P(GridSavingKill, ASaveKilledAtRandomIsAllOrNothingAndNeverReportsALostRowA
     std::mt19937 random(autoCommit ? 137 : 61);
     qint64 saveLength = 0;
     int cutShort = 0; // saves the kill struck before they ended
-    for (int round = 0; round <= 20; ++round) {
+    // Twenty rounds, and more (at most forty) until five kills have struck: a machine whose saves grow
+    // faster than the first one lands late kills more often.
+    for (int round = 0; round <= 20 || (cutShort < 5 && round <= 40); ++round) {
         SCOPED_TRACE(round);
         const QString prefix = QString("r%1_").arg(round);
         loadRows(kRows);
