@@ -109,6 +109,9 @@ TEST(SQLiteEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
         {"NEW in a query of the body, beside the query's own table",
          "CREATE TRIGGER s.g AFTER INSERT ON t BEGIN SELECT x.a FROM u x WHERE x.k = NEW.k|; END",
          {{"", "t", 4, 2}}},
+        {"NEW in a trigger on a table of a named schema: that schema's table",
+         "CREATE TRIGGER g AFTER INSERT ON s.t BEGIN UPDATE u SET a = NEW.|; END",
+         {{"s", "t", 4, 2}}},
     });
 }
 
