@@ -840,8 +840,9 @@ func_param
 // ---------------------------------------------------------------------------------------------------
 // Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
 
+// A keyword is no qualifier (key.a): the keyword is the name and the rest is passed over.
 name
-    : identifier
+    : identifier { sqlPassKeywordQualified(PARSER); }
     ;
 
 // The grammar's one syntactic predicate: it also makes the tool generate the memoization of the rules

@@ -62,6 +62,12 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
         {"a sub-query in the WHERE of a query without FROM",
          "SELECT 1 WHERE x IN (SELECT y| FROM t1)",
          {{"", "t1", 4, 2}}},
+        {"a keyword written as a qualifier in the item after the caret",
+         "SELECT x.|, key.a FROM t1 x",
+         {{"", "t1", 4, 2}}},
+        {"a keyword written as a schema in FROM, the caret in the WHERE",
+         "SELECT * FROM abort.fail f, t1 a WHERE a.|",
+         {{"", "t1", 4, 2}}},
     });
 }
 
