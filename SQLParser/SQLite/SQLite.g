@@ -247,7 +247,7 @@ create_trigger_statement
       ( {sqlTriggerTempAhead(PARSER)}?=> ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlTempWord(LT(-1))}? )?
       ( {LA(1) == RESERVED}?=> RESERVED | IDENT ) {sqlWordReads(LT(-1), "TRIGGER")}?
       ( {LA(1) == KEY_IF}?=> KEY_IF KEY_NOT KEY_EXISTS )?
-      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> parent )? n=name
+      ( {LA(1) == IDENT && LA(2) == PERIOD}?=> p=parent )? n=name
       ( {LA(1) == KEY_BEFORE}?=> KEY_BEFORE
       | {LA(1) == KEY_AFTER}?=> KEY_AFTER
       | {LA(1) == KEY_INSTEAD}?=> KEY_INSTEAD KEY_OF
@@ -256,12 +256,12 @@ create_trigger_statement
       | {LA(1) == KEY_INSERT}?=> KEY_INSERT
       | {LA(1) == KEY_UPDATE}?=> KEY_UPDATE ( {LA(1) == KEY_OF}?=> KEY_OF col_list )?
       )
-      KEY_ON t=name
+      KEY_ON ( {LA(1) == IDENT && LA(2) == PERIOD}?=> tp=parent )? t=name
       ( {LA(1) == KEY_FOR}?=> KEY_FOR KEY_EACH KEY_ROW )?
       ( {LA(1) == KEY_WHEN}?=> KEY_WHEN expr[SQL_STOP_BEGIN] )?
       compound_statement
-      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT parent?)
-           ^(TABLE ^(NAME $t) PARENT ALIAS) compound_statement?)
+      -> ^(CREATE_TRIGGER_STATEMENT {kgsScopeNode(PARSER, ADAPTOR, SCOPE, begin)} ^(NAME $n) ^(PARENT $p?)
+           ^(TABLE ^(NAME $t) ^(PARENT $tp?) ALIAS) compound_statement?)
     ;
 
 col_list
@@ -840,8 +840,9 @@ func_param
 // ---------------------------------------------------------------------------------------------------
 // Names: returned flat; the callers wrap them as NAME, PARENT and ALIAS.
 
+// A keyword is no qualifier (key.a): the keyword is the name and the rest is passed over.
 name
-    : identifier
+    : identifier { sqlPassKeywordQualified(PARSER); }
     ;
 
 // The grammar's one syntactic predicate: it also makes the tool generate the memoization of the rules

@@ -495,6 +495,21 @@ int sqlQueryItemAhead(pANTLR3_PARSER parser)
     });
 }
 
+void sqlPassKeywordQualified(pANTLR3_PARSER parser)
+{
+    pANTLR3_COMMON_TOKEN name = lt(parser, -1);
+    if (!name || isQualifier(name->getType(name)) || !kgsMember(kIdentifiers, name->getType(name)) ||
+        la(parser, 1) != PERIOD)
+        return;
+    if (parser->rec->state->backtracking == 0)
+        parser->rec->reportError(parser->rec);
+    pANTLR3_INT_STREAM input = parser->tstream->istream;
+    while (la(parser, 1) == PERIOD && (kgsMember(kIdentifiers, la(parser, 2)) || la(parser, 2) == ASTERISK)) {
+        input->consume(input);
+        input->consume(input);
+    }
+}
+
 enum SqlColumnForm sqlColumnForm(pANTLR3_PARSER parser)
 {
     const ANTLR3_INT32 k = kgsAfterQualifiers(parser, 1, isQualifier, PERIOD);

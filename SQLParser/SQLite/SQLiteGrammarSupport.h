@@ -50,6 +50,9 @@ enum SqlChainStop {
 int sqlChainStops(pANTLR3_PARSER parser, int stops);
 // Whether the next token begins right where the last one taken ends.
 int sqlTouchesPrevious(pANTLR3_PARSER parser);
+// After a keyword taken as a name: the components written after its period are passed over with one
+// error, so that what follows the name stays.
+void sqlPassKeywordQualified(pANTLR3_PARSER parser);
 
 // The statement kind the first tokens choose; NONE where no alternative is viable (the end of the
 // input, CREATE before a word that begins no table, view or trigger, and the like).

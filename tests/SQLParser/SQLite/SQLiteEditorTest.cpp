@@ -62,6 +62,12 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
         {"a sub-query in the WHERE of a query without FROM",
          "SELECT 1 WHERE x IN (SELECT y| FROM t1)",
          {{"", "t1", 4, 2}}},
+        {"a keyword written as a qualifier in the item after the caret",
+         "SELECT x.|, key.a FROM t1 x",
+         {{"", "t1", 4, 2}}},
+        {"a keyword written as a schema in FROM, the caret in the WHERE",
+         "SELECT * FROM abort.fail f, t1 a WHERE a.|",
+         {{"", "t1", 4, 2}}},
     });
 }
 
@@ -109,6 +115,9 @@ TEST(SQLiteEditorCompletion, NewAndOldInATriggerAreRowsOfItsTable)
         {"NEW in a query of the body, beside the query's own table",
          "CREATE TRIGGER s.g AFTER INSERT ON t BEGIN SELECT x.a FROM u x WHERE x.k = NEW.k|; END",
          {{"", "t", 4, 2}}},
+        {"NEW in a trigger on a table of a named schema: that schema's table",
+         "CREATE TRIGGER g AFTER INSERT ON s.t BEGIN UPDATE u SET a = NEW.|; END",
+         {{"s", "t", 4, 2}}},
     });
 }
 

@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SQLiteWalkerRows,
                                            "model-clauses.txt", "model-case-calls.txt", "model-dml.txt",
                                            "model-ddl.txt"));
 
-// The statement loop: statements in order, nodes after the last one left alone, and no statement at all
-// when the tree does not begin with one.
+// The statement loop: statements in order, nodes after the last one left alone, no statement at all
+// when the tree does not begin with one, and a broken statement's tree never walked from inside.
 TEST(SQLiteWalkerStatements, TheLoopTakesStatementStartsOnly)
 {
     expectTrees({
@@ -91,6 +91,14 @@ TEST(SQLiteWalkerStatements, TheLoopTakesStatementStartsOnly)
                       "  select: Select#5 SELECT_STATEMENT block [10..20] holder=#4\n"
                       "    select: Column#6 COLUMN c holder=#5\n",
          2},
+        {"a statement whose recovery stops at a query inside its tree: the walk goes on after that tree",
+         "(CREATE_VIEW_STATEMENT SCOPE[0..9] (NAME IDENT:v) PARENT " + queryOf(columnOf("a")) +
+             " KEY_INTO KEY_INTO " + queryOf(columnOf("b")) + ") " + queryOf(columnOf("c")),
+         kQueryHead + "    select: Column#3 COLUMN a holder=#2\n"
+                      "Select#4 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#5 holder=-\n"
+                      "  select: Select#5 SELECT_STATEMENT block [10..20] holder=#4\n"
+                      "    select: Column#6 COLUMN c holder=#5\n",
+         1},
     });
 }
 
@@ -222,9 +230,21 @@ TEST(SQLiteWalkerTrees, CaseCallTriggerAndDataChangingTreesOfOddShapes)
          "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [1..30] scopes=#2 holder=- rows=-.t\n"
          "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
          1},
+        {"a body without children: an empty block and no error",
+         "(CREATE_TRIGGER_STATEMENT SCOPE[1..30] (NAME IDENT:g) PARENT (TABLE (NAME IDENT:t) PARENT ALIAS) "
+         "KEY_BEGIN[10..30])",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [1..30] scopes=#2 holder=- rows=-.t\n"
+         "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
+         0},
         {"a trigger without name, qualifier or range",
          "(CREATE_TRIGGER_STATEMENT NAME PARENT (TABLE (NAME IDENT:t) PARENT ALIAS) KEY_BEGIN[10..30])",
          "Program#1 CREATE_TRIGGER_STATEMENT kind=5 - [none..none] scopes=#2 holder=- rows=-.t\n"
+         "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
+         1},
+        {"a trigger whose SCOPE the repair stands in for takes no range from the node it copies",
+         "(CREATE_TRIGGER_STATEMENT (NAME[5..8] IDENT:g) PARENT (TABLE (NAME IDENT:t) PARENT ALIAS) "
+         "KEY_BEGIN[10..30])",
+         "Program#1 CREATE_TRIGGER_STATEMENT kind=5 g [none..none] scopes=#2 holder=- rows=-.t\n"
          "  stmt: Block#2 KEY_BEGIN [10..30] holder=#1\n",
          1},
         {"a trigger broken off before its body keeps its name",
