@@ -1076,6 +1076,40 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
     }
 }
 
+// A broken XML file: every record before the fault arrives, the one just before it too, and the run
+// says where the fault is; with the fault in the document's end tag every record arrives.
+TEST_F(ImportWizardInProgram, AMalformedXmlFileImportsTheRecordsBeforeItsFault)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *table;
+        QByteArray tail;
+        int rows;
+    } cases[] = {
+        {"IMPXB", "<row><ID>3</ID><NAME>c</NAM></row>\n</rows>\n", 2},
+        {"IMPXE", "</ROWS>\n", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString xml =
+            write(QString("%1.xml").arg(c.table), "<rows>\n<row><ID>1</ID><NAME>a</NAME></row>\n"
+                                                  "<row><ID>2</ID><NAME>b</NAME></row>\n" +
+                                                      c.tail);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        walkIntoNewTable(wizard, kImportXML, xml, c.table);
+        runToTheEnd(wizard);
+        const QString log = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+        EXPECT_TRUE(log.contains("Parse error:")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Line 4")) << log.toStdString();
+        EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), QString::number(c.rows)) << log.toStdString();
+        EXPECT_EQ(rowsOf(c.table), c.rows);
+        EXPECT_EQ(rowsRead("ID, NAME", c.table, "1 = 1"), (std::vector<std::string>{"1|a", "2|b"}));
+        delete wizard;
+    }
+}
+
 TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
 {
     HttpPeer peer;
