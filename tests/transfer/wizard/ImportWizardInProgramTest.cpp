@@ -636,6 +636,63 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
     }
 }
 
+// A saved profile whose source file is gone: opening it says so in one box, which Return closes, and
+// no box without a text follows.
+TEST_F(ImportWizardInProgram, AProfileWhoseFileIsGoneSaysSoInOneBox)
+{
+    const QString csv = write("gone.csv", kSixRows);
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMPGONE");
+    {
+        PasswordPromptAnswer name(QString("gone"), "getinfofield");
+        click(wizard, "btnSave");
+    }
+    delete wizard;
+    ASSERT_TRUE(QFile::remove(csv));
+    std::shared_ptr<TAdmProfile> listed;
+    for (const auto &p : demo()->tableProfiles())
+        if (p->name() == "gone")
+            listed = p;
+    ASSERT_TRUE(listed);
+
+    // Each box as it comes: its texts, then Return pressed on it.
+    QStringList boxes;
+    QList<QPointer<QMessageBox>> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // The user's key reaches a box once it is the active window.
+        if (!box || seen.contains(box) || QApplication::activeWindow() != box)
+            return;
+        seen << box;
+        boxes << box->text() + " | " + box->informativeText();
+        // Return presses the default button wherever in the box the focus is.
+        if (!box->defaultButton() || box->buttons().size() != 1 ||
+            box->defaultButton() != box->buttons().first())
+            boxes.last() += " | not its one button the default";
+        // Return goes where the keyboard focus is, as the user's key does.
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+        if (box->isVisible()) {
+            boxes.last() += " | Return left it open";
+            box->done(0);
+        }
+    });
+    poll.start(10);
+    main->ImportWizard(nullptr, listed);
+    ASSERT_TRUE(RunEventsUntil([] { return !ImportWizard::openWizards().isEmpty(); }, 10000));
+    // A box queued as the wizard opens has come by the time a second one would.
+    ASSERT_TRUE(RunEventsUntil([&] { return !boxes.isEmpty(); }, 10000));
+    RunEventsUntil([&] { return boxes.size() > 1; }, 500);
+    poll.stop();
+    const QString told = LocalizedWithArguments("importfilenotexist", {csv});
+    EXPECT_EQ(boxes, QStringList{Localized("error") + " | " + told}) << boxes.join("\n").toStdString();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    EXPECT_EQ(page(ImportWizard::openWizards().first()), "step1");
+}
+
 // With a local and a cloud connection of one name, a handed profile opens on the connection of the
 // project it names and takes that project again, and one naming a project the account does not hold
 // opens nothing.
