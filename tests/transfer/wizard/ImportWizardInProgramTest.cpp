@@ -265,6 +265,25 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
         QCoreApplication::processEvents();
     }
+    // The CSV file walked into a new table from the menu's wizard, saved as a profile of that name,
+    // and the profile as the schema lists it (null when it is not listed).
+    std::shared_ptr<TAdmProfile> savedProfile(const QString &csv, const QString &table, const QString &name)
+    {
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        if (!wizard)
+            return nullptr;
+        walkIntoNewTable(wizard, kImportCSV, csv, table);
+        {
+            PasswordPromptAnswer answer(name, "getinfofield");
+            click(wizard, "btnSave");
+        }
+        delete wizard;
+        for (const auto &p : demo()->tableProfiles())
+            if (p->name() == name)
+                return p;
+        return nullptr;
+    }
 
     std::unique_ptr<MainWindowUnderTest> main;
     QString saveFolder;
@@ -583,22 +602,9 @@ TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsTheP
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
-    SelectDemoSchema(main.get(), 1);
-    ImportWizard *wizard = openFromMenu();
-    ASSERT_TRUE(wizard);
-    walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
-    {
-        PasswordPromptAnswer name(QString("daily"), "getinfofield");
-        click(wizard, "btnSave");
-    }
-    delete wizard;
+    const std::shared_ptr<TAdmProfile> listed = savedProfile(csv, "IMP3", "daily");
     const QString path = saveFolder + "/DEMO/daily.kopi";
     ASSERT_TRUE(QFile::exists(path));
-
-    std::shared_ptr<TAdmProfile> listed;
-    for (const auto &p : demo()->tableProfiles())
-        if (p->name() == "daily")
-            listed = p;
     ASSERT_TRUE(listed);
     struct Opening
     {
@@ -641,21 +647,9 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 TEST_F(ImportWizardInProgram, AProfileWhoseFileIsGoneSaysSoInOneBox)
 {
     const QString csv = write("gone.csv", kSixRows);
-    SelectDemoSchema(main.get(), 1);
-    ImportWizard *wizard = openFromMenu();
-    ASSERT_TRUE(wizard);
-    walkIntoNewTable(wizard, kImportCSV, csv, "IMPGONE");
-    {
-        PasswordPromptAnswer name(QString("gone"), "getinfofield");
-        click(wizard, "btnSave");
-    }
-    delete wizard;
-    ASSERT_TRUE(QFile::remove(csv));
-    std::shared_ptr<TAdmProfile> listed;
-    for (const auto &p : demo()->tableProfiles())
-        if (p->name() == "gone")
-            listed = p;
+    const std::shared_ptr<TAdmProfile> listed = savedProfile(csv, "IMPGONE", "gone");
     ASSERT_TRUE(listed);
+    ASSERT_TRUE(QFile::remove(csv));
 
     // Each box as it comes: its texts, then Return pressed on it.
     QStringList boxes;
