@@ -1491,6 +1491,41 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     EXPECT_EQ(rowsOf("OLDJOB"), 6);
 }
 
+// An old saved job that cannot be read is moved aside all the same; the Refresh that tried it says so
+// once on the main window, naming the file and where it is kept, and the next Refresh says nothing.
+TEST_F(ImportWizardInProgram, AnOldSavedJobThatCannotBeConvertedIsToldOnTheMainWindow)
+{
+    SelectDemoSchema(main.get(), 1);
+    const auto told = [&] { return main->window()->findChildren<QMessageBox *>("oldProfilesNotConverted"); };
+    ASSERT_TRUE(told().isEmpty());
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"broken.imp", "torn.exp"}) {
+        QFile old(folder + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("not an archive");
+    }
+    const auto refresh = [&] { main->PerformNamedAction("RefreshTableAndDiagramView:", nullptr); };
+    refresh();
+    ASSERT_TRUE(RunEventsUntil([&] { return !told().isEmpty(); }, 10000));
+    ASSERT_EQ(told().size(), 1);
+    QMessageBox *box = told().first();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), Localized("oldprofilesnotconverted"));
+    const QString text = box->informativeText();
+    for (const char *name : {"broken.imp", "torn.exp"}) {
+        EXPECT_TRUE(text.contains(folder + "/" + name + ".old")) << name << ": " << text.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + "/" + name + ".old")) << name;
+    }
+    EXPECT_TRUE(text.contains("error: unarchive failed")) << text.toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told().isEmpty()) << "told once";
+}
+
 // The first save of a new profile killed part-way leaves its temporary file, and the profile's name is
 // never saved again: the list of the schema's profiles removes what a dead writer left, of import and
 // export profiles alike, and keeps a live save's file and every file of another name.
