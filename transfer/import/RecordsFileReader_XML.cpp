@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -60,9 +61,9 @@ extern "C" void xmlReaderError(void *arg, xmlErrorPtr error)
 {
     if (!arg || !error)
         return;
-    std::vector<const xmlNode *> open;
+    std::optional<std::vector<const xmlNode *>> open;
     if (const auto *parser = static_cast<const xmlParserCtxt *>(error->ctxt))
-        open.assign(parser->nodeTab, parser->nodeTab + std::max(parser->nodeNr, 0));
+        open.emplace(parser->nodeTab, parser->nodeTab + std::max(parser->nodeNr, 0));
     // The line the parser had read to: where the fault is, as the text near it.
     static_cast<RecordsFileReader_XML *>(arg)->logError(error->message ? error->message : "", error->line,
                                                         std::move(open));
@@ -112,7 +113,7 @@ void RecordsFileReader_XML::closeParser()
         xmlFreeDoc(m_faultedDoc);
     m_faultedDoc = nullptr;
     m_faultReached = false;
-    m_openAtFault.clear();
+    m_openAtFault.reset();
     m_lastNode = nullptr;
     if (m_fileHandle)
         std::fclose(m_fileHandle);
@@ -147,7 +148,7 @@ bool RecordsFileReader_XML::nextNode()
             return true;
         // The parser stops at a fault without handing over what it built just before it: the
         // records it closed before the fault are read on from its tree.
-        if (read < 0 && !m_faultedReader && !m_pendingError.isEmpty() && walkOnAfterFault())
+        if (read < 0 && !m_faultedReader && !m_pendingError.isEmpty() && m_openAtFault && walkOnAfterFault())
             return true;
         m_faultReached = m_faultedReader != nullptr;
     }
@@ -178,12 +179,13 @@ bool RecordsFileReader_XML::atFault() const
     // An element the parser had open ends at the fault: the walk goes neither into what is missing of
     // it nor to its end.
     const xmlNode *node = xmlTextReaderCurrentNode(m_xmlReader);
-    if (std::find(m_openAtFault.begin(), m_openAtFault.end(), node) == m_openAtFault.end())
+    if (std::find(m_openAtFault->begin(), m_openAtFault->end(), node) == m_openAtFault->end())
         return false;
     return xmlTextReaderNodeType(m_xmlReader) == kEndElement || !node->children;
 }
 
-void RecordsFileReader_XML::logError(const char *message, int line, std::vector<const xmlNode *> open)
+void RecordsFileReader_XML::logError(const char *message, int line,
+                                     std::optional<std::vector<const xmlNode *>> open)
 {
     m_openAtFault = std::move(open);
     QString text = stringFromCString(message, std::strlen(message), m_encoding);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 typedef struct _xmlTextReader xmlTextReader;
@@ -36,8 +37,9 @@ public:
     void closeStream() override;
     double fileCurrentPosition() const override;
 
-    // A message of the parser; the elements it had open when it stopped, innermost last.
-    void logError(const char *message, int line, std::vector<const xmlNode *> open);
+    // A message of the parser, with the elements it had open, innermost last (none when the message
+    // came from outside the parser).
+    void logError(const char *message, int line, std::optional<std::vector<const xmlNode *>> open);
 
     // What the parser's read callback reads from: the file and how many pieces it has handed over.
     struct PieceSource
@@ -70,7 +72,7 @@ private:
     bool m_pendingNode = false;
     QHash<QByteArray, int> m_fieldIndex;
     QString m_pendingError;
-    std::vector<const xmlNode *> m_openAtFault;
+    std::optional<std::vector<const xmlNode *>> m_openAtFault;
     // The last node the parser delivered, and its kind (an element's start and end are one node).
     const xmlNode *m_lastNode = nullptr;
     int m_lastKind = 0;
