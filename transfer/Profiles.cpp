@@ -1,16 +1,22 @@
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "mainwindow/MainWindowServices.h"
 #include "model/ProfileKinds.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObject.h"
 #include "model/TAdmObjectSpace.h"
+#include "platform/Alert.h"
+#include "platform/Localized.h"
+#include "platform/MainThread.h"
 #include "transfer/ProfileKinds.h"
 #include "transfer/TAdmExportProfile.h"
 #include "transfer/TAdmImportProfile.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextEdit>
 #include <cstdio>
+#include <optional>
 #include <typeinfo>
 
 // Profile file extensions of the Oracle edition; other server types have none here.
@@ -120,6 +126,26 @@ int32_t TAdmExportProfile::serverTypeForFileExtension(const QString &extension)
 
 namespace {
 
+// What a conversion told, without its separator lines.
+QString ConversionReport(const QString &log)
+{
+    QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &line) { return line.startsWith(QLatin1Char('=')); });
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The old saved profiles that one listing could not convert, told once on the main window: each
+// file with what its conversion said, which names the name the file is kept under.
+void TellFailedConversions(QWidget *window, const QStringList &reports)
+{
+    QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
+                                Localized(QStringLiteral("oldprofilesnotconverted")),
+                                reports.join(QStringLiteral("\n\n")), QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("oldProfilesNotConverted"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->open();
+}
+
 // The old saved profiles (".imp", ".exp", any case) of a schema's folder converted into profile files
 // beside them, each once (the old file is moved aside). One whose profile file, or whose moved copy,
 // already exists is left as it is.
@@ -132,6 +158,9 @@ int ConvertOldProfilesOfFolder(TAdmObject *holder, int kind, bool)
     const auto schema = std::dynamic_pointer_cast<TAdmObjectSpace>(space->shared_from_this());
     const int32_t serverType = space->sqlConnection() ? space->sqlConnection()->serverType() : 0;
     int converted = 0;
+    // Only the window that asked can be told; a run without one has the standard output alone.
+    MainWindowServices *main = IsMainThread() ? MainWindowServices::shared() : nullptr;
+    QStringList failures;
     for (const QFileInfo &old : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
         const QString suffix = old.suffix().toLower();
         const bool import = suffix == QLatin1String("imp");
@@ -146,10 +175,19 @@ int ConvertOldProfilesOfFolder(TAdmObject *holder, int kind, bool)
                         qPrintable(QFileInfo::exists(target) ? target : old.filePath() + ".old"));
             continue;
         }
-        const bool ok = import ? TAdmImportProfile::ConvertOldProfile(old.filePath(), schema, nullptr)
-                               : TAdmExportProfile::ConvertOldProfile(old.filePath(), schema, nullptr);
+        std::optional<QTextEdit> view;
+        QString log;
+        if (main && import)
+            view.emplace();
+        const bool ok =
+            import ? TAdmImportProfile::ConvertOldProfile(old.filePath(), schema, view ? &*view : nullptr)
+                   : TAdmExportProfile::ConvertOldProfile(old.filePath(), schema, main ? &log : nullptr);
         converted += ok ? 1 : 0;
+        if (!ok && main)
+            failures << ConversionReport(view ? view->toPlainText() : log);
     }
+    if (!failures.isEmpty() && main->window())
+        TellFailedConversions(main->window(), failures);
     return converted;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -56,12 +57,16 @@ extern "C" int xmlReadFilePiece(void *context, char *buffer, int len)
     return got < 0 ? -1 : static_cast<int>(got);
 }
 
-extern "C" void xmlReaderError(void *arg, const char *msg, xmlParserSeverities,
-                               xmlTextReaderLocatorPtr locator)
+extern "C" void xmlReaderError(void *arg, xmlErrorPtr error)
 {
-    if (arg)
-        static_cast<RecordsFileReader_XML *>(arg)->logError(
-            msg ? msg : "", locator ? xmlTextReaderLocatorLineNumber(locator) : 0);
+    if (!arg || !error)
+        return;
+    std::optional<std::vector<const xmlNode *>> open;
+    if (const auto *parser = static_cast<const xmlParserCtxt *>(error->ctxt))
+        open.emplace(parser->nodeTab, parser->nodeTab + std::max(parser->nodeNr, 0));
+    // The line the parser had read to: where the fault is, as the text near it.
+    static_cast<RecordsFileReader_XML *>(arg)->logError(error->message ? error->message : "", error->line,
+                                                        std::move(open));
 }
 
 } // namespace
@@ -90,7 +95,7 @@ bool RecordsFileReader_XML::openParser()
         closeParser();
         return false;
     }
-    xmlTextReaderSetErrorHandler(m_xmlReader, xmlReaderError, this);
+    xmlTextReaderSetStructuredErrorHandler(m_xmlReader, xmlReaderError, this);
     m_pendingNode = false;
     m_pendingError.clear();
     return true;
@@ -101,6 +106,15 @@ void RecordsFileReader_XML::closeParser()
     if (m_xmlReader)
         xmlFreeTextReader(m_xmlReader);
     m_xmlReader = nullptr;
+    if (m_faultedReader)
+        xmlFreeTextReader(m_faultedReader);
+    m_faultedReader = nullptr;
+    if (m_faultedDoc)
+        xmlFreeDoc(m_faultedDoc);
+    m_faultedDoc = nullptr;
+    m_faultReached = false;
+    m_openAtFault.reset();
+    m_lastNode = nullptr;
     if (m_fileHandle)
         std::fclose(m_fileHandle);
     m_fileHandle = nullptr;
@@ -123,18 +137,57 @@ bool RecordsFileReader_XML::nextNode()
         m_pendingNode = false;
         return true;
     }
-    if (m_xmlReader && xmlTextReaderRead(m_xmlReader) == 1)
-        return true;
-    // The parser reports a fault while it reads ahead; it becomes the error where reading stops, so
-    // the records before it stay good.
+    if (m_xmlReader && !m_faultReached) {
+        const int read = xmlTextReaderRead(m_xmlReader);
+        if (read == 1 && !m_faultedReader) {
+            m_lastNode = xmlTextReaderCurrentNode(m_xmlReader);
+            m_lastKind = xmlTextReaderNodeType(m_xmlReader);
+            return true;
+        }
+        if (read == 1 && !atFault())
+            return true;
+        // The parser stops at a fault without handing over what it built just before it: the
+        // records it closed before the fault are read on from its tree.
+        if (read < 0 && !m_faultedReader && !m_pendingError.isEmpty() && m_openAtFault && walkOnAfterFault())
+            return true;
+        m_faultReached = m_faultedReader != nullptr;
+    }
+    // The fault becomes the error where reading stops, so the records before it stay good.
     if (!m_pendingError.isEmpty())
         m_sErrorMsg = m_pendingError;
     m_pendingError.clear();
     return false;
 }
 
-void RecordsFileReader_XML::logError(const char *message, int line)
+bool RecordsFileReader_XML::walkOnAfterFault()
 {
+    // The tree is the parser's no longer: it is freed with the parser, after the walk.
+    m_faultedDoc = xmlTextReaderCurrentDoc(m_xmlReader);
+    xmlTextReader *walker = m_faultedDoc && m_lastNode ? xmlReaderWalker(m_faultedDoc) : nullptr;
+    if (!walker)
+        return false;
+    m_faultedReader = m_xmlReader;
+    m_xmlReader = walker;
+    while (xmlTextReaderRead(walker) == 1)
+        if (xmlTextReaderCurrentNode(walker) == m_lastNode && xmlTextReaderNodeType(walker) == m_lastKind)
+            return xmlTextReaderRead(walker) == 1 && !atFault();
+    return false;
+}
+
+bool RecordsFileReader_XML::atFault() const
+{
+    // An element the parser had open ends at the fault: the walk goes neither into what is missing of
+    // it nor to its end.
+    const xmlNode *node = xmlTextReaderCurrentNode(m_xmlReader);
+    if (std::find(m_openAtFault->begin(), m_openAtFault->end(), node) == m_openAtFault->end())
+        return false;
+    return xmlTextReaderNodeType(m_xmlReader) == kEndElement || !node->children;
+}
+
+void RecordsFileReader_XML::logError(const char *message, int line,
+                                     std::optional<std::vector<const xmlNode *>> open)
+{
+    m_openAtFault = std::move(open);
     QString text = stringFromCString(message, std::strlen(message), m_encoding);
     if (!text.endsWith('\n'))
         text += '\n';

@@ -10,8 +10,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 typedef struct _xmlTextReader xmlTextReader;
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
 
 class RecordsFileReader_XML : public RecordsFileReader_CSV
 {
@@ -33,7 +37,9 @@ public:
     void closeStream() override;
     double fileCurrentPosition() const override;
 
-    void logError(const char *message, int line);
+    // A message of the parser, with the elements it had open, innermost last (none when the message
+    // came from outside the parser).
+    void logError(const char *message, int line, std::optional<std::vector<const xmlNode *>> open);
 
     // What the parser's read callback reads from: the file and how many pieces it has handed over.
     struct PieceSource
@@ -47,6 +53,9 @@ private:
     void closeParser();
     // The next node; false at the end of the document or on an error.
     bool nextNode();
+    // After a fault, the nodes the parser built before it, read on from the last one delivered.
+    bool walkOnAfterFault();
+    bool atFault() const;
     int entityLine() const;
     bool isRecordElement() const;
     int fieldIndex(const char *name) const;
@@ -63,4 +72,12 @@ private:
     bool m_pendingNode = false;
     QHash<QByteArray, int> m_fieldIndex;
     QString m_pendingError;
+    std::optional<std::vector<const xmlNode *>> m_openAtFault;
+    // The last node the parser delivered, and its kind (an element's start and end are one node).
+    const xmlNode *m_lastNode = nullptr;
+    int m_lastKind = 0;
+    // Once the parser has stopped at a fault: it, and the tree it built, which m_xmlReader walks.
+    xmlTextReader *m_faultedReader = nullptr;
+    xmlDoc *m_faultedDoc = nullptr;
+    bool m_faultReached = false;
 };

@@ -976,11 +976,13 @@ int ImportWizard::ApplyProfile()
         mode->setChecked(true);
     m_filling = false;
     const int answer = m_profile->loadProfileRemain();
-    if (answer != 1) {
+    // Sources that could not be prepared have said why in a box of their own, and left no load error.
+    if (answer != 1 && !m_profile->getLoadErrorMessage().isEmpty()) {
         QMessageBox *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("warning")),
                                     Localized(QStringLiteral("warning")), m_profile->getLoadErrorMessage(),
                                     QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("profileWarning"));
+        box->setDefaultButton(QMessageBox::Ok);
         QMetaObject::invokeMethod(
             box, [box] { box->open(); }, Qt::QueuedConnection);
     }

@@ -69,6 +69,15 @@ QMessageBox *WizardSheet(QWidget *parent, const QString &title, const QString &i
     return box;
 }
 
+// An error sheet named `name` whose one button, OK, is the default: Return closes it.
+QMessageBox *WizardErrorSheet(QWidget *parent, const QString &name, const QString &informative)
+{
+    QMessageBox *box = WizardSheet(parent, QStringLiteral("error"), informative);
+    box->setObjectName(name);
+    box->setDefaultButton(box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
+    return box;
+}
+
 } // namespace
 
 ImportWizard::ImportWizard(const std::shared_ptr<TAdmObjectSpace> &database,
@@ -225,28 +234,19 @@ void ImportWizard::setTitle()
 
 void ImportWizard::refuse(const QString &messageKey, const QString &argument)
 {
-    QMessageBox *box =
-        WizardSheet(this, QStringLiteral("error"),
-                    argument.isNull() ? Localized(messageKey) : LocalizedFormat(messageKey, argument));
-    box->setObjectName(messageKey);
-    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->open();
+    WizardErrorSheet(this, messageKey,
+                     argument.isNull() ? Localized(messageKey) : LocalizedFormat(messageKey, argument))
+        ->open();
 }
 
 void ImportWizard::showErrorSheet(const QString &name, const QString &message)
 {
-    QMessageBox *box = WizardSheet(this, QStringLiteral("error"), message);
-    box->setObjectName(name);
-    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->open();
+    WizardErrorSheet(this, name, message)->open();
 }
 
 void ImportWizard::showAlert(const QString &text)
 {
-    QMessageBox *box = WizardSheet(this, QStringLiteral("error"), text);
-    box->setObjectName(QStringLiteral("importAlert"));
-    box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->exec();
+    WizardErrorSheet(this, QStringLiteral("importAlert"), text)->exec();
 }
 
 void ImportWizard::showTitledAlert(const QString &title, const QString &text)

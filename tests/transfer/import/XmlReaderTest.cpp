@@ -97,35 +97,50 @@ TEST(XmlReader, TypesAndQuickScan)
 
 TEST(XmlReader, MalformedInputKeepsEarlierRecords)
 {
+    // What follows the good records, and the line of the fault counted from the first line after them.
+    const struct
+    {
+        const char *name;
+        std::string tail;
+        int line;
+    } faults[] = {
+        {"a field's end tag mismatched", "<RECORD><id>0</name></RECORD>\n</RECORDS>\n", 1},
+        {"a record over several lines", "<RECORD>\n<id>0</id>\n<name>x</nam>\n</RECORD>\n</RECORDS>\n", 3},
+        {"a record's start tag broken", "<RECORD id=></RECORD>\n</RECORDS>\n", 1},
+        {"the document's end tag mismatched", "</ROWS>\n", 1},
+        {"a record just begun", "<RECORD><<\n</RECORDS>\n", 1},
+    };
     // Small files too: there the whole file reached the parser at once and a fault lost every record.
-    for (const int good : {2, 25, 499}) {
-        SCOPED_TRACE(good);
-        std::string document = "<RECORDS>\n";
-        for (int i = 1; i <= good; ++i)
-            document += "<RECORD><id>" + std::to_string(i) + "</id></RECORD>\n";
-        document += "<RECORD><id>" + std::to_string(good + 1) + "</name></RECORD>\n</RECORDS>\n";
-        ImportReaderFiles files;
-        RecordsFileReader_XML reader;
-        reader.setSourceFileName(files.write("bad.xml", document));
-        ASSERT_TRUE(reader.analysisFileContent());
-        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
-        reader.openStream();
-        int records = 0;
-        while (reader.readRecord() && reader.getLastErrorMessage().isEmpty()) {
-            ++records;
-            ASSERT_EQ(std::string(reader.columnValue(0), reader.columnLength(0)), std::to_string(records));
+    for (const auto &fault : faults) {
+        for (const int good : {2, 25, 499}) {
+            SCOPED_TRACE(std::string(fault.name) + ", good records: " + std::to_string(good));
+            std::string document = "<RECORDS>\n";
+            for (int i = 1; i <= good; ++i)
+                document += "<RECORD><id>" + std::to_string(i) + "</id></RECORD>\n";
+            document += fault.tail;
+            ImportReaderFiles files;
+            RecordsFileReader_XML reader;
+            reader.setSourceFileName(files.write("bad.xml", document));
+            ASSERT_TRUE(reader.analysisFileContent());
+            EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
+            reader.openStream();
+            int records = 0;
+            while (reader.readRecord() && reader.getLastErrorMessage().isEmpty()) {
+                ++records;
+                ASSERT_EQ(std::string(reader.columnValue(0), reader.columnLength(0)),
+                          std::to_string(records));
+            }
+            // Every record before the faulty one, the one just before it too; none after it.
+            EXPECT_EQ(records, good);
+            const QString line = QStringLiteral("Line %1").arg(good + 1 + fault.line);
+            EXPECT_TRUE(reader.getLastErrorMessage().contains(line))
+                << reader.getLastErrorMessage().toStdString();
+            EXPECT_TRUE(reader.getLastErrorMessage().contains("near '"))
+                << reader.getLastErrorMessage().toStdString();
+            EXPECT_FALSE(reader.readRecord()) << "reading stays stopped";
+            reader.closeStream();
+            EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
         }
-        // The streaming parser holds back the nodes just before the fault: the record before it may
-        // go with it, never one after it.
-        EXPECT_GE(records, good - 1);
-        EXPECT_LE(records, good);
-        const QString line = QStringLiteral("Line %1").arg(good + 2);
-        EXPECT_TRUE(reader.getLastErrorMessage().contains(line))
-            << reader.getLastErrorMessage().toStdString();
-        EXPECT_TRUE(reader.getLastErrorMessage().contains("near '"))
-            << reader.getLastErrorMessage().toStdString();
-        reader.closeStream();
-        EXPECT_TRUE(reader.getLastErrorMessage().isEmpty());
     }
 }
 

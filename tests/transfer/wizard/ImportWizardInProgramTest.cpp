@@ -265,6 +265,25 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return wizard->steps().status() == ImportWizardSteps::Finished; }));
         QCoreApplication::processEvents();
     }
+    // The CSV file walked into a new table from the menu's wizard, saved as a profile of that name,
+    // and the profile as the schema lists it (null when it is not listed).
+    std::shared_ptr<TAdmProfile> savedProfile(const QString &csv, const QString &table, const QString &name)
+    {
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        if (!wizard)
+            return nullptr;
+        walkIntoNewTable(wizard, kImportCSV, csv, table);
+        {
+            PasswordPromptAnswer answer(name, "getinfofield");
+            click(wizard, "btnSave");
+        }
+        delete wizard;
+        for (const auto &p : demo()->tableProfiles())
+            if (p->name() == name)
+                return p;
+        return nullptr;
+    }
 
     std::unique_ptr<MainWindowUnderTest> main;
     QString saveFolder;
@@ -583,22 +602,9 @@ TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsTheP
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
 {
     const QString csv = write("six.csv", kSixRows);
-    SelectDemoSchema(main.get(), 1);
-    ImportWizard *wizard = openFromMenu();
-    ASSERT_TRUE(wizard);
-    walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
-    {
-        PasswordPromptAnswer name(QString("daily"), "getinfofield");
-        click(wizard, "btnSave");
-    }
-    delete wizard;
+    const std::shared_ptr<TAdmProfile> listed = savedProfile(csv, "IMP3", "daily");
     const QString path = saveFolder + "/DEMO/daily.kopi";
     ASSERT_TRUE(QFile::exists(path));
-
-    std::shared_ptr<TAdmProfile> listed;
-    for (const auto &p : demo()->tableProfiles())
-        if (p->name() == "daily")
-            listed = p;
     ASSERT_TRUE(listed);
     struct Opening
     {
@@ -634,6 +640,51 @@ TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
         EXPECT_EQ(page(loaded), "stepMax");
         delete loaded;
     }
+}
+
+// A saved profile whose source file is gone: opening it says so in one box, which Return closes, and
+// no box without a text follows.
+TEST_F(ImportWizardInProgram, AProfileWhoseFileIsGoneSaysSoInOneBox)
+{
+    const QString csv = write("gone.csv", kSixRows);
+    const std::shared_ptr<TAdmProfile> listed = savedProfile(csv, "IMPGONE", "gone");
+    ASSERT_TRUE(listed);
+    ASSERT_TRUE(QFile::remove(csv));
+
+    // Each box as it comes: its texts, then Return pressed on it.
+    QStringList boxes;
+    QList<QPointer<QMessageBox>> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // The user's key reaches a box once it is the active window.
+        if (!box || seen.contains(box) || QApplication::activeWindow() != box)
+            return;
+        seen << box;
+        boxes << box->text() + " | " + box->informativeText();
+        // Return presses the default button wherever in the box the focus is.
+        if (!box->defaultButton() || box->buttons().size() != 1 ||
+            box->defaultButton() != box->buttons().first())
+            boxes.last() += " | not its one button the default";
+        // Return goes where the keyboard focus is, as the user's key does.
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : box, Qt::Key_Return);
+        if (box->isVisible()) {
+            boxes.last() += " | Return left it open";
+            box->done(0);
+        }
+    });
+    poll.start(10);
+    main->ImportWizard(nullptr, listed);
+    ASSERT_TRUE(RunEventsUntil([] { return !ImportWizard::openWizards().isEmpty(); }, 10000));
+    // A box queued as the wizard opens has come by the time a second one would.
+    ASSERT_TRUE(RunEventsUntil([&] { return !boxes.isEmpty(); }, 10000));
+    RunEventsUntil([&] { return boxes.size() > 1; }, 500);
+    poll.stop();
+    const QString told = LocalizedWithArguments("importfilenotexist", {csv});
+    EXPECT_EQ(boxes, QStringList{Localized("error") + " | " + told}) << boxes.join("\n").toStdString();
+    ASSERT_EQ(ImportWizard::openWizards().size(), 1);
+    EXPECT_EQ(page(ImportWizard::openWizards().first()), "step1");
 }
 
 // With a local and a cloud connection of one name, a handed profile opens on the connection of the
@@ -1076,6 +1127,40 @@ TEST_F(ImportWizardInProgram, XmlAndJsonSourcesChooseTheirRowTag)
     }
 }
 
+// A broken XML file: every record before the fault arrives, the one just before it too, and the run
+// says where the fault is; with the fault in the document's end tag every record arrives.
+TEST_F(ImportWizardInProgram, AMalformedXmlFileImportsTheRecordsBeforeItsFault)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *table;
+        QByteArray tail;
+        int rows;
+    } cases[] = {
+        {"IMPXB", "<row><ID>3</ID><NAME>c</NAM></row>\n</rows>\n", 2},
+        {"IMPXE", "</ROWS>\n", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString xml =
+            write(QString("%1.xml").arg(c.table), "<rows>\n<row><ID>1</ID><NAME>a</NAME></row>\n"
+                                                  "<row><ID>2</ID><NAME>b</NAME></row>\n" +
+                                                      c.tail);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        walkIntoNewTable(wizard, kImportXML, xml, c.table);
+        runToTheEnd(wizard);
+        const QString log = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+        EXPECT_TRUE(log.contains("Parse error:")) << log.toStdString();
+        EXPECT_TRUE(log.contains("Line 4")) << log.toStdString();
+        EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), QString::number(c.rows)) << log.toStdString();
+        EXPECT_EQ(rowsOf(c.table), c.rows);
+        EXPECT_EQ(rowsRead("ID, NAME", c.table, "1 = 1"), (std::vector<std::string>{"1|a", "2|b"}));
+        delete wizard;
+    }
+}
+
 TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
 {
     HttpPeer peer;
@@ -1404,6 +1489,41 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     ASSERT_EQ(page(wizard), "stepMax");
     runToTheEnd(wizard);
     EXPECT_EQ(rowsOf("OLDJOB"), 6);
+}
+
+// An old saved job that cannot be read is moved aside all the same; the Refresh that tried it says so
+// once on the main window, naming the file and where it is kept, and the next Refresh says nothing.
+TEST_F(ImportWizardInProgram, AnOldSavedJobThatCannotBeConvertedIsToldOnTheMainWindow)
+{
+    SelectDemoSchema(main.get(), 1);
+    const auto told = [&] { return main->window()->findChildren<QMessageBox *>("oldProfilesNotConverted"); };
+    ASSERT_TRUE(told().isEmpty());
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char *name : {"broken.imp", "torn.exp"}) {
+        QFile old(folder + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("not an archive");
+    }
+    const auto refresh = [&] { main->PerformNamedAction("RefreshTableAndDiagramView:", nullptr); };
+    refresh();
+    ASSERT_TRUE(RunEventsUntil([&] { return !told().isEmpty(); }, 10000));
+    ASSERT_EQ(told().size(), 1);
+    QMessageBox *box = told().first();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), Localized("oldprofilesnotconverted"));
+    const QString text = box->informativeText();
+    for (const char *name : {"broken.imp", "torn.exp"}) {
+        EXPECT_TRUE(text.contains(folder + "/" + name + ".old")) << name << ": " << text.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + "/" + name + ".old")) << name;
+    }
+    EXPECT_TRUE(text.contains("error: unarchive failed")) << text.toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    refresh();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told().isEmpty()) << "told once";
 }
 
 // The first save of a new profile killed part-way leaves its temporary file, and the profile's name is
