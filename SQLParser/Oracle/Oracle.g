@@ -189,9 +189,12 @@ static void attemptExprLoop(pOracleParser ctx)
 
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
 // The chain of an expression goes on at the next token: an operator or an element that parses from there.
+// NULLS before FIRST or LAST is a sort item's null ordering, never two more names of its expression.
 #define ORA_CHAIN_STEP_AHEAD()                                                                               \
     (ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT) &&  \
-     !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) && (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
+     !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) &&                                                       \
+     !(LA(1) == KEY_NULLS && (LA(2) == KEY_FIRST || LA(2) == KEY_LAST)) &&                                   \
+     (ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
 #define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
 static void attemptTypeMethod(pOracleParser ctx)
@@ -1002,7 +1005,7 @@ select_opt
 select_expr
     : ( {(ORA_IDENT(LA(1)) || LA(1) == ASTERISK) && ORA_TRY_(ColumnRef)}?=> column_ref
       | {oraQueryAhead(PARSER, 1, 1) && oraQueryItemAhead(PARSER)}?=> subquery_ref
-      | {ORA_IN(ITEM_START, LA(1))}?=> expr_ref
+      | {ORA_IN(ITEM_START, LA(1))}?=> expr_ref[0]
       )
       {ORA_IN(SELECT_EXPR_FOLLOW, LA(1))}?
     ;
@@ -1102,7 +1105,7 @@ join_partition
 join_condition
 @init { ANTLR3_UINT32 errors = 0; }
     : ( o=KEY_ON^ { if (ORA_LIVE) { oraSetOpenRange($o, oraStartOf(PARSER, $o)); errors = oraErrorCount(PARSER); } }
-        e=expr_ref { if (ORA_LIVE) oraSetRange($o, $o->user1, oraConditionEnd(PARSER, $o, errors)); }
+        e=expr_ref[1] { if (ORA_LIVE) oraSetRange($o, $o->user1, oraConditionEnd(PARSER, $o, errors)); }
       | {LA(1) == KEY_USING && ORA_TRY_(UsingColumn)}?=> u=KEY_USING^ { if (ORA_LIVE) oraSetOpenRange($u, oraNextStart(PARSER)); }
         LPAREN! column_ref ( COMMA! column_ref )* RPAREN!
         { if (ORA_LIVE) oraSetRange($u, $u->user1, oraLastStop(PARSER)); }
@@ -1206,9 +1209,9 @@ subquery_ref
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS alias?))
     ;
 
-expr_ref
+expr_ref[int condition]
 @init { int aliased = 0; }
-    : e=expr ( {oraExprAlias(PARSER)}?=> alias { aliased = 1; } )?
+    : e=expr ( {oraExprAlias(PARSER, $condition)}?=> alias { aliased = 1; } )?
       { if (ORA_LIVE && !aliased) oraSetFlag($e.scopeNode, $e.aliasFlag); }
       -> ^(EXPRESSION expr ^(ALIAS alias?))
     ;

@@ -986,7 +986,8 @@ int oraJoinAhead(pANTLR3_PARSER p)
     const ANTLR3_UINT32 t2 = la(p, 2);
     switch (t1) {
     case KEY_JOIN:
-        return isIdentifier(t2) || t2 == KEY_TABLE || t2 == LPAREN;
+        // A JOIN the text ends with is the next join being typed.
+        return isIdentifier(t2) || t2 == KEY_TABLE || t2 == LPAREN || t2 == static_cast<ANTLR3_UINT32>(kEof);
     case KEY_INNER:
     case KEY_CROSS:
         return t2 == KEY_JOIN;
@@ -1116,11 +1117,14 @@ int oraParenListAlias(pANTLR3_PARSER p)
     return aliasBeforeJoins(p, clauseAfter);
 }
 
-int oraExprAlias(pANTLR3_PARSER p)
+int oraExprAlias(pANTLR3_PARSER p, int condition)
 {
-    // A join's leading word after a condition begins the next join (LEFT OUTER JOIN, NATURAL FULL ...).
+    // A join's leading word after a condition begins the next join (LEFT OUTER JOIN, NATURAL FULL ...),
+    // and so does a JOIN the text ends with, the join's table not typed yet.
     const ANTLR3_UINT32 t1 = la(p, 1);
     if (t1 != KEY_JOIN && t1 != KEY_PARTITION && in(sets()[ORA_SET_JOIN_START], t1) && oraJoinAhead(p))
+        return 0;
+    if (condition && t1 == KEY_JOIN && la(p, 2) == static_cast<ANTLR3_UINT32>(kEof))
         return 0;
     return aliasBeforeJoins(p, sets()[ORA_SET_EXPR_FOLLOW]);
 }

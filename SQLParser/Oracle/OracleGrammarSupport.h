@@ -120,7 +120,8 @@ int oraColumnForm(pANTLR3_PARSER parser);
 int oraTableStarts(pANTLR3_PARSER parser);
 int oraTableAlias(pANTLR3_PARSER parser);
 int oraParenListAlias(pANTLR3_PARSER parser);
-int oraExprAlias(pANTLR3_PARSER parser);
+// condition: the expression is a join's ON condition.
+int oraExprAlias(pANTLR3_PARSER parser, int condition);
 // ANY or SOME, in any letter case.
 int oraAnyOrSome(pANTLR3_COMMON_TOKEN token);
 
