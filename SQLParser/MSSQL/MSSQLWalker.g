@@ -69,7 +69,7 @@ statements[KParser *engine]
     ANTLR3_MARKER end = 0;
     ANTLR3_UINT32 errors = 0;
 }
-    : ( { end = walkers::subtreeEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+    : ( { end = msw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
         s=statement[NULL]
         {
             if (RECOGNIZER->state->errorCount != errors)
