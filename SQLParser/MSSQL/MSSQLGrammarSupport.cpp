@@ -910,10 +910,14 @@ void msPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_BOOLE
     if (labelToken(matched))
         return;
     pANTLR3_BITSET stop = msStatementStop(endWithEnd, endWithElse);
-    if (shortStatementHead(matched)) {
+    // A BEGIN no block opens (BEGIN TRAN, BEGIN DIALOG) ends there too, as COMMIT does; a WITH in it is its
+    // own (WITH MARK), no statement's.
+    const bool transaction = matched && matched->getType(matched) == KEY_BEGIN;
+    if (shortStatementHead(matched) || transaction) {
         int depth = 0;
-        while (!atEnd(parser) && !stop->isMember(stop, la(parser, 1)) &&
-               !(depth == 0 && msStatementStartAhead(parser))) {
+        while (
+            !atEnd(parser) && !stop->isMember(stop, la(parser, 1)) &&
+            !(depth == 0 && (transaction ? msNextStatementAhead(parser) : msStatementStartAhead(parser)))) {
             depth += la(parser, 1) == LPAREN ? 1 : la(parser, 1) == RPAREN ? -1 : 0;
             consume(parser);
         }
