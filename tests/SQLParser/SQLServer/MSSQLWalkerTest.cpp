@@ -198,6 +198,13 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
              "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
              "      right: Table#6 TABLE u holder=#4\n",
          0},
+        {"LEFT before INNER: LEFT's kind, and the operands after the stray keyword lost",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN KEY_LEFT KEY_INNER " + tableOf("t") + " " +
+                                    tableOf("u") + "))"),
+         kFromHead +
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN kinds={3} on[none..open] holder=#2\n      left: null\n      right: null\n",
+         2},
         {"a bare FROM before WHERE keeps its range", queryOf(columnOf("a"), "KEY_FROM[12..20] KEY_WHERE"),
          kFromHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
         {"a bare APPLY after a parenthesised list is its alias",
