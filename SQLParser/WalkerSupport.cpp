@@ -182,11 +182,6 @@ ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes, ANTLR3_UINT32 trailingType)
     return end;
 }
 
-ANTLR3_MARKER subtreeEnd(pANTLR3_INT_STREAM nodes)
-{
-    return statementEnd(nodes, 0);
-}
-
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope)
 {
     if (engine && scope)

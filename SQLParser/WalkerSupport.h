@@ -251,8 +251,6 @@ void skipChildren(pANTLR3_INT_STREAM nodes);
 // The position after the statement tree ahead and, when trailingType is not 0, after a node of that
 // type right behind it (a range node the dialect's parser puts after some statements).
 ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes, ANTLR3_UINT32 trailingType);
-// The position after the subtree ahead; the stream stays where it was.
-ANTLR3_MARKER subtreeEnd(pANTLR3_INT_STREAM nodes);
 
 // The top-level scope goes to the engine.
 void handOver(WalkState *ws, KParser *engine, CodeScope *scope);

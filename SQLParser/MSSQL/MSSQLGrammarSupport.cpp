@@ -301,10 +301,26 @@ bool labelToken(pANTLR3_COMMON_TOKEN token)
     return stop + 1 < end && stop[1] == ':' && (stop + 2 >= end || stop[2] != ':');
 }
 
-// BEGIN DIALOG, BEGIN CONVERSATION TIMER and END CONVERSATION are statements, not a block's bounds.
-bool conversationAfter(pANTLR3_PARSER parser)
+// BEGIN DIALOG, BEGIN CONVERSATION TIMER and END CONVERSATION are statements, not a block's bounds: the
+// word after the one at LA(k).
+bool conversationAfter(pANTLR3_PARSER parser, ANTLR3_INT32 k = 1)
 {
-    return wordAt(parser, 2, "CONVERSATION") || wordAt(parser, 2, "DIALOG");
+    return wordAt(parser, k + 1, "CONVERSATION") || wordAt(parser, k + 1, "DIALOG");
+}
+
+// A statement's first word at LA(k).
+bool statementStartAt(pANTLR3_PARSER parser, ANTLR3_INT32 k)
+{
+    const ANTLR3_UINT32 type = la(parser, k);
+    if (kgsMember(kStatementStarts, type))
+        return true;
+    if (type == KEY_END)
+        return conversationAfter(parser, k);
+    if (type != RESERVED && type != IDENT)
+        return false;
+    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, k);
+    return shortStatementHead(first) || labelToken(first) ||
+           (type == RESERVED && wordIn(first, kStatementWords));
 }
 
 // Whether a word's first character is letter (upper case): a cheap test before the look-ahead.
@@ -894,10 +910,14 @@ void msPassOverStatement(pANTLR3_PARSER parser, ANTLR3_MARKER mark, ANTLR3_BOOLE
     if (labelToken(matched))
         return;
     pANTLR3_BITSET stop = msStatementStop(endWithEnd, endWithElse);
-    if (shortStatementHead(matched)) {
+    // A BEGIN no block opens (BEGIN TRAN, BEGIN DIALOG) ends there too, as COMMIT does; a WITH in it is its
+    // own (WITH MARK), no statement's.
+    const bool transaction = matched && matched->getType(matched) == KEY_BEGIN;
+    if (shortStatementHead(matched) || transaction) {
         int depth = 0;
-        while (!atEnd(parser) && !stop->isMember(stop, la(parser, 1)) &&
-               !(depth == 0 && msStatementStartAhead(parser))) {
+        while (
+            !atEnd(parser) && !stop->isMember(stop, la(parser, 1)) &&
+            !(depth == 0 && (transaction ? msNextStatementAhead(parser) : msStatementStartAhead(parser)))) {
             depth += la(parser, 1) == LPAREN ? 1 : la(parser, 1) == RPAREN ? -1 : 0;
             consume(parser);
         }
@@ -979,9 +999,11 @@ enum MsTargetForm msTargetForm(pANTLR3_PARSER parser, ANTLR3_UINT32 statement)
     const ANTLR3_UINT32 after = la(parser, k + 1);
     if (after == LPAREN)
         return MS_TARGET_CALL;
+    // A DELETE may end at its target: the next statement's first word ends it as a semicolon would.
     const bool table = kgsMember(kIdentifiers, after) ||
                        (statement == KEY_DELETE ? kgsMember(kDeleteTargetFollow, after) ||
-                                                      after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF)
+                                                      after == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) ||
+                                                      statementStartAt(parser, k + 1)
                                                 : kgsMember(kUpdateTargetFollow, after));
     return table ? MS_TARGET_TABLE : MS_TARGET_NONE;
 }
@@ -1019,16 +1041,7 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 
 int msStatementStartAhead(pANTLR3_PARSER parser)
 {
-    const ANTLR3_UINT32 type = la(parser, 1);
-    if (kgsMember(kStatementStarts, type))
-        return 1;
-    if (type == KEY_END)
-        return conversationAfter(parser);
-    if (type != RESERVED && type != IDENT)
-        return 0;
-    pANTLR3_COMMON_TOKEN first = parser->tstream->_LT(parser->tstream, 1);
-    return shortStatementHead(first) || labelToken(first) ||
-           (type == RESERVED && wordIn(first, kStatementWords));
+    return statementStartAt(parser, 1);
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)

@@ -69,7 +69,7 @@ statements[KParser *engine]
     ANTLR3_MARKER end = 0;
     ANTLR3_UINT32 errors = 0;
 }
-    : ( { end = walkers::subtreeEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
+    : ( { end = msw::statementEnd(ISTREAM); errors = RECOGNIZER->state->errorCount; }
         s=statement[NULL]
         {
             if (RECOGNIZER->state->errorCount != errors)
@@ -953,9 +953,11 @@ func[CodeUnit *holder] returns [ExprInfo *value]
     | ^(FUNCTION ^(NAME RESERVED) PARENT) f=func_param[holder] { $value = $f.value; }
     ;
 
+// The parser's DISTINCT or ALL before the arguments quantifies them: no element of theirs.
 func_param[CodeUnit *holder] returns [ExprInfo *value]
 @init { $value = NULL; }
-    : LPAREN ( l=expr_list_in_paren[holder] { $value = $l.value; } )? RPAREN
+    : LPAREN ( {LA(1) == KEY_DISTINCT || LA(1) == KEY_ALL}?=> ( KEY_DISTINCT | KEY_ALL ) )?
+      ( l=expr_list_in_paren[holder] { $value = $l.value; } )? RPAREN
     ;
 
 // ---------------------------------------------------------------------------------------------------

@@ -17,6 +17,11 @@ bool aliasFlag(pANTLR3_BASE_TREE node)
     return walkers::typedAliasFlag(node, SCOPE);
 }
 
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes)
+{
+    return walkers::statementEnd(nodes, SCOPE);
+}
+
 void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name)
 {
     if (!holder || !name)

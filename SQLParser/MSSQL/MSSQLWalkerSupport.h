@@ -23,6 +23,8 @@ namespace msw {
 void setScopeRange(WalkState *ws, CodeScope *scope, pANTLR3_BASE_TREE node);
 // The implicit-alias flag of a SCOPE node.
 bool aliasFlag(pANTLR3_BASE_TREE node);
+// The position after the statement tree ahead, and after the range node an IF or WHILE has behind it.
+ANTLR3_MARKER statementEnd(pANTLR3_INT_STREAM nodes);
 // A name of a column alias list as a column of the row source: a column alias of exactly a select scope,
 // a column of exactly a table reference; under any other holder the name stays the walk's.
 void addAliasColumn(WalkState *ws, pANTLR3_BASE_TREE list, CodeUnit *holder, CodeUnit *name);

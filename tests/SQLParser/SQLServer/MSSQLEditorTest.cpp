@@ -71,6 +71,11 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
         {"inside a derived table's own query", "SELECT * FROM (SELECT x.| FROM u x) d", {{"", "u", 4, 2}}},
         {"an ORDER BY", "SELECT a FROM t1 x ORDER BY x.|", {{"", "t1", 4, 2}}},
         {"a HAVING", "SELECT a FROM t1 x GROUP BY a HAVING COUNT(x.|) > 1", {{"", "t1", 4, 2}}},
+        {"a WHERE after a call with DISTINCT in the select list",
+         "SELECT COUNT(DISTINCT x) AS n FROM t WHERE t.|",
+         {{"", "t", 4, 2}}},
+        {"the same with ALL", "SELECT SUM(ALL x) FROM t1 a WHERE a.|", {{"", "t1", 4, 2}}},
+        {"inside the call with DISTINCT", "SELECT COUNT(DISTINCT a.|) FROM t1 a", {{"", "t1", 4, 2}}},
     });
 }
 
@@ -107,6 +112,12 @@ TEST_P(MSSQLEditor, InsideBlocks)
          "UPDATE t SET x = u.y| FROM t JOIN u ON u.k = t.k",
          {{"", "u", 4, 2}}},
         {"DELETE ... FROM", "DELETE FROM t WHERE t.x| = 1", {{"", "t", 4, 2}}},
+        {"a query after BEGIN TRAN, without a semicolon",
+         "BEGIN TRAN\nSELECT a.| FROM t1 a\nCOMMIT",
+         {{"", "t1", 4, 2}}},
+        {"a query after a DELETE of a bare target, without a semicolon",
+         "BEGIN DELETE FROM t0\nSELECT a.| FROM t1 a END",
+         {{"", "t1", 4, 2}}},
         {"a WHILE body", "WHILE @i < 10 BEGIN SELECT a.| FROM t1 a END", {{"", "t1", 4, 2}}},
         {"a query after a declaration in an IF branch, without semicolons",
          "IF @x = 1 DECLARE @y INT SELECT a.| FROM t1 a",

@@ -217,7 +217,11 @@ TEST(MSSQLDecisions, UpdateAndDeleteTargetsGoByTheTokenAfterTheName)
             {"DELETE f(1)", "call"},
             {"DELETE t END", "none"},
             {"DELETE t OPTION (x)", "none"},
-            {"DELETE t SET a = 1", "none"},
+            {"DELETE t SET a = 1", "table"},
+            {"DELETE FROM t\nINSERT INTO t VALUES (1)", "table"},
+            {"DELETE t SELECT 1", "table"},
+            {"DELETE t PRINT 'x'", "table"},
+            {"DELETE t END CONVERSATION @h", "table"},
             {"DELETE a.", "none"},
         },
         classify);

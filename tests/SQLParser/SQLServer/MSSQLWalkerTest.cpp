@@ -198,6 +198,13 @@ TEST(MSSQLWalkerTrees, QueriesAndListsOfOddShapes)
              "    from: Join#4 KEY_JOIN on[none..open] holder=#2\n      left: Table#5 TABLE t holder=#4\n"
              "      right: Table#6 TABLE u holder=#4\n",
          0},
+        {"LEFT before INNER: LEFT's kind, and the operands after the stray keyword lost",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN KEY_LEFT KEY_INNER " + tableOf("t") + " " +
+                                    tableOf("u") + "))"),
+         kFromHead +
+             "    select: Column#3 COLUMN a holder=#2\n"
+             "    from: Join#4 KEY_JOIN kinds={3} on[none..open] holder=#2\n      left: null\n      right: null\n",
+         2},
         {"a bare FROM before WHERE keeps its range", queryOf(columnOf("a"), "KEY_FROM[12..20] KEY_WHERE"),
          kFromHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
         {"a bare APPLY after a parenthesised list is its alias",
@@ -507,6 +514,25 @@ TEST(MSSQLWalkerTrees, IfBlocksThatBreakOff)
          "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=#1\n"
          "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
          "      select: Column#5 COLUMN a holder=#4\n",
+         1},
+        {"an IF whose branch breaks off: the statement after its range leaf is walked",
+         "(KEY_IF INTEGER:1 SCOPE[13..13] " + branch + " (SUB_STATEMENT KEY_ELSE KEY_INTO)) SCOPE[10..20] " +
+             queryOf(columnOf("b")),
+         "Block#1 KEY_IF [10..20] scopes=#2,#3 holder=-\n"
+         "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=#1\n"
+         "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
+         "      select: Column#5 COLUMN a holder=#4\n"
+         "Select#6 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#7 holder=-\n"
+         "  select: Select#7 SELECT_STATEMENT block [10..20] holder=#6\n"
+         "    select: Column#8 COLUMN b holder=#7\n",
+         1},
+        {"the same after a WHILE",
+         "(KEY_WHILE INTEGER:1 SCOPE[13..13] (SUB_STATEMENT KEY_INTO)) SCOPE[10..20] " +
+             queryOf(columnOf("b")),
+         "Block#1 KEY_WHILE [10..20] scopes=#2 holder=-\n"
+         "Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=-\n"
+         "  select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
+         "    select: Column#5 COLUMN b holder=#4\n",
          1},
         {"a DECLARE without names builds nothing", "KEY_DECLARE " + queryOf(columnOf("a")),
          kQueryHead + "    select: Column#3 COLUMN a holder=#2\n", 0},
