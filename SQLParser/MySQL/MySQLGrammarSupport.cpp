@@ -64,7 +64,8 @@ constexpr int kFlowStarts[] = {KEY_IF, KEY_CASE, KEY_REPEAT, KEY_WHILE, RESERVED
 constexpr int kParameterTypeEnds[] = {SEMICOLON, COMMA, RPAREN, kEndOfInput};
 // The skips' stop sets.
 constexpr int kTableTailStops[] = {KEY_SELECT, SEMICOLON};
-// A handler's condition list runs up to its statement: the first word of every statement a handler may have.
+// A handler's condition list runs up to its statement: the first word of every statement a handler may have
+// (and the word LOOP, which mySkip looks for).
 constexpr int kConditionStops[] = {
     KEY_SELECT, KEY_INSERT, KEY_REPLACE, KEY_UPDATE, KEY_DELETE, KEY_DO, KEY_CREATE, KEY_BEGIN, KEY_IF, KEY_CASE,
     KEY_REPEAT, KEY_WHILE, SEMICOLON};
@@ -807,7 +808,13 @@ enum MyDeclareForm myDeclareForm(pANTLR3_PARSER parser)
 void mySkip(pANTLR3_PARSER parser, enum MyStopSet set)
 {
     pANTLR3_BITSET stop = stopSet(set);
-    kgsSkipUntil(parser, stop);
+    if (set == MY_STOP_CONDITION) {
+        // LOOP is a reserved word, as the condition words are: the skip stops at the word itself.
+        while (la(parser, 1) != kEof && !stop->isMember(stop, la(parser, 1)) && !myWordAt(parser, 1, "LOOP"))
+            consumeOne(parser);
+    } else {
+        kgsSkipUntil(parser, stop);
+    }
     stop->free(stop);
 }
 

@@ -207,7 +207,7 @@ enum MyStopSet {
     MY_STOP_INTO2,      // the second pass: the same without UNION
     MY_STOP_INTO_OPT,   // after an error in an INTO target
     MY_STOP_TABLE_TAIL, // CREATE TABLE's definitions and options: up to a query or the semicolon
-    MY_STOP_CONDITION,  // a handler's conditions: up to a body's first keyword or the semicolon
+    MY_STOP_CONDITION,  // a handler's conditions: up to a body's first keyword, LOOP or the semicolon
     MY_STOP_ROUTINE,    // a routine's characteristics, the first step: a body keyword, a reserved word
     MY_STOP_TYPE,       // a parameter's type: up to a parenthesis, a comma or the semicolon
     MY_STOP_COUNT

@@ -58,6 +58,9 @@ TEST(TimePattern, MinuteFieldsNameTheseMinutes)
         {"58-61/2 * * * *", {58}},
         {" 3 * * * *", {}}, // a leading blank: an empty minute field (0), then the hour 3
         {"3x,abc * * * *", {0, 3}},
+        // "*/" opens a step only at an item's start, and is read before any minus sign.
+        {"*/20-40 * * * *", {0, 20, 40}},
+        {"1*/20 * * * *", {1}},
     };
     for (const auto &row : rows)
         EXPECT_EQ(minutesOf(row.pattern), row.minutes) << row.pattern;

@@ -508,8 +508,9 @@ TEST(MSSQLWalkerTrees, IfBlocksThatBreakOff)
          "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
          "      select: Column#5 COLUMN a holder=#4\n",
          1},
+        // The made-up leaf is a copy of the node after the IF, with that node's type and positions.
         {"no range leaf after the IF: the repair makes one up, and the block has no range",
-         "(KEY_IF INTEGER:1 SCOPE[13..13] " + branch + " SUB_STATEMENT) KEY_INTO",
+         "(KEY_IF INTEGER:1 SCOPE[13..13] " + branch + " SUB_STATEMENT) KEY_INTO[22..25]",
          "Block#1 KEY_IF [none..none] scopes=#2,#3 holder=-\n"
          "  stmt: Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=#1\n"
          "    select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
