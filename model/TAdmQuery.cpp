@@ -270,7 +270,8 @@ bool TAdmQuery::_rename(const QString &newName)
                             QStringLiteral(".sql");
     if (!RenameObjectFile(oldPath, newPath, QStringLiteral("querynameexists"), newName))
         return false;
-    setName(stored);
+    // The name the file gives, as the list reads it back: a leading dot made safe shows in every window.
+    setName(QFileInfo(newPath).completeBaseName());
     setPath(newPath);
     return true;
 }

@@ -126,6 +126,8 @@ TEST_F(ConnectionTree, ALocalSavedQueryRenamedWithSlashesKeepsItsFileInItsFolder
     EXPECT_EQ(QFileInfo(query->path()).absolutePath(), QFileInfo(folder).absoluteFilePath());
     EXPECT_TRUE(QFile::exists(query->path()));
     EXPECT_FALSE(QFile::exists(folder + "/report.sql"));
+    // Its open tab and the list read back from the folder show one name.
+    EXPECT_EQ(query->displayName(), TAdmQuery::queryAtPath(holder, query->path())->displayName());
 }
 
 TEST_F(ConnectionTree, TheFilterKeepsSchemasWithMatchingObjectsFirstAndTheOpenOnlySwitchDropsClosedOnes)
