@@ -11,6 +11,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmUser.h"
 #include "model/TAdmView.h"
+#include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmJava.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmOracleObject.h"
@@ -49,10 +50,21 @@ std::unique_ptr<PrivilegeTreeNode> objectNode(const TAdmObjectPtr &object)
     return node;
 }
 
-// The members of a schema's group: its loader, then its list (the kinds the tree knows).
-QList<TAdmObjectPtr> schemaGroupMembers(TAdmObjectSpace &schema, int id)
+// A schema a read needs open: false when it cannot be opened (the connection holds the error).
+bool opened(TAdmObjectSpace &space)
+{
+    return space.Active() || space.Activate();
+}
+
+// The members of a schema's group: its loader, then its list (the kinds the tree knows). The schema is
+// opened here, not by the loader, so that a failure is the read's to tell.
+QList<TAdmObjectPtr> schemaGroupMembers(TAdmObjectSpace &schema, int id, bool *failed)
 {
     QList<TAdmObjectPtr> members;
+    if (!opened(schema)) {
+        *failed = true;
+        return members;
+    }
     auto take = [&members](const auto &list) {
         for (const auto &object : list)
             members << object;
@@ -185,12 +197,12 @@ bool expandable(const PrivilegeTreeNode &node, int type, int version)
     return false;
 }
 
-PrivilegeTreeNodes groupItems(const PrivilegeTreeNode &group, const TreeContext &context)
+PrivilegeTreeNodes groupItems(const PrivilegeTreeNode &group, const TreeContext &context, bool *failed)
 {
     QList<TAdmObjectPtr> members;
     const std::shared_ptr<TAdmServer> &server = context.server;
     if (group.schema) {
-        members = schemaGroupMembers(*group.schema, group.groupId);
+        members = schemaGroupMembers(*group.schema, group.groupId, failed);
     } else if (server && group.groupId == PrivilegeGroup::Schemas) {
         server->GetDatabases(false);
         for (const TAdmObjectSpacePtr &space : server->databases())
@@ -207,14 +219,17 @@ PrivilegeTreeNodes groupItems(const PrivilegeTreeNode &group, const TreeContext 
     return children;
 }
 
-// The node's children as the model reads them; a schema not yet active is activated first.
-PrivilegeTreeNodes readTreeChildren(const PrivilegeTreeNode &node, const TreeContext &context)
+// The node's children as the model reads them; a schema not yet active is activated first. failed is
+// set when a schema could not be opened; the dictionary's failed reads are the caller's watch's.
+PrivilegeTreeNodes readTreeChildren(const PrivilegeTreeNode &node, const TreeContext &context, bool *failed)
 {
     if (node.isGroup())
-        return groupItems(node, context);
+        return groupItems(node, context, failed);
     if (auto space = std::dynamic_pointer_cast<TAdmObjectSpace>(node.object)) {
-        if (!space->Active())
-            space->Activate();
+        if (!opened(*space)) {
+            *failed = true;
+            return {};
+        }
         return objectTreeItems(node.object, context.type, context.version);
     }
     PrivilegeTreeNodes columns;
@@ -240,23 +255,35 @@ PrivilegeTreeNodes PrivilegeManager::GetObjectTreeItems(const TAdmObjectPtr &hol
 }
 
 void PrivilegeManager::readChildren(const PrivilegeTreeNode &node,
-                                    std::function<void(PrivilegeTreeNodes)> done)
+                                    std::function<void(std::optional<PrivilegeTreeNodes>)> done)
 {
     const std::shared_ptr<SQLConnectionBase> connection = m_server ? m_server->sqlConnection() : nullptr;
     if (!connection)
-        return done({});
+        return done(PrivilegeTreeNodes{});
     // The job reads from a description of the node: the tree's rows stay on the main thread.
     auto asked = std::make_shared<PrivilegeTreeNode>();
     asked->groupId = node.groupId;
     asked->object = node.object;
     asked->schema = node.schema;
-    using Children = std::shared_ptr<PrivilegeTreeNodes>;
-    RunOnConnectionBeside<Children>(
+    // The rows read, or none when the read failed (an empty list is no answer for a failed one).
+    using Reading = std::shared_ptr<std::optional<PrivilegeTreeNodes>>;
+    RunOnConnectionBeside<Reading>(
         connection, this, m_treeLoads,
-        [asked, context = TreeContext{m_server, serverType(), serverVersion()}](const TaskTicket &) {
-            return std::make_shared<PrivilegeTreeNodes>(readTreeChildren(*asked, context));
+        [asked, connection,
+         context = TreeContext{m_server, serverType(), serverVersion()}](const TaskTicket &) {
+            OracleDictionary::ReadFailureWatch watch;
+            bool failed = false;
+            PrivilegeTreeNodes children = readTreeChildren(*asked, context, &failed);
+            if (watch.failure().isEmpty() && !failed)
+                return std::make_shared<std::optional<PrivilegeTreeNodes>>(std::move(children));
+            // The window's connection is its own, not one the main window reopens: the failure is told
+            // here, once, as a failed command's is.
+            TAdmServer::alertConnectionError(connection.get(), watch.failure().isEmpty()
+                                                                   ? connection->getLastErrorMessage()
+                                                                   : watch.failure());
+            return std::make_shared<std::optional<PrivilegeTreeNodes>>();
         },
-        [done = std::move(done)](const Children &children) { done(std::move(*children)); });
+        [done = std::move(done)](const Reading &read) { done(std::move(*read)); });
     emit isProcessingChanged();
     m_treeLoads.whenIdle([this] { emit isProcessingChanged(); });
 }

@@ -161,6 +161,8 @@ QWidget *PrivilegeManager::loadView()
     m_privObjectOutlineView->setExpandsOnDoubleClick(false);
     m_treeModel = new PrivilegeTreeModel(this);
     m_privObjectOutlineView->setModel(m_treeModel);
+    // A row whose read failed shows closed, so that opening it again reads again.
+    connect(m_treeModel, &PrivilegeTreeModel::childrenUnread, m_privObjectOutlineView, &QTreeView::collapse);
     m_privTableView = new QTableView(m_splitView);
     m_privTableView->setObjectName(QStringLiteral("privTableView"));
     m_privTableView->setMinimumWidth(kSplitMinimum);

@@ -26,6 +26,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -85,6 +86,10 @@ public:
     bool hasChildren(const QModelIndex &parent = {}) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    // The row's children could not be read: it stays unread, to be read again when opened next.
+    void childrenUnread(const QModelIndex &index);
 
 private:
     // A schema not opened yet: it shows its arrow all the same.
@@ -168,8 +173,10 @@ public:
 
     // Tree behaviour (the outline's data source and delegate).
     PrivilegeTreeNodes GetObjectTreeItems(const TAdmObjectPtr &holder);
-    // Reads the node's children on the window connection's worker; done gets them on the main thread.
-    void readChildren(const PrivilegeTreeNode &node, std::function<void(PrivilegeTreeNodes)> done);
+    // Reads the node's children on the window connection's worker; done gets them on the main thread,
+    // nothing when the read failed (told already, as the main window's lists tell theirs).
+    void readChildren(const PrivilegeTreeNode &node,
+                      std::function<void(std::optional<PrivilegeTreeNodes>)> done);
     bool isItemExpandable(const PrivilegeTreeNode &node) const;
     // A tree load on its way.
     bool isLoadingTree() const { return m_treeLoads.isRunning(); }

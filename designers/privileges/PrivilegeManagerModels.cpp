@@ -50,24 +50,29 @@ void PrivilegeTreeModel::loadChildren(PrivilegeTreeNode *node, std::function<voi
     if (node->loading)
         return;
     node->loading = true;
-    m_owner->readChildren(*node,
-                          [this, node, alive = std::weak_ptr<int>(node->life)](PrivilegeTreeNodes children) {
-                              // A node dropped meanwhile (its schema opened again) takes nothing.
-                              if (alive.expired())
-                                  return;
-                              node->loading = false;
-                              node->active = true;
-                              if (!children.empty()) {
-                                  beginInsertRows(indexOf(node), 0, int(children.size()) - 1);
-                                  for (auto &child : children) {
-                                      child->parent = node;
-                                      node->children.push_back(std::move(child));
-                                  }
-                                  endInsertRows();
-                              }
-                              for (const auto &waiting : std::exchange(node->whenLoaded, {}))
-                                  waiting();
-                          });
+    m_owner->readChildren(*node, [this, node, alive = std::weak_ptr<int>(node->life)](
+                                     std::optional<PrivilegeTreeNodes> children) {
+        // A node dropped meanwhile (its schema opened again) takes nothing.
+        if (alive.expired())
+            return;
+        node->loading = false;
+        if (!children) {
+            node->whenLoaded.clear();
+            emit childrenUnread(indexOf(node));
+            return;
+        }
+        node->active = true;
+        if (!children->empty()) {
+            beginInsertRows(indexOf(node), 0, int(children->size()) - 1);
+            for (auto &child : *children) {
+                child->parent = node;
+                node->children.push_back(std::move(child));
+            }
+            endInsertRows();
+        }
+        for (const auto &waiting : std::exchange(node->whenLoaded, {}))
+            waiting();
+    });
 }
 
 void PrivilegeTreeModel::unloadChildren(PrivilegeTreeNode *node)

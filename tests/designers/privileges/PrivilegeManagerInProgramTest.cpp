@@ -13,6 +13,7 @@
 #include "support/GuiThreadWatched.h"
 #include "support/HeaderTitlesFit.h"
 #include "support/InstallHooksOnce.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "ui/controls/OwnIcons.h"
@@ -767,6 +768,89 @@ TEST_F(PrivilegeManagerInProgram, ASchemaOpensFromItsArrowAndItsGroupNamesFit)
         EXPECT_LE(metrics.horizontalAdvance(group.data().toString()),
                   tree->visualRect(group).width() - icon - margins)
             << "the name is cut";
+    }
+}
+
+// With the server killed, a row whose children are still unread (a schema not opened yet, clicked; a
+// group of an open schema, double-clicked) tells the failure once and stays unread: no empty list passing
+// for the server's. Once the server is started again the same gesture lists the rows.
+TEST_F(PrivilegeManagerInProgram, ARowReadWithTheServerGoneIsToldOnceAndReadAgainOnceItIsBack)
+{
+    const QStringList demo{Localized("system"), Localized("schemas"), "DEMO"};
+    const struct
+    {
+        const char *name;
+        QStringList path;     // the row the user opens
+        bool openSchemaFirst; // DEMO clicked open before the server goes
+        bool doubleClick;
+        QString listed; // a child the row shows once read
+    } ways[] = {
+        {"an unopened schema clicked", demo, false, false, Localized("tables")},
+        {"a group double-clicked", demo + QStringList{Localized("tables")}, true, true, "EMP"},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        PrivilegeManager_oracle *m = openFromTools();
+        ASSERT_TRUE(m);
+        if (way.openSchemaFirst)
+            clickRow(m, pathTo(m, demo));
+        const QPersistentModelIndex row = pathTo(m, way.path);
+        ASSERT_TRUE(row.isValid());
+        PrivilegeTreeModel *model = m->treeModel();
+        ASSERT_EQ(model->rowCount(row), 0) << "not read yet";
+        QTreeView *tree = m->privObjectOutlineView();
+        const auto open = [&] {
+            tree->scrollTo(row);
+            tree->doItemsLayout();
+            const QPoint at = tree->visualRect(row).center();
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            if (way.doubleClick) {
+                // As the window system delivers a double click: press, release, double click, release.
+                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+            settle(m);
+        };
+        const int port = server->port();
+        server->kill();
+        ASSERT_FALSE(server->running());
+        {
+            ConfirmationAnswer told("connectionLinkLost");
+            open();
+            EXPECT_TRUE(
+                RunEventsUntil([&] { return told.alerts.size() + told.confirmations.size() > 0; }, 20000))
+                << "the failure is told";
+            RunPostedCalls(3); // a second box would come queued after the first
+            // The window's connection is its own: the box is the server's message, not the main window's
+            // link-lost one.
+            EXPECT_EQ(told.confirmations, QStringList());
+            EXPECT_EQ(told.alerts.size(), 1) << told.alerts.join("; ").toStdString();
+            for (const QString &alert : told.alerts)
+                EXPECT_TRUE(alert.startsWith("ORA-")) << alert.toStdString();
+        }
+        EXPECT_EQ(model->rowCount(row), 0);
+        EXPECT_FALSE(model->nodeOf(row)->active) << "marked read though its read failed";
+        EXPECT_TRUE(model->hasChildren(row)) << "the arrow is gone";
+        EXPECT_TRUE(model->canFetchMore(row)) << "nothing would read it again";
+
+        ASSERT_TRUE(server->start(port));
+        ASSERT_EQ(server->port(), port);
+        ASSERT_EQ(server->setFaults({}), 0);
+        {
+            ConfirmationAnswer told("connectionLinkLost");
+            open();
+            // Read by the gesture alone: the rows looked at without asking for them.
+            const auto listed = [&] {
+                for (int r = 0; r < model->rowCount(row); ++r)
+                    if (model->index(r, 0, row).data().toString() == way.listed)
+                        return true;
+                return false;
+            };
+            EXPECT_TRUE(RunEventsUntil(listed, 20000)) << "the rows once the server is back";
+            EXPECT_TRUE(tree->isExpanded(row));
+            EXPECT_EQ(told.alerts + told.confirmations, QStringList());
+        }
+        closeTab(m);
     }
 }
 
