@@ -245,7 +245,9 @@ QVariant SQLDatasetTableModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return cell.valueType != 0 ? QVariant(QColor(Qt::lightGray)) : QVariant();
     case Qt::EditRole:
-        return cell.valueType == 1 ? QVariant(kGridNullMark) : cell.value;
+        // The NULL mark is only drawn: an editor opened on NULL starts empty, or typing would extend the
+        // mark.
+        return cell.valueType == 1 ? QVariant(QString()) : cell.value;
     default:
         if (cell.valueType != 0)
             return CellMarkText(cell.valueType);

@@ -361,8 +361,9 @@ void TableView::ToggleFilterWizard()
     if (m_filterButton)
         m_filterButton->setChecked(m_filterShouldOn);
     ToggleFilter();
+    // A redraw, not a new model: the selection, and the row a delete takes, stay.
     if (m_datasetView->tableModel())
-        m_datasetView->tableModel()->reloadData();
+        m_datasetView->tableModel()->refreshValues();
     setCheckMark("ToggleFilterWizard:", m_filterShouldOn);
 }
 

@@ -353,7 +353,9 @@ void GridForm::updateForm()
             continue;
         QVariant value = values.value(column.identifier);
         const bool isNull = IsNullValue(value);
-        const QString nullText = m_view.editMode() == 1 ? QStringLiteral("NULL") : QStringLiteral("[Null]");
+        // In primitive mode NULL is a literal the user edits; otherwise the mark is a placeholder, no text.
+        const QString nullText = m_view.editMode() == 1 ? QStringLiteral("NULL") : QString();
+        const QString placeholder = isNull && m_view.editMode() != 1 ? kGridNullMark : QString();
         QString text;
         if (isNull)
             text = nullText;
@@ -369,7 +371,10 @@ void GridForm::updateForm()
         QWidget *control = m_formControls[i];
         if (auto *line = qobject_cast<QLineEdit *>(control)) {
             line->setText(text);
+            line->setPlaceholderText(placeholder);
         } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            if (combo->lineEdit())
+                combo->lineEdit()->setPlaceholderText(placeholder);
             const int at = isNull || m_view.editMode() == 1 ? -1 : combo->findText(text);
             if (at >= 0)
                 combo->setCurrentIndex(at);
@@ -380,6 +385,7 @@ void GridForm::updateForm()
                 value.userType() == QMetaType::QString || value.userType() == QMetaType::QByteArray;
             // NULL shows its mark as in every other control; other values that are no text show empty.
             view->setPlainText(textual || isNull ? text : QString());
+            view->setPlaceholderText(placeholder);
         } else if (auto *image = qobject_cast<QLabel *>(control)) {
             QPixmap pixmap;
             if (value.userType() == QMetaType::QByteArray)

@@ -1553,7 +1553,8 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     auto *note = qobject_cast<QLineEdit *>(controls[2]);
     ASSERT_TRUE(name && note);
     EXPECT_EQ(name->text(), "it's");
-    EXPECT_EQ(note->text(), "[Null]");
+    EXPECT_EQ(note->text(), "");
+    EXPECT_EQ(note->placeholderText(), "[Null]");
     GridCommands::TogglePrimitiveValues(*grid());
     EXPECT_EQ(name->text(), "'it''s'");
     EXPECT_EQ(note->text(), "null");
@@ -1567,7 +1568,8 @@ TEST_F(GridSaving, PrimitiveValuesRefillTheForm)
     // The saved row is read again; the form shows the values as they are.
     ASSERT_EQ(grid()->formControls().size(), 3);
     EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[1])->text(), "it's");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->text(), "[Null]");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->text(), "");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(grid()->formControls()[2])->placeholderText(), "[Null]");
 }
 
 // In the form, Save LOB As writes the value of the focused control's column.

@@ -99,3 +99,42 @@ TEST_F(TableWindow, TheRowHeaderMarksTheCurrentRowOnIt)
         EXPECT_EQ(mark.height(), cell.height());
     }
 }
+
+// Showing or hiding the filter wizard redraws the grid in place: the selected row stays selected, and
+// Delete Record then deletes it.
+TEST_F(TableWindow, TheFilterWizardKeepsTheSelectedRowForDelete)
+{
+    for (const int toggles : {1, 2}) {
+        SCOPED_TRACE(toggles == 1 ? "wizard shown" : "wizard shown and hidden");
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        const QModelIndex cell = grid->tableModel()->index(1, 1);
+        const QString empno = grid->tableModel()->index(1, 0).data().toString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        ASSERT_EQ(grid->selectedRow(), 1);
+        ASSERT_TRUE(view->selectionModel()->isSelected(cell));
+        QAction *wizard = window->menuAction("ToggleFilterWizard:");
+        ASSERT_TRUE(wizard);
+        for (int i = 0; i < toggles; ++i)
+            wizard->trigger();
+        EXPECT_EQ(window->filterShouldOn(), toggles == 1);
+        EXPECT_TRUE(view->selectionModel()->isSelected(cell)) << "the row keeps its highlight";
+        EXPECT_EQ(view->selectionModel()->currentIndex().row(), 1);
+
+        QToolButton *remove = grid->contentView()->findChild<QToolButton *>("delete");
+        ASSERT_TRUE(remove && remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QMessageBox *question = waitForBoxNamed("rusuredelrow");
+        ASSERT_TRUE(question) << "the delete question is asked";
+        auto *ok = question->findChild<QPushButton *>("ok");
+        ASSERT_TRUE(ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+        EXPECT_EQ(queryAsScott(QString("SELECT COUNT(*) FROM EMP WHERE EMPNO = %1").arg(empno)), "0")
+            << "row " << empno.toStdString() << " deleted on the server";
+        closeWindow(window);
+    }
+}

@@ -172,7 +172,7 @@ protected:
 
 } // namespace
 
-// A NULL in a multi-line control of the form shows the NULL mark, as in the one-line fields.
+// A NULL in a multi-line control of the form shows the NULL mark, as in the one-line fields, drawn only.
 TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
 {
     TableView *window = openByDoubleClick("NOTES");
@@ -185,7 +185,8 @@ TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
     for (int i : {1, 2}) {
         auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[i]);
         ASSERT_TRUE(text) << i << ": a multi-line control";
-        EXPECT_EQ(text->toPlainText(), "[Null]") << i;
+        EXPECT_EQ(text->placeholderText(), "[Null]") << i;
+        EXPECT_EQ(text->toPlainText(), "") << i << ": the mark is no text to type after";
     }
     EXPECT_EQ(grid->state(), kGridBrowse) << "showing the mark edits nothing";
     closeWindow(window);
@@ -508,6 +509,79 @@ TEST_F(TableWindowNumbers, TheNullMarkTypedIntoANumberIsSavedAsNull)
             queryAsScott(QString("SELECT CASE WHEN %1 IS NULL THEN 'null' ELSE TO_CHAR(%1) END FROM PAY")
                              .arg(c.sqlColumn)),
             "null");
+        closeWindow(window);
+    }
+}
+
+namespace {
+
+class TableWindowEmptyCells : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE BLANKS (ID NUMBER PRIMARY KEY, NAME VARCHAR2(20), QTY NUMBER(5))",
+                "INSERT INTO BLANKS VALUES (1, NULL, NULL)", "INSERT INTO BLANKS VALUES (2, 'x', 1)"};
+    }
+};
+
+} // namespace
+
+// A NULL cell's editor, in the grid or in the form, opens empty: what the user types is the whole value,
+// not the NULL mark with the typing after it.
+TEST_F(TableWindowEmptyCells, TypingIntoANullCellSavesWhatWasTyped)
+{
+    const struct
+    {
+        const char *name;
+        bool form;
+        int column;
+        const char *sqlColumn;
+        const char *typed;
+    } cases[] = {{"grid, text", false, 1, "NAME", "abc"},
+                 {"grid, number", false, 2, "QTY", "42"},
+                 {"form, text", true, 1, "NAME", "abc"},
+                 {"form, number", true, 2, "QTY", "42"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runAsScott({"UPDATE BLANKS SET NAME = NULL, QTY = NULL WHERE ID = 1"});
+        TableView *window = openByDoubleClick("BLANKS");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        QWidget *typedInto = nullptr;
+        if (c.form) {
+            QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+            auto *field = qobject_cast<QLineEdit *>(grid->formControls().value(c.column));
+            ASSERT_TRUE(field);
+            EXPECT_EQ(field->placeholderText(), "[Null]") << "the mark still shows";
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            typedInto = field;
+        } else {
+            QTableView *view = grid->dbgrid();
+            const QModelIndex cell = grid->tableModel()->index(0, c.column);
+            const QPoint at = view->visualRect(cell).center();
+            view->setFocus();
+            // A click selects the row; a click on the selected row opens the cell's editor.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            if (!view->indexWidget(cell))
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            typedInto = view->indexWidget(cell);
+            ASSERT_TRUE(qobject_cast<QLineEdit *>(typedInto)) << "the cell's editor opens";
+        }
+        QTest::keyClicks(typedInto, c.typed);
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        if (grid->state() == kGridEdit) {
+            QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+            ASSERT_TRUE(post && post->isVisible());
+            QTest::mouseClick(post, Qt::LeftButton);
+        }
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(queryAsScott(
+                      QString("SELECT NVL(TO_CHAR(%1), 'null') FROM BLANKS WHERE ID = 1").arg(c.sqlColumn)),
+                  c.typed);
         closeWindow(window);
     }
 }
