@@ -345,11 +345,17 @@ std::vector<MenuEntry> ConnectionSortMenuEntries()
 
 std::vector<MenuEntry> MainToolsMenuEntries()
 {
-    // One row per tool window.
-    return FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
-                     {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
-                     {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0},
-                     kStructureSyncRow});
+    // One row per tool window, then the selected connection's console under the program it starts.
+    std::vector<MenuEntry> entries =
+        FromRows({{"datatransfer", true, 0, "DataTransferButton:", kTagDataTransfer},
+                  {"datasynchronize", true, 0, "DataSynchronizeButton:", kTagDataSynchronize},
+                  {"privilegemanager", true, 0, "PrivilegeManagerButton:", 0},
+                  kStructureSyncRow});
+    MenuEntry console = MenuItem("SQL*Plus", "ConsoleButton:", kTagSQLPlus, false);
+    console.literal = true;
+    entries.push_back(MenuSeparator());
+    entries.push_back(console);
+    return entries;
 }
 
 std::vector<MenuEntry> GeneralConnectionMenuEntries()

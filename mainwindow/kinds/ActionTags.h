@@ -10,6 +10,8 @@ inline constexpr int kTagDataTransfer = 138;
 inline constexpr int kTagDataSynchronize = 139;
 // The Structure Synchronization window, from the schema menu and the Tools menu.
 inline constexpr int kTagStructureSynchronize = 141;
+// The Tools menu's console of an Oracle connection, titled by the program it starts.
+inline constexpr int kTagSQLPlus = 10044;
 inline constexpr int kTagOpenTable = 201;
 inline constexpr int kTagDesignTable = 203;
 inline constexpr int kTagNewTable = 204;

@@ -1597,3 +1597,28 @@ TEST_F(NewUser, ShowTablesInTheTreeTakesEffectOnASchemaAlreadyExpanded)
         }
     }
 }
+
+// The Tools menu ends with the console of the selected connection, under the name of the program it
+// starts; with no connection selected it says to select one first.
+TEST_F(NewUser, TheToolsMenuEndsWithTheConsoleNamedSQLPlus)
+{
+    QMenu *tools = MainMenuTitled(*main, "tools");
+    ASSERT_TRUE(tools);
+    ASSERT_FALSE(tools->actions().isEmpty());
+    QAction *console = tools->actions().last();
+    EXPECT_EQ(console->text(), QStringLiteral("SQL*Plus"));
+    main->connectionTree()->setCurrentIndex({});
+    main->connectionTree()->clearSelection();
+    ASSERT_FALSE(main->GetSelectedServer());
+    QStringList told;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&told] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->done(0);
+        }
+    });
+    poll.start(10);
+    console->trigger();
+    EXPECT_EQ(told, QStringList{Localized("msgSelectConnFirst")});
+}
