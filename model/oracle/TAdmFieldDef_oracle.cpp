@@ -371,7 +371,9 @@ QVariantMap TAdmFieldDef_oracle::encodeWithCoder() const
         {"m_length", getLength()},
         {"m_decimals", getDecimals()},
         {"m_modFlags", modifiers()},
-        {"m_defaultValue", getDefaultValue()},
+        // A field without a default archives a null, so the JSON form does not turn it into ''.
+        {"m_defaultValue",
+         getDefaultValue().isNull() ? QVariant::fromValue(nullptr) : QVariant(getDefaultValue())},
         {"bitString", getBitString()},
         {"setDefaultNull", isDefaultNull()},
         {"primaryKeyOrder", primaryKeyOrder()},
@@ -402,7 +404,8 @@ void TAdmFieldDef_oracle::initWithCoder(const QVariantMap &archive)
     setDecimals(static_cast<int16_t>(archive.value("m_decimals").toInt()), false);
     unsetModifiers(0xFFFF);
     setModifiers(static_cast<uint16_t>(archive.value("m_modFlags").toUInt()));
-    setDefaultValue(archive.value("m_defaultValue").toString(),
+    const QVariant defaultValue = archive.value("m_defaultValue");
+    setDefaultValue(defaultValue.typeId() == QMetaType::QString ? defaultValue.toString() : QString(),
                     M_IsDefaultValueFormatted(static_cast<uint16_t>(archive.value("m_modFlags").toUInt())));
     setBitString(archive.value("bitString").toString());
     setDefaultNull(archive.value("setDefaultNull").toBool());

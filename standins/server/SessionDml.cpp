@@ -335,8 +335,17 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
                 return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err, returned);
         }
     }
+    // SQLite names one NOT NULL failure for both; the server tells an UPDATE's apart (ORA-01407).
+    const auto change = [&] {
+        const int64_t rows = runChange(sqliteSql, binds, err, returned);
+        const size_t open = err.text.find('('), close = err.text.rfind(')');
+        if (rows < 0 && err.code == 1400 && firing.target.kind == standin::DmlTarget::Update &&
+            open != std::string::npos && close > open)
+            err = oraError(1407, {err.text.substr(open + 1, close - open - 1)});
+        return rows;
+    };
     if (firing.triggers.empty())
-        return runChange(sqliteSql, binds, err, returned);
+        return change();
     firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
     plsql::TriggerRow statementRow = eventRow(firing.target);
     if (!fireTriggers(firing, true, false, statementRow, err))
@@ -348,7 +357,7 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
     if (rowTriggers && !installRowTrigger(firing, err))
         return -1;
     m_firing = &firing;
-    const int64_t rows = runChange(sqliteSql, binds, err, returned);
+    const int64_t rows = change();
     m_firing = firing.outer;
     if (rowTriggers)
         execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);

@@ -78,6 +78,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {1119, "error in creating database file '%s'"},
     {1121, "cannot rename database file %s - file is in use or recovery"},
     {1400, "cannot insert NULL into (%s)"},
+    {1407, "cannot update (%s) to NULL"},
     {1416, "two tables cannot be outer-joined to each other"},
     {1408, "such column list already indexed"},
     {1418, "specified index does not exist"},

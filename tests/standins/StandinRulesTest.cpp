@@ -211,7 +211,7 @@ TEST_F(StandinClient, FailedStatementLeavesNoLock)
     } failures[] = {
         {"INSERT INTO K (ID, N) VALUES (1, 2)", OCI_DEFAULT, 1},
         {"INSERT INTO K (ID) VALUES (5)", OCI_DEFAULT, 1400},
-        {"UPDATE K SET N = NULL", OCI_DEFAULT, 1400},
+        {"UPDATE K SET N = NULL", OCI_DEFAULT, 1407},
         {"INSERT INTO K (ID, N) VALUES (1, 2)", OCI_COMMIT_ON_SUCCESS, 1},
         {"DELETE FROM NOPE", OCI_DEFAULT, 942},
         {"BEGIN INSERT INTO K (ID, N) VALUES (7, 7); INSERT INTO K (ID, N) VALUES (7, 8); END;", OCI_DEFAULT,

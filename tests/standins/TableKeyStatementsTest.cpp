@@ -390,6 +390,31 @@ TEST_F(TableKeyStatements, ForeignKeysHoldAtEveryChange)
     EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM dept"), std::vector<std::string>{"1"});
 }
 
+TEST_F(TableKeyStatements, ANullIntoAColumnThatTakesNoneIsRefusedByInsertAndUpdateApart)
+{
+    runAll({
+        {"the table", "CREATE TABLE FT (ID NUMBER NOT NULL, NOTE VARCHAR2(10))", 0},
+        {"two not null columns",
+         "CREATE TABLE F2 (A NUMBER NOT NULL, B VARCHAR2(5) DEFAULT 'x' NOT NULL, N NUMBER)", 0},
+        {"a row", "INSERT INTO FT (ID, NOTE) VALUES (1, 'a')", 0},
+        {"a null", "INSERT INTO FT (ID, NOTE) VALUES (NULL, 'x')", 1400},
+        {"a column left out", "INSERT INTO FT (NOTE) VALUES ('x')", 1400},
+        {"updated to null", "UPDATE FT SET ID = NULL", 1407},
+        {"the other column to null", "UPDATE FT SET NOTE = NULL", 0},
+        {"both given", "INSERT INTO F2 (A, B) VALUES (1, 'y')", 0},
+        {"a default fills one", "INSERT INTO F2 (A) VALUES (2)", 0},
+        {"one of two left out", "INSERT INTO F2 (B, N) VALUES ('z', 1)", 1400},
+        {"the second to null", "UPDATE F2 SET B = NULL WHERE A = 1", 1407},
+        {"a column that takes null", "INSERT INTO F2 (A, B, N) VALUES (3, 'q', NULL)", 0},
+    });
+    demo.run("INSERT INTO FT (ID, NOTE) VALUES (NULL, 'x')");
+    EXPECT_EQ(demo.error(), "ORA-01400: cannot insert NULL into (\"ID\")");
+    demo.run("UPDATE FT SET ID = NULL");
+    EXPECT_EQ(demo.error(), "ORA-01407: cannot update (\"ID\") to NULL");
+    EXPECT_EQ(rowsOf(demo, "SELECT ID, NOTE FROM FT"), (std::vector<std::string>{"1|<null>"}));
+    EXPECT_EQ(rowsOf(demo, "SELECT A || B FROM F2 ORDER BY A"), (std::vector<std::string>{"1y", "2x", "3q"}));
+}
+
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)
 {
     const std::string count =

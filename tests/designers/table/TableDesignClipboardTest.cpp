@@ -264,6 +264,36 @@ TEST(TableDesignClipboard, PrivateDataRestoresEveryArchivedSetting)
     EXPECT_FALSE(UnarchiveDefinitionItems(data, "TAdmIndex_oracle")) << "another page's items";
 }
 
+TEST(TableDesignClipboard, PrivateDataTellsNoDefaultFromAnEmptyOne)
+{
+    const struct
+    {
+        QString value;
+        bool formatted;
+        const char *definition;
+    } cases[] = {
+        {QString(), false, "\"E\" DATE"},
+        // An empty text is kept as one, though a date writes no clause for it.
+        {QStringLiteral(""), false, "\"E\" DATE"},
+        {QStringLiteral("''"), true, "\"E\" DATE DEFAULT ''"},
+        {QStringLiteral("SYSDATE"), true, "\"E\" DATE DEFAULT SYSDATE"},
+    };
+    for (const auto &c : cases) {
+        TAdmFieldDefPtr f = field("E", "DATE");
+        f->setDefaultValue(c.value, c.formatted);
+        const QByteArray data = ArchiveDefinitionItems("TAdmFieldDef_oracle", {f->encodeWithCoder()});
+        const std::optional<QList<QVariantMap>> items = UnarchiveDefinitionItems(data, "TAdmFieldDef_oracle");
+        ASSERT_TRUE(items);
+        TAdmFieldDefPtr back = TAdmFieldDef::GetInstanceByContext(oracle());
+        back->initWithCoder(items->first());
+        EXPECT_EQ(back->getDefaultValue().isNull(), c.value.isNull()) << c.definition;
+        EXPECT_EQ(back->getDefaultValue(), c.value) << c.definition;
+        EXPECT_EQ(back->getFieldDefinition(true, false), f->getFieldDefinition(true, false)) << c.definition;
+        EXPECT_TRUE(back->getFieldDefinition(true, false).startsWith(c.definition))
+            << back->getFieldDefinition(true, false).toStdString();
+    }
+}
+
 TEST(TableDesignClipboard, MalformedPrivateDataGivesNothingOrHarmlessValues)
 {
     const auto envelope = [](const char *items) {

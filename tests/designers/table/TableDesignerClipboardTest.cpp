@@ -36,6 +36,7 @@ protected:
             "CREATE TABLE PT (ID NUMBER, NOTE VARCHAR2(20))",
             "CREATE TABLE PE (S VARCHAR2(10) DEFAULT 'abc', Q VARCHAR2(10) DEFAULT 'it''s', N NUMBER DEFAULT 5, "
             "D DATE DEFAULT SYSDATE)",
+            "CREATE TABLE PF (E VARCHAR2(10))",
             "CREATE TRIGGER TR_PT_NOTE BEFORE INSERT OR UPDATE OF NOTE ON PT FOR EACH ROW WHEN (NEW.ID > 0) "
             "BEGIN :NEW.NOTE := 'b'; END;"};
     }
@@ -110,11 +111,37 @@ TEST_F(TableDesignerClipboard, CopiedFieldsPasteIntoAnotherTableAsNewFieldsAndAK
                 preview.contains("\"B\" VARCHAR2(10 BYTE) DEFAULT 'x' NOT NULL"))
         << preview.toStdString();
     EXPECT_TRUE(preview.contains("PRIMARY KEY(\"ID\",\"B\")")) << preview.toStdString();
+    // C had no default, so none appears on the way through the clipboard.
+    EXPECT_TRUE(preview.contains("\"C\" DATE")) << preview.toStdString();
+    EXPECT_FALSE(preview.contains("\"C\" DATE DEFAULT")) << preview.toStdString();
+    EXPECT_TRUE(to->fielddefs()[3]->getDefaultValue().isNull());
     to->saveBtn()->click();
     WaitForDesignerJobs();
     ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
     EXPECT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,B,C");
     EXPECT_EQ(to->fielddefs()[2]->primaryKeyOrder(), 2);
+}
+
+TEST_F(TableDesignerClipboard, ACopiedTextFieldWithoutADefaultPastesWithoutOne)
+{
+    TableDesign_oracle *from = designTable("PF");
+    ASSERT_TRUE(from);
+    selectRows(from, {0});
+    edit(from, "copy");
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(kTableDesignFieldCopyType));
+
+    TableDesign_oracle *to = designTable("PB");
+    ASSERT_TRUE(to);
+    edit(to, "paste");
+    ASSERT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,E");
+    const QString preview = previewText(to);
+    EXPECT_TRUE(preview.contains("\"E\" VARCHAR2(10 BYTE)")) << preview.toStdString();
+    EXPECT_FALSE(preview.contains("DEFAULT")) << preview.toStdString();
+    to->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    ASSERT_EQ(names(to->fielddefs()).join(','), "ID,NOTE,E");
+    EXPECT_EQ(to->fielddefs()[2]->getDefaultValue().trimmed(), "") << "as the server holds it";
 }
 
 TEST_F(TableDesignerClipboard, TextPastesLineByLineUntilOneLacksValuesAndItsDefaultStaysALiteral)
