@@ -91,6 +91,11 @@ void SecurityDesignTab::Save()
 {
     if (!CheckPassword())
         return;
+    // A server that cannot be reached is told once before anything runs, and the edits stay for the
+    // next Save, which opens the session again. A save still on its way holds the session: proving
+    // it would wait for that save and show its late answer beside this one's.
+    if (!ObjectDesignerTab::isProcessing() && !connectForSave())
+        return;
     saveChange([this](bool saved) {
         if (saved)
             refreshDesignerView();

@@ -16,6 +16,7 @@
 #include "program/InstallHooks.h"
 #include "support/DesignerJobs.h"
 #include "support/InstallHooksOnce.h"
+#include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/OnlineDocument.h"
 #include "ui/tabs/TabControlTabView.h"
 
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 // Readable failures: a text as its text.
@@ -59,6 +61,18 @@ protected:
         return tabs.size() > before ? tabs.last() : nullptr;
     }
     TAdmServerPtr demo() const { return main->GetSelectedServer(); }
+    // A user's designer, opened by a double click on its row in the user list; null when none opened.
+    UserDesign_oracle *doubleClickUser(const QString &name)
+    {
+        listServerKind(kTypeIdServerUser);
+        selectListed(name);
+        ColorOutlineView *list = main->majoroutlineview();
+        const QRect row = list->visualRect(list->currentIndex());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        return openTabs<UserDesign_oracle>().size() == 1 ? openTabs<UserDesign_oracle>().first() : nullptr;
+    }
     QStringList rows(const QString &sql)
     {
         QStringList out;

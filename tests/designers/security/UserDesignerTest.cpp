@@ -10,6 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/HeaderTitlesFit.h"
+#include "support/PostedCalls.h"
 #include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/KRVViews.h"
@@ -20,6 +21,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -44,17 +46,7 @@ protected:
         return designer;
     }
     // DEMO's designer, opened by a double click on its row in the user list; null when none opened.
-    UserDesign_oracle *doubleClickDemo()
-    {
-        listServerKind(kTypeIdServerUser);
-        selectListed("DEMO");
-        ColorOutlineView *list = main->majoroutlineview();
-        const QRect row = list->visualRect(list->currentIndex());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
-        QCoreApplication::processEvents();
-        return openTabs<UserDesign_oracle>().size() == 1 ? openTabs<UserDesign_oracle>().first() : nullptr;
-    }
+    UserDesign_oracle *doubleClickDemo() { return doubleClickUser("DEMO"); }
 };
 
 TEST_F(UserDesigner, NewUserFromTheMenuSavesTheAccountAndBindsTheTab)
@@ -625,6 +617,103 @@ TEST_F(UserDesigner, EveryGridOpensWithItsHeadingsWhole)
             EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
                 << page.grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A second account beside the demo's, which a restarted stand-in holds again.
+class UserDesignerServerGone : public SecurityDesignersOnDemo
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = SecurityDesignersOnDemo::serverArgs();
+        args.insert(args.end(), {"--user", "admin:admin"});
+        return args;
+    }
+};
+
+// Every box that comes, by its name (or its text when it has none), each closed as it shows.
+struct BoxesSeen
+{
+    QStringList names;
+    QTimer poll;
+    BoxesSeen()
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                names << (box->objectName().isEmpty() ? box->text() + " / " + box->informativeText()
+                                                      : box->objectName());
+                box->done(0);
+            }
+        });
+        poll.start(10);
+    }
+};
+
+// Save with the server gone tells the failure once and keeps the ticked privilege; once the server
+// listens again, the next Save opens a new session and grants it.
+TEST_F(UserDesignerServerGone, SaveIsToldOnceAndTheNextSaveAfterTheServerIsBackGrants)
+{
+    UserDesign_oracle *designer = doubleClickUser("ADMIN");
+    ASSERT_TRUE(designer);
+
+    int page = -1;
+    for (int i = 0; i < designer->tabview()->numberOfTabViewItems(); ++i)
+        if (designer->tabview()->widget(i)->objectName() == "S")
+            page = i;
+    ASSERT_GE(page, 0);
+    designer->tabViewSegmentedControl()->setCurrentIndex(page);
+    WaitForDesignerJobs(); // the page's read
+    auto *grid = designer->tabview()->widget(page)->findChild<QTableView *>("systemPrivilegeTableView");
+    ASSERT_TRUE(grid);
+    QModelIndex grant;
+    for (int r = 0; r < grid->model()->rowCount() && !grant.isValid(); ++r)
+        if (grid->model()->index(r, 1).data(Qt::CheckStateRole).toInt() == Qt::Unchecked)
+            grant = grid->model()->index(r, 1);
+    ASSERT_TRUE(grant.isValid()) << "a privilege ADMIN lacks";
+    // The page shows the name in title case; the dictionary holds it as the server spells it.
+    const QString privilege = grid->model()->index(grant.row(), 0).data().toString().toUpper();
+    grid->scrollTo(grant);
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.rect = grid->visualRect(grant);
+    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    ASSERT_EQ(grant.data(Qt::CheckStateRole).toInt(), Qt::Checked) << "the click ticked the privilege";
+    ASSERT_TRUE(designer->isModified());
+    const QString granted =
+        "SELECT PRIVILEGE FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE = 'ADMIN' AND PRIVILEGE = '" + privilege + "'";
+
+    const int port = server->port();
+    server->kill();
+    {
+        BoxesSeen boxes;
+        designer->saveBtn()->click();
+        EXPECT_TRUE(RunEventsUntil([&] { return !boxes.names.isEmpty(); }, 20000)) << "the failure told";
+        WaitForDesignerJobs();
+        RunPostedCalls(3); // a second box would come queued after the first
+        RunEventsUntil([&] { return boxes.names.size() > 1; }, 500);
+        EXPECT_EQ(boxes.names.join(" | ").toStdString(), "connectionLinkLost");
+    }
+    EXPECT_EQ(grant.data(Qt::CheckStateRole).toInt(), Qt::Checked) << "the edit kept";
+    EXPECT_TRUE(designer->isModified());
+
+    ASSERT_TRUE(server->start(port));
+    {
+        BoxesSeen boxes;
+        save(designer);
+        RunPostedCalls(3);
+        EXPECT_EQ(boxes.names.join(" | ").toStdString(), "");
+    }
+    EXPECT_EQ(rows(granted), QStringList{privilege});
+    EXPECT_FALSE(designer->isModified());
 }
 
 } // namespace
