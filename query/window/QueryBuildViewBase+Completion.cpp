@@ -1,6 +1,6 @@
 // The completion entries the window gives its editor: the engine's candidates at the caret, the holder
 // schema's tables and views where a table may stand, its functions and the built-in ones where an
-// expression may stand, and a table's columns after its qualifier's dot.
+// expression may stand, and a table's columns after its qualifier's dot or for a word being typed.
 
 #include "query/window/QueryBuildViewBase.h"
 
@@ -115,20 +115,19 @@ QStringList QueryBuildViewBase::queryEditorIdentifierKeywordsWithParsingIdentifi
     if (!candidates)
         return entries;
     const bool afterDot = editor->caretAfterQualifier();
+    // A word being typed where a column may stand may be one of the tables' columns: the engine names
+    // the tables it may belong to, and the prefix keeps the columns that begin with it.
+    const bool wordTyped = !editor->scintillaView()->autoCompletionWord().isEmpty();
     bool tablesListed = false, functionsListed = false;
     for (const QVariantMap &candidate : *candidates) {
         const int mask = candidate.value("mask").toInt();
         const int desired = candidate.value("desiredType").toInt();
-        if (afterDot && desired == kColumnType) {
-            // After "qualifier." the qualifier's table stands for its columns; its own name and the
-            // alias are what was typed.
-            if (mask & kTableMask)
-                for (const QString &column :
-                     columnsForCompletion(editor, candidate.value("name2").toString()))
-                    appendOnce(entries, entryWithImage(column, kColumnImage));
-            if (mask & (kTableMask | kAliasMask))
-                continue;
-        }
+        if (desired == kColumnType && (mask & kTableMask) && (afterDot || wordTyped))
+            for (const QString &column : columnsForCompletion(editor, candidate.value("name2").toString()))
+                appendOnce(entries, entryWithImage(column, kColumnImage));
+        // After "qualifier." its own name and the alias are what was typed.
+        if (afterDot && desired == kColumnType && (mask & (kTableMask | kAliasMask)))
+            continue;
         if (desired == kTableType || desired == kSchemaType) {
             // Where a table may stand: the holder schema's tables and views, for a word being typed too
             // (the word itself is no table yet).
@@ -247,11 +246,14 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
     const std::shared_ptr<SQLConnectionBase> connection = server() ? server()->sqlConnection() : nullptr;
     if (!names.isEmpty() || !connection || m_columnsAsked.contains(key))
         return names;
-    // Loaded once, on the shared connection's worker; the list opens again when the caret still
-    // stands after the dot. Each load is a run of its own, so none drops another's answer.
+    // Loaded once, on the shared connection's worker; the list opens again when the text and the
+    // caret are still those it was asked for. Each load is a run of its own, so none drops another's
+    // answer.
     m_columnsAsked.insert(key);
     m_columnsLoading.insert(key);
     QPointer<KRVQueryEditor> asking(editor);
+    const QByteArray text = editor->scintillaView()->textBytes();
+    const KorvaneRange caret = editor->selectedRange();
     TaskGeneration loads;
     RunTask<bool>(
         connection->serialWorker(), this, loads,
@@ -259,9 +261,9 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
             load();
             return true;
         },
-        [this, key, asking](bool) {
+        [this, key, asking, text, caret](bool) {
             m_columnsLoading.remove(key);
-            if (asking && asking->scintillaView()->currentCharacter() == ".")
+            if (asking && asking->scintillaView()->textBytes() == text && asking->selectedRange() == caret)
                 asking->scintillaView()->showAutocompletion(true);
         });
     return names;

@@ -35,9 +35,10 @@ protected:
     }
 
     // Types `before` into the editor holding `after` (the caret between them), line by line, then either
-    // waits for the completion timer or presses Ctrl+Space; the list that opens, or nothing after a
-    // bounded wait.
-    QStringList typeAndShow(const QString &before, const QString &after, bool force)
+    // waits for the completion timer or presses Ctrl+Space; the list that opens (once it shows `awaited`,
+    // when given: what loads meanwhile opens it again), or nothing after a bounded wait.
+    QStringList typeAndShow(const QString &before, const QString &after, bool force,
+                            const QString &awaited = QString())
     {
         KRVQueryEditor *editor = typing()->editor();
         KorvaneScintillaView *v = editor->scintillaView();
@@ -53,7 +54,12 @@ protected:
         }
         if (force)
             QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
-        RunEventsUntil([&] { return !shownList().isEmpty(); }, 10000);
+        RunEventsUntil(
+            [&] {
+                const QStringList shown = shownList();
+                return awaited.isEmpty() ? !shown.isEmpty() : shown.contains(awaited);
+            },
+            10000);
         const QStringList shown = shownList();
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         return shown;
@@ -187,6 +193,39 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         const QStringList shown = typeAndShow(row.before, row.after, row.force);
         EXPECT_EQ(shown.mid(0, row.first.size()).join(" ").toStdString(), row.first.join(" ").toStdString())
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
+    }
+}
+
+// A word being typed where a column may stand lists the columns beginning with it of the tables the
+// query reads (and only of those), one table or two, with aliases or without, in WHERE and in the select
+// list; the built-in functions stay.
+TEST_F(EditorInTheWindow, AWordBeingTypedListsTheColumnsOfTheQuerysTables)
+{
+    openDemoWindow();
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        const char *after;  // already there after the caret
+        const char *shown;  // an entry the list shows
+        const char *absent; // an entry it does not show; empty: none
+    };
+    const Row rows[] = {
+        {"SELECT * FROM emp WHERE sa", "", "SAL", ""},
+        {"SELECT * FROM emp WHERE s", "", "SAL", ""},
+        {"SELECT * FROM emp WHERE s", "", "SQRT(n)", ""},
+        {"SELECT * FROM emp WHERE d", "", "DEPTNO", "DNAME"},
+        {"SELECT * FROM emp e, dept d WHERE lo", "", "LOC", ""},
+        {"SELECT * FROM emp e, dept d WHERE e.deptno = d.deptno AND sa", "", "SAL", ""},
+        {"SELECT * FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE dn", "", "DNAME", ""},
+        {"SELECT ena", " FROM emp", "ENAME", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.before);
+        const QStringList shown = typeAndShow(row.before, row.after, false, row.shown);
+        EXPECT_TRUE(shown.contains(row.shown)) << shown.join(" ").toStdString();
+        if (row.absent[0]) {
+            EXPECT_FALSE(shown.contains(row.absent)) << shown.join(" ").toStdString();
+        }
     }
 }
 
