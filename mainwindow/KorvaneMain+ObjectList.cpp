@@ -441,9 +441,9 @@ void KorvaneMainObjectList::DeleteOutlineView(ColorOutlineView *view)
         QApplication::beep();
         return;
     }
-    // Object kinds drop through their kind tag; connections, schemas and projects are announced.
-    if (!EntityActions::DeleteOrDropByAction(m_main, action) && !m_main.PerformNamedAction(action, view))
-        emit m_main.deleteActionRequested(action, view);
+    // Object kinds drop through their kind tag; the others run as the row's menu item runs them.
+    if (!EntityActions::DeleteOrDropByAction(m_main, action))
+        m_main.resources()->performAction(action, nullptr);
 }
 
 namespace {

@@ -60,8 +60,8 @@ public:
     void goToNextFilteredObject();
     void goToPreviousFilteredObject();
     void openFilteredObject();
-    // Delete in the tree or the list: the action chosen for the selected row's type id is announced
-    // through deleteActionRequested, or the computer beeps.
+    // Delete in the tree or the list: the action chosen for the selected row's type id runs as the
+    // row's menu item runs it, or the computer beeps.
     void DeleteOutlineView(ColorOutlineView *view);
     void OnDoubleClickConnectionTree();
 

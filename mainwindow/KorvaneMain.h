@@ -374,7 +374,6 @@ public:
 
 signals:
     void statusStringChanged();
-    void deleteActionRequested(const QString &action, ColorOutlineView *sender);
 
 private:
     void keepMadeEditMenu(QMenu *made);

@@ -336,6 +336,34 @@ TEST_F(CloudProjectsWindow, OfflineANewProjectShowsTheNetworkSheetAndNothingJoin
     EXPECT_TRUE(TAdmProject::projects().isEmpty());
 }
 
+// The Delete key on the owner's project row asks what the row's Delete Project asks: Cancel keeps the
+// project, OK removes it here and at the service.
+TEST_F(CloudProjectsWindow, TheDeleteKeyOnAnOwnProjectRowAsksAndDeletesIt)
+{
+    teamSharedWithBob("member");
+    refresh();
+    ASSERT_TRUE(project("Team"));
+    ColorOutlineView *tree = main->connectionTree();
+    const QString question = FillFormat(Localized("rusuredelproject"), {"Team"});
+    {
+        selectProject(project("Team"));
+        ConfirmationAnswer cancel("deleteProjectConfirmation", "cancel");
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(cancel.confirmations, QStringList{question});
+    }
+    settle();
+    ASSERT_TRUE(project("Team")) << "Cancel keeps the project";
+    {
+        selectProject(project("Team"));
+        ConfirmationAnswer confirm("deleteProjectConfirmation");
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(confirm.confirmations, QStringList{question});
+        EXPECT_TRUE(QTest::qWaitFor([this] { return project("Team") == nullptr; }, 5000));
+    }
+    refresh();
+    EXPECT_FALSE(project("Team")) << "gone at the service too";
+}
+
 TEST_F(CloudProjectsWindow, ManageMembersOnAProjectRowOpensItsMembersWindow)
 {
     teamSharedWithBob("member");
