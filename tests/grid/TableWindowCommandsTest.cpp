@@ -3,7 +3,12 @@
 
 #include "TableWindowFixture.h"
 
+#include "grid/EditorViewers.h"
 #include "grid/FilterView.h"
+#include "grid/GridFormatters.h"
+#include "grid/GridRules.h"
+#include "mainwindow/TransferWizardOpener.h"
+#include "support/GuiThreadWatched.h"
 
 // A view takes no import, from the bottom bar as from the File menu: the import wizard's targets are
 // tables, and the view would be lost on the way.
@@ -137,4 +142,37 @@ TEST_F(TableWindow, TheFilterWizardKeepsTheSelectedRowForDelete)
             << "row " << empno.toStdString() << " deleted on the server";
         closeWindow(window);
     }
+}
+
+namespace {
+
+// A table of a single row, and one with a server file column holding a NULL.
+class TableWindowSmallTables : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE ONE (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10))",
+                "INSERT INTO ONE VALUES (1, 'first')", "CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)",
+                "INSERT INTO F VALUES (1, NULL)"};
+    }
+};
+
+} // namespace
+
+// In a table of one row a selected cell fills its whole column; a click on it still edits the cell,
+// and Return saves the typed value.
+TEST_F(TableWindowSmallTables, AClickEditsTheCellOfASingleRowTable)
+{
+    TableView *window = openByDoubleClick("ONE");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->tableModel()->rowCount(), 1);
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "ONLY");
+    ASSERT_TRUE(editor) << "a click on the selected row edits the cell";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM ONE WHERE ID = 1"), "ONLY");
 }
