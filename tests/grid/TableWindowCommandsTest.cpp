@@ -176,3 +176,26 @@ TEST_F(TableWindowSmallTables, AClickEditsTheCellOfASingleRowTable)
         << "the save to end";
     EXPECT_EQ(queryAsScott("SELECT NAME FROM ONE WHERE ID = 1"), "ONLY");
 }
+
+// A server file cell without a file shows the NULL mark, read from the server as on a row just added
+// with the "+" button.
+TEST_F(TableWindowSmallTables, AServerFileCellWithoutAFileShowsTheNullMark)
+{
+    TableView *window = openByDoubleClick("F");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->tableModel()->rowCount(), 1);
+    QToolButton *add = grid->contentView()->findChild<QToolButton *>("add");
+    ASSERT_TRUE(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->tableModel()->rowCount() == 2; }, 5000)) << "a row added";
+    const struct
+    {
+        const char *what;
+        int row;
+    } cases[] = {{"read from the server", 0}, {"a new row", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(grid->tableModel()->index(c.row, 1).data(Qt::DisplayRole).toString(), kGridNullMark);
+    }
+}
