@@ -199,3 +199,44 @@ TEST_F(TableWindowSmallTables, AServerFileCellWithoutAFileShowsTheNullMark)
         EXPECT_EQ(grid->tableModel()->index(c.row, 1).data(Qt::DisplayRole).toString(), kGridNullMark);
     }
 }
+
+// Dragging the divider between the grid and the value pane down to the window's bottom leaves the pane
+// its smallest height; a drag up the grid is free to shrink.
+TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
+{
+    InstallEditorViewers();
+    const auto uninstall = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->ToggleTextEditor();
+    SQLDatasetView *grid = window->datasetView();
+    QSplitter *split = grid->splitview();
+    ASSERT_TRUE(RunEventsUntil([&] { return split->count() == 2 && split->sizes().value(1) > 0; }, 5000));
+    ASSERT_GT(split->height(), 4 * kEditorPaneMinHeight) << "room to drag";
+    QSplitterHandle *handle = split->handle(1);
+    const struct
+    {
+        const char *what;
+        int to; // the handle's new top, in the split view
+        int pane;
+    } cases[] = {
+        {"to the bottom", split->height() - 2, kEditorPaneMinHeight},
+        {"to the middle", split->height() / 2, split->height() - split->height() / 2 - split->handleWidth()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The handle follows the mouse, so each point is taken in the split view's coordinates.
+        const int x = handle->x() + handle->width() / 2;
+        const auto at = [&](int y) { return handle->mapFromParent(QPoint(x, y + handle->height() / 2)); };
+        const int from = handle->y();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(handle, at((from + c.to) / 2));
+        QTest::mouseMove(handle, at(c.to));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at(c.to));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(split->sizes().value(1), c.pane);
+        EXPECT_EQ(split->widget(1)->height(), c.pane);
+    }
+}
