@@ -240,3 +240,38 @@ TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
         EXPECT_EQ(split->widget(1)->height(), c.pane);
     }
 }
+
+// The export amount dialog shows its pop-up above its OK and Cancel buttons.
+TEST_F(TableWindow, TheExportAmountPopUpSitsAboveTheButtons)
+{
+    SetTransferWizardOpener([](const TransferWizardRequest &) { return true; });
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    bool seen = false;
+    QRect popUp;
+    QList<QRect> buttons;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "exportAmount" || !box->isVisible())
+            return;
+        seen = true;
+        if (auto *amount = box->findChild<QComboBox *>("exportAmountPopUp"))
+            popUp = QRect(amount->mapTo(box, QPoint(0, 0)), amount->size());
+        for (QAbstractButton *button : box->buttons())
+            buttons << QRect(button->mapTo(box, QPoint(0, 0)), button->size());
+        box->reject();
+    });
+    answer.start(10);
+    {
+        GuiThreadWatched watched; // the page count runs on the connection's worker
+        QTest::mouseClick(window->exportButton(), Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return seen; }, 20000)) << "three pages: the amount is asked";
+    }
+    answer.stop();
+    ASSERT_TRUE(popUp.isValid());
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QRect &button : buttons)
+        EXPECT_LE(popUp.bottom(), button.top()) << "the pop-up above the button at " << button.y();
+}
