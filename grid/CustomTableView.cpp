@@ -814,7 +814,14 @@ void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
     if (index.row() != row || index.column() != column || row >= model()->rowCount() ||
         column >= model()->columnCount())
         return;
-    if (selectedRowIndexes() != QList<int>{row})
+    // The rows of the selected cells themselves: in a table of one row a selected cell also fills its
+    // column, which selectedRowIndexes() counts as a column selection and no row.
+    if (!selectionModel())
+        return;
+    for (const QModelIndex &selected : selectionModel()->selectedIndexes())
+        if (selected.row() != row)
+            return;
+    if (!selectionModel()->isSelected(index))
         return;
     if (m_grid ? !m_grid->shouldEditTableColumn(column, row) : !(index.flags() & Qt::ItemIsEditable))
         return;

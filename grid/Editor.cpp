@@ -64,7 +64,18 @@ constexpr char kPaneHeightProperty[] = "korvanePaneHeight";
 class EditorSplitResizeRule : public QObject
 {
 public:
-    explicit EditorSplitResizeRule(QSplitter *split) : QObject(split) { split->installEventFilter(this); }
+    explicit EditorSplitResizeRule(QSplitter *split) : QObject(split)
+    {
+        split->installEventFilter(this);
+        // A drag of the divider stops at the pane's smallest height; the grid above may shrink to nothing.
+        connect(split, &QSplitter::splitterMoved, this, [split] {
+            const QList<int> sizes = split->sizes();
+            if (sizes.size() != 2 || sizes[1] >= kEditorPaneMinHeight ||
+                sizes[0] + sizes[1] < kEditorPaneMinHeight)
+                return;
+            split->setSizes({sizes[0] + sizes[1] - kEditorPaneMinHeight, kEditorPaneMinHeight});
+        });
+    }
     int pendingPaneHeight = -1;
 
 protected:

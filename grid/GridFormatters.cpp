@@ -80,6 +80,9 @@ QString FileObjectFormatter::stringForObjectValue(const QVariant &value) const
 {
     if (value.canConvert<FileObject>() && value.userType() == qMetaTypeId<FileObject>()) {
         const FileObject file = value.value<FileObject>();
+        // A new row's cell holds no file yet: it reads as NULL, as a NULL read from the server does.
+        if (file.directory().isEmpty() && file.fileName().isEmpty())
+            return kGridNullMark;
         return QStringLiteral("[BFILE] (%1, %2)%3")
             .arg(file.directory(), file.fileName(),
                  file.status() == 2 ? QStringLiteral(" (NOT EXISTS)") : QString());

@@ -15,6 +15,7 @@
 #include "ui/controls/PullDownButton.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QMenu>
 #include <QMessageBox>
@@ -141,8 +142,18 @@ void TableView::askExportAmount(const QStringList &choices)
         amount->addItem(Localized(choice), choice);
     connect(amount, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_exportAmountOfData = index; });
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+    // The pop-up goes in the buttons' row and they move one row down: the choice reads before the answer.
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (grid && buttons && grid->indexOf(buttons) >= 0) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        grid->getItemPosition(grid->indexOf(buttons), &row, &column, &rows, &columns);
+        grid->removeWidget(buttons);
+        grid->addWidget(amount, row, column, 1, columns);
+        grid->addWidget(buttons, row + 1, column, rows, columns);
+    } else if (grid) {
         grid->addWidget(amount, grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     if (box.clickedButton() != ok)
         return;

@@ -3,7 +3,12 @@
 
 #include "TableWindowFixture.h"
 
+#include "grid/EditorViewers.h"
 #include "grid/FilterView.h"
+#include "grid/GridFormatters.h"
+#include "grid/GridRules.h"
+#include "mainwindow/TransferWizardOpener.h"
+#include "support/GuiThreadWatched.h"
 
 // A view takes no import, from the bottom bar as from the File menu: the import wizard's targets are
 // tables, and the view would be lost on the way.
@@ -137,4 +142,136 @@ TEST_F(TableWindow, TheFilterWizardKeepsTheSelectedRowForDelete)
             << "row " << empno.toStdString() << " deleted on the server";
         closeWindow(window);
     }
+}
+
+namespace {
+
+// A table of a single row, and one with a server file column holding a NULL.
+class TableWindowSmallTables : public TableWindow
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE ONE (ID NUMBER PRIMARY KEY, NAME VARCHAR2(10))",
+                "INSERT INTO ONE VALUES (1, 'first')", "CREATE TABLE F (ID NUMBER PRIMARY KEY, B BFILE)",
+                "INSERT INTO F VALUES (1, NULL)"};
+    }
+};
+
+} // namespace
+
+// In a table of one row a selected cell fills its whole column; a click on it still edits the cell,
+// and Return saves the typed value.
+TEST_F(TableWindowSmallTables, AClickEditsTheCellOfASingleRowTable)
+{
+    TableView *window = openByDoubleClick("ONE");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->tableModel()->rowCount(), 1);
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, 1, "ONLY");
+    ASSERT_TRUE(editor) << "a click on the selected row edits the cell";
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+        << "the save to end";
+    EXPECT_EQ(queryAsScott("SELECT NAME FROM ONE WHERE ID = 1"), "ONLY");
+}
+
+// A server file cell without a file shows the NULL mark, read from the server as on a row just added
+// with the "+" button.
+TEST_F(TableWindowSmallTables, AServerFileCellWithoutAFileShowsTheNullMark)
+{
+    TableView *window = openByDoubleClick("F");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->tableModel()->rowCount(), 1);
+    QToolButton *add = grid->contentView()->findChild<QToolButton *>("add");
+    ASSERT_TRUE(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->tableModel()->rowCount() == 2; }, 5000)) << "a row added";
+    const struct
+    {
+        const char *what;
+        int row;
+    } cases[] = {{"read from the server", 0}, {"a new row", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(grid->tableModel()->index(c.row, 1).data(Qt::DisplayRole).toString(), kGridNullMark);
+    }
+}
+
+// Dragging the divider between the grid and the value pane down to the window's bottom leaves the pane
+// its smallest height; a drag up the grid is free to shrink.
+TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
+{
+    InstallEditorViewers();
+    const auto uninstall = qScopeGuard([] {
+        for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+            SetEditorViewerFactory(kind, nullptr);
+    });
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    window->ToggleTextEditor();
+    SQLDatasetView *grid = window->datasetView();
+    QSplitter *split = grid->splitview();
+    ASSERT_TRUE(RunEventsUntil([&] { return split->count() == 2 && split->sizes().value(1) > 0; }, 5000));
+    ASSERT_GT(split->height(), 4 * kEditorPaneMinHeight) << "room to drag";
+    QSplitterHandle *handle = split->handle(1);
+    const struct
+    {
+        const char *what;
+        int to; // the handle's new top, in the split view
+        int pane;
+    } cases[] = {
+        {"to the bottom", split->height() - 2, kEditorPaneMinHeight},
+        {"to the middle", split->height() / 2, split->height() - split->height() / 2 - split->handleWidth()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The handle follows the mouse, so each point is taken in the split view's coordinates.
+        const int x = handle->x() + handle->width() / 2;
+        const auto at = [&](int y) { return handle->mapFromParent(QPoint(x, y + handle->height() / 2)); };
+        const int from = handle->y();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(handle, at((from + c.to) / 2));
+        QTest::mouseMove(handle, at(c.to));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at(c.to));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(split->sizes().value(1), c.pane);
+        EXPECT_EQ(split->widget(1)->height(), c.pane);
+    }
+}
+
+// The export amount dialog shows its pop-up above its OK and Cancel buttons.
+TEST_F(TableWindow, TheExportAmountPopUpSitsAboveTheButtons)
+{
+    SetTransferWizardOpener([](const TransferWizardRequest &) { return true; });
+    const auto uninstall = qScopeGuard([] { SetTransferWizardOpener(nullptr); });
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    bool seen = false;
+    QRect popUp;
+    QList<QRect> buttons;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != "exportAmount" || !box->isVisible())
+            return;
+        seen = true;
+        if (auto *amount = box->findChild<QComboBox *>("exportAmountPopUp"))
+            popUp = QRect(amount->mapTo(box, QPoint(0, 0)), amount->size());
+        for (QAbstractButton *button : box->buttons())
+            buttons << QRect(button->mapTo(box, QPoint(0, 0)), button->size());
+        box->reject();
+    });
+    answer.start(10);
+    {
+        GuiThreadWatched watched; // the page count runs on the connection's worker
+        QTest::mouseClick(window->exportButton(), Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return seen; }, 20000)) << "three pages: the amount is asked";
+    }
+    answer.stop();
+    ASSERT_TRUE(popUp.isValid());
+    ASSERT_EQ(buttons.size(), 2);
+    for (const QRect &button : buttons)
+        EXPECT_LE(popUp.bottom(), button.top()) << "the pop-up above the button at " << button.y();
 }
