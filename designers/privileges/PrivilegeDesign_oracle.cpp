@@ -6,6 +6,7 @@
 #include "access/SQLResult.h"
 #include "designers/privileges/OraclePrivilegeStatements.h"
 #include "designers/privileges/PrivilegeManager.h"
+#include "designers/privileges/TreeReadTold.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
@@ -728,12 +729,19 @@ void PrivilegeDesign_oracle::readChildren(TAdmObjectTreeNode *node, ChildrenRead
     // the node is still in the tree (a closed dialog drops it).
     RunOnConnectionBeside<bool>(
         m_connection, this, m_treeLoads,
-        [reads](const TaskTicket &) {
-            reads();
-            return true;
+        [reads, connection = m_connection](const TaskTicket &) {
+            return ReadTreeRowsTellingFailure(*connection, [&reads] {
+                reads();
+                return true;
+            });
         },
-        [this, asked = std::weak_ptr<TAdmObjectTreeNode>(self), done = std::move(done)](bool) {
+        [this, asked = std::weak_ptr<TAdmObjectTreeNode>(self), done = std::move(done)](bool whole) {
             const TAdmObjectTreeNodePtr still = asked.lock();
+            if (still && !whole) {
+                // Told already; the node stays unread for the next expansion.
+                still->setReadingChildren(false);
+                return done(std::nullopt);
+            }
             done(still ? std::optional<QList<TAdmObjectTreeNodePtr>>(buildChildren(still)) : std::nullopt);
         });
 }

@@ -2,6 +2,7 @@
 
 #include "access/ConnectionWorker.h"
 #include "designers/privileges/PrivilegeManagerRules.h"
+#include "designers/privileges/TreeReadTold.h"
 #include "mainwindow/objectlist/ListComparators.h"
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmSchema.h"
@@ -271,17 +272,14 @@ void PrivilegeManager::readChildren(const PrivilegeTreeNode &node,
         connection, this, m_treeLoads,
         [asked, connection,
          context = TreeContext{m_server, serverType(), serverVersion()}](const TaskTicket &) {
-            OracleDictionary::ReadFailureWatch watch;
-            bool failed = false;
-            PrivilegeTreeNodes children = readTreeChildren(*asked, context, &failed);
-            if (watch.failure().isEmpty() && !failed)
-                return std::make_shared<std::optional<PrivilegeTreeNodes>>(std::move(children));
-            // The window's connection is its own, not one the main window reopens: the failure is told
-            // here, once, as a failed command's is.
-            TAdmServer::alertConnectionError(connection.get(), watch.failure().isEmpty()
-                                                                   ? connection->getLastErrorMessage()
-                                                                   : watch.failure());
-            return std::make_shared<std::optional<PrivilegeTreeNodes>>();
+            PrivilegeTreeNodes children;
+            if (!ReadTreeRowsTellingFailure(*connection, [&] {
+                    bool failed = false;
+                    children = readTreeChildren(*asked, context, &failed);
+                    return !failed;
+                }))
+                return std::make_shared<std::optional<PrivilegeTreeNodes>>();
+            return std::make_shared<std::optional<PrivilegeTreeNodes>>(std::move(children));
         },
         [done = std::move(done)](const Reading &read) { done(std::move(*read)); });
     emit isProcessingChanged();

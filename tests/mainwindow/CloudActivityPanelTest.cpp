@@ -522,6 +522,36 @@ TEST_F(CloudActivityPanel, EverySaveFromTheTabShowsInTheQuerysFeed)
     EXPECT_EQ(title(), "ada notes");
 }
 
+// The link of a closed connection inside a collapsed project opens it, and the project stays expanded
+// with the connection's row selected once the tree's queued reloads have run.
+TEST_F(CloudActivityPanel, AClosedConnectionsLinkInACollapsedProjectOpensExpandsAndSelectsIt)
+{
+    makeSharedProject();
+    showPanel();
+    selectProject();
+    ASSERT_TRUE(linesShow("Ada Lane added the connection KORVANE_DEMO.")) << lines().join('|').toStdString();
+    ASSERT_FALSE(cloud->Active());
+    const QModelIndex projectRow = main->treeIndexOf(ConnectionTreeItem::forObject(project));
+    main->connectionTree()->collapse(projectRow);
+    ASSERT_FALSE(main->connectionTree()->isExpanded(projectRow));
+    ASSERT_EQ(main->GetSelectedProject(), project);
+    PasswordPromptAnswer answer(QString("tiger"));
+    clickOn("Ada Lane added the connection KORVANE_DEMO.", "KORVANE_DEMO");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return cloud->Active(); }, kPanelWindowWaitMs));
+    const auto shown = [this] {
+        const QModelIndex projectIndex = main->treeIndexOf(ConnectionTreeItem::forObject(project));
+        const QModelIndex row = main->treeIndexOf(ConnectionTreeItem::forObject(cloud));
+        return main->connectionTree()->isExpanded(projectIndex) && row.isValid() &&
+               main->connectionTree()->isExpanded(row) && main->connectionTree()->currentIndex() == row &&
+               main->connectionTree()->selectionModel()->selectedRows() == QModelIndexList{row};
+    };
+    EXPECT_TRUE(RunEventsUntil(shown, kPanelWindowWaitMs))
+        << "the project and the connection expanded, the connection alone selected";
+    RunPostedCalls(3);
+    EXPECT_TRUE(shown()) << "and it stays so after the tree's queued reloads";
+    EXPECT_EQ(main->GetSelectedServer(), cloud);
+}
+
 TEST_F(CloudActivityPanel, AConnectionLinkWhoseServerIsGoneOnlyTellsWhyItDidNotOpen)
 {
     makeSharedProject();

@@ -8,15 +8,20 @@
 #include "designers/privileges/PrivilegeDesign_oracle.h"
 #include "designers/privileges/PrivilegeTreeReads.h"
 #include "platform/Localized.h"
+#include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 // Readable failures: a text as its text.
@@ -349,6 +354,84 @@ TEST_F(OraclePrivilegeEditor, AReadOnItsWayIsDroppedWhenTheListsNeedUpdate)
     EXPECT_TRUE(RunEventsUntil([&] { return worker.pending() == 0; }, 60000)) << "the read to end";
     QCoreApplication::processEvents();
     EXPECT_EQ(SlowStatements(*process(), "", 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Closes every modal message box, keeping the server's messages they showed.
+class BoxesTold
+{
+public:
+    BoxesTold()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                told << box->informativeText() + box->text();
+                box->done(0);
+            }
+        });
+        m_poll.start(10);
+    }
+    QStringList told;
+
+private:
+    QTimer m_poll;
+};
+
+// The add dialog's schema list read with the server gone is told once and stays unread: expanded again
+// once the server is back, it lists the schemas.
+TEST_F(OraclePrivilegeEditor, AnAddDialogListReadWithTheServerGoneIsToldOnceAndReadAgainLater)
+{
+    ASSERT_NO_FATAL_FAILURE(openServer());
+    auto editor = editorFor(hr);
+    editor->GetObjectPrivilegeList();
+    ASSERT_TRUE(loaded(*editor));
+    QObject::connect(
+        editor.get(), &PrivilegeDesign::addObjectPrivilegeWindowShown, editor.get(),
+        [&] {
+            PrivilegeObjectTreeModel *tree = editor->addObjPriv_objectTreeModel();
+            QTreeView *view = nullptr;
+            for (QTreeView *candidate : editor->addObjectPrivilegeWindow()->findChildren<QTreeView *>())
+                if (candidate->model() == tree)
+                    view = candidate;
+            ASSERT_TRUE(view);
+            const QModelIndex schemas = tree->index(0, 0);
+            ASSERT_EQ(schemas.data().toString(), Localized("schemas"));
+            // The row chosen, then opened with the arrow key, as the user does.
+            const auto expandByKey = [&] {
+                view->setFocus();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(schemas).center());
+                QTest::keyClick(view, Qt::Key_Right);
+                EXPECT_TRUE(RunEventsUntil([&] { return !tree->isReading(); }, 30000));
+            };
+            const int port = process()->port();
+            process()->kill();
+            {
+                BoxesTold boxes;
+                expandByKey();
+                EXPECT_TRUE(RunEventsUntil([&] { return !boxes.told.isEmpty(); }, 20000))
+                    << "the failure is told";
+                RunPostedCalls(3);
+                EXPECT_EQ(boxes.told.size(), 1) << boxes.told.join("; ").toStdString();
+            }
+            EXPECT_EQ(tree->rowCount(schemas), 0);
+            EXPECT_TRUE(tree->canFetchMore(schemas)) << "nothing would read it again";
+
+            ASSERT_TRUE(process()->start(port));
+            view->collapse(schemas);
+            {
+                BoxesTold boxes;
+                expandByKey();
+                RunPostedCalls(3);
+                EXPECT_EQ(boxes.told, QStringList());
+            }
+            EXPECT_GE(tree->rowCount(schemas), 2) << "SCOTT and HR at least";
+            editor->addObjectPrivilegeWindow()->findChild<QPushButton *>("Save")->click();
+        },
+        Qt::SingleShotConnection);
+    editor->addObjectPrivilege();
 }
 
 } // namespace
