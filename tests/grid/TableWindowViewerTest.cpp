@@ -169,6 +169,15 @@ protected:
         return {"CREATE TABLE NOTES (ID NUMBER PRIMARY KEY, C CLOB, R RAW(10))",
                 "INSERT INTO NOTES VALUES (1, NULL, NULL)"};
     }
+    // The NOTES window opened fresh and turned to its form, or none when it did not come so far.
+    TableView *openNotesForm()
+    {
+        TableView *window = openByDoubleClick("NOTES");
+        if (!window || window->datasetView()->numberOfRows() != 1)
+            return nullptr;
+        QTest::mouseClick(window->datasetView()->formViewButton(), Qt::LeftButton);
+        return window->datasetView()->formControls().size() == 3 ? window : nullptr;
+    }
 };
 
 } // namespace
@@ -176,13 +185,10 @@ protected:
 // A NULL in a multi-line control of the form shows the NULL mark, as in the one-line fields, drawn only.
 TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
 {
-    TableView *window = openByDoubleClick("NOTES");
+    TableView *window = openNotesForm();
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
-    ASSERT_EQ(grid->numberOfRows(), 1);
-    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
     ASSERT_FALSE(grid->isGridView());
-    ASSERT_EQ(grid->formControls().size(), 3);
     for (int i : {1, 2}) {
         auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[i]);
         ASSERT_TRUE(text) << i << ": a multi-line control";
@@ -190,6 +196,45 @@ TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
         EXPECT_EQ(text->toPlainText(), "") << i << ": the mark is no text to type after";
     }
     EXPECT_EQ(grid->state(), kGridBrowse) << "showing the mark edits nothing";
+    closeWindow(window);
+}
+
+namespace {
+
+// The colours a control draws at the middle of each edge of its frame: top, right, bottom, left.
+QList<QRgb> frameEdges(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    return {image.pixel(w / 2, 0), image.pixel(w - 1, h / 2), image.pixel(w / 2, h - 1),
+            image.pixel(0, h / 2)};
+}
+
+} // namespace
+
+// A multi-line field reached with Tab shows its focus in its frame as a focused one-line field does;
+// left again, it shows none.
+TEST_F(TableWindowNulls, AFocusedMultiLineFieldDrawsTheFocusRing)
+{
+    TableView *window = openNotesForm();
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    auto *id = qobject_cast<QLineEdit *>(grid->formControls()[0]);
+    auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[1]);
+    ASSERT_TRUE(id && text);
+    id->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return id->hasFocus(); }, 2000));
+    const QList<QRgb> lineRing = frameEdges(id);
+    const QList<QRgb> textUnfocused = frameEdges(text);
+    QTest::keyClick(id, Qt::Key_Tab);
+    ASSERT_TRUE(RunEventsUntil([&] { return text->hasFocus(); }, 2000));
+    ASSERT_NE(frameEdges(id), lineRing) << "a focused line edit shows its focus in its frame";
+    EXPECT_EQ(frameEdges(text), lineRing) << "the ring of a focused field";
+    QTest::keyClick(text, Qt::Key_Tab);
+    ASSERT_TRUE(RunEventsUntil([&] { return !text->hasFocus(); }, 2000));
+    EXPECT_EQ(frameEdges(text), textUnfocused) << "no ring once left";
+    EXPECT_NE(textUnfocused, lineRing);
     closeWindow(window);
 }
 
