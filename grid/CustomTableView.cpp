@@ -2,6 +2,7 @@
 
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
+#include "grid/NumberTyping.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
@@ -424,6 +425,8 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
         line->setProperty("korvaneColumn", column);
         line->setProperty("korvaneRow", index.row());
         line->installEventFilter(const_cast<CustomTableCell *>(this));
+        if (const CustomTableColumn *typed = model ? model->columnAt(index.column()) : nullptr)
+            SetNumberTyping(line, typed->field && typed->field->typeIsNumeric() && m_grid->editMode() != 1);
         QObject::connect(line, &QLineEdit::textEdited, line, [grid = m_grid, column](const QString &text) {
             grid->controlTextDidChange(column);
             grid->NotifyEditorToChangeWithData(text);
@@ -437,6 +440,8 @@ QWidget *CustomTableCell::createEditor(QWidget *parent, const QStyleOptionViewIt
 // Typed keys reach the text only when the grid accepts typing into the column.
 bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
 {
+    if (RefusesLeavingKey(object, event))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
@@ -467,6 +472,8 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
 
 void CustomTableCell::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
+    if (HoldsUnreadNumber(qobject_cast<QLineEdit *>(editor)))
+        return; // the cell keeps its value
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 

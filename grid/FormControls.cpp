@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 
 void CustomView::keyPressEvent(QKeyEvent *event)
 {
@@ -19,6 +20,35 @@ bool CustomView::focusNextPrevChild(bool next)
     if (QWidget *from = QApplication::focusWidget(); m_dataSource && from && isAncestorOf(from))
         return next ? m_dataSource->pressTabForControl(from) : m_dataSource->pressShiftAndTabForControl(from);
     return QWidget::focusNextPrevChild(next);
+}
+
+// The frame is the text view's own paint, the text the viewport's: the ring goes over the frame.
+bool SelectableTextView::event(QEvent *event)
+{
+    const bool handled = ClickReporting::event(event);
+    if (event->type() == QEvent::Paint && hasFocus() && !isReadOnly()) {
+        QPainter painter(this);
+        QStyleOptionFrame ring;
+        ring.initFrom(this);
+        ring.rect = rect();
+        ring.state |= QStyle::State_HasFocus;
+        ring.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &ring, this);
+        style()->drawPrimitive(QStyle::PE_FrameLineEdit, &ring, &painter, this);
+    }
+    return handled;
+}
+
+// The viewport alone repaints on a focus change; the frame must too, to draw or drop the ring.
+void SelectableTextView::focusInEvent(QFocusEvent *event)
+{
+    ClickReporting::focusInEvent(event);
+    update();
+}
+
+void SelectableTextView::focusOutEvent(QFocusEvent *event)
+{
+    ClickReporting::focusOutEvent(event);
+    update();
 }
 
 void SelectableTextView::keyPressEvent(QKeyEvent *event)

@@ -77,12 +77,16 @@ using SelectableTextField = ClickReporting<QLineEdit>;
 using SelectableComboBox = ClickReporting<QComboBox>;
 
 // Multi-line text: Tab and Shift-Tab go to the delegate when it takes them, else they are typed.
+// Focused and editable, its frame is drawn as a focused line edit's, so the focus shows in it too.
 class SelectableTextView : public ClickReporting<QPlainTextEdit>
 {
 public:
     using ClickReporting::ClickReporting;
 
 protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 };

@@ -7,6 +7,7 @@
 #include "grid/FormControls.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
+#include "grid/NumberTyping.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h" // the picker header's inline delegate() needs the whole grid type
 #include "grid/view/GridFinder.h"
@@ -64,9 +65,10 @@ bool FormControlTakesTyping(const GridFormHost &view, const SQLDatasetField &f, 
 
 void ApplyTypingRule(QWidget *control, const GridFormHost &view, const SQLDatasetField &f)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(control))
+    if (auto *line = qobject_cast<QLineEdit *>(control)) {
         line->setReadOnly(!FormControlTakesTyping(view, f, false));
-    else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
+        SetNumberTyping(line, f.typeIsNumeric() && view.editMode() != 1);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(control))
         text->setReadOnly(!FormControlTakesTyping(view, f, true));
 }
 
@@ -323,7 +325,7 @@ void GridForm::commitFormEditing()
         return;
     for (qsizetype i = 0; i < m_formControls.size(); ++i) {
         auto *line = qobject_cast<QLineEdit *>(m_formControls[i]);
-        if (!line || !line->isModified())
+        if (!line || !line->isModified() || HoldsUnreadNumber(line))
             continue;
         line->setModified(false);
         m_view.setObjectValue(line->text(), static_cast<int>(i), m_view.selectedRow());

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QListWidget>
 #include <QPlainTextDocumentLayout>
+#include <QPointer>
 #include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -168,6 +169,15 @@ protected:
         return {"CREATE TABLE NOTES (ID NUMBER PRIMARY KEY, C CLOB, R RAW(10))",
                 "INSERT INTO NOTES VALUES (1, NULL, NULL)"};
     }
+    // The NOTES window opened fresh and turned to its form, or none when it did not come so far.
+    TableView *openNotesForm()
+    {
+        TableView *window = openByDoubleClick("NOTES");
+        if (!window || window->datasetView()->numberOfRows() != 1)
+            return nullptr;
+        QTest::mouseClick(window->datasetView()->formViewButton(), Qt::LeftButton);
+        return window->datasetView()->formControls().size() == 3 ? window : nullptr;
+    }
 };
 
 } // namespace
@@ -175,13 +185,10 @@ protected:
 // A NULL in a multi-line control of the form shows the NULL mark, as in the one-line fields, drawn only.
 TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
 {
-    TableView *window = openByDoubleClick("NOTES");
+    TableView *window = openNotesForm();
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
-    ASSERT_EQ(grid->numberOfRows(), 1);
-    QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
     ASSERT_FALSE(grid->isGridView());
-    ASSERT_EQ(grid->formControls().size(), 3);
     for (int i : {1, 2}) {
         auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[i]);
         ASSERT_TRUE(text) << i << ": a multi-line control";
@@ -189,6 +196,45 @@ TEST_F(TableWindowNulls, TheFormsMultiLineControlsShowTheNullMark)
         EXPECT_EQ(text->toPlainText(), "") << i << ": the mark is no text to type after";
     }
     EXPECT_EQ(grid->state(), kGridBrowse) << "showing the mark edits nothing";
+    closeWindow(window);
+}
+
+namespace {
+
+// The colours a control draws at the middle of each edge of its frame: top, right, bottom, left.
+QList<QRgb> frameEdges(QWidget *control)
+{
+    const QImage image = control->grab().toImage();
+    const int w = image.width();
+    const int h = image.height();
+    return {image.pixel(w / 2, 0), image.pixel(w - 1, h / 2), image.pixel(w / 2, h - 1),
+            image.pixel(0, h / 2)};
+}
+
+} // namespace
+
+// A multi-line field reached with Tab shows its focus in its frame as a focused one-line field does;
+// left again, it shows none.
+TEST_F(TableWindowNulls, AFocusedMultiLineFieldDrawsTheFocusRing)
+{
+    TableView *window = openNotesForm();
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    auto *id = qobject_cast<QLineEdit *>(grid->formControls()[0]);
+    auto *text = qobject_cast<QPlainTextEdit *>(grid->formControls()[1]);
+    ASSERT_TRUE(id && text);
+    id->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return id->hasFocus(); }, 2000));
+    const QList<QRgb> lineRing = frameEdges(id);
+    const QList<QRgb> textUnfocused = frameEdges(text);
+    QTest::keyClick(id, Qt::Key_Tab);
+    ASSERT_TRUE(RunEventsUntil([&] { return text->hasFocus(); }, 2000));
+    ASSERT_NE(frameEdges(id), lineRing) << "a focused line edit shows its focus in its frame";
+    EXPECT_EQ(frameEdges(text), lineRing) << "the ring of a focused field";
+    QTest::keyClick(text, Qt::Key_Tab);
+    ASSERT_TRUE(RunEventsUntil([&] { return !text->hasFocus(); }, 2000));
+    EXPECT_EQ(frameEdges(text), textUnfocused) << "no ring once left";
+    EXPECT_NE(textUnfocused, lineRing);
     closeWindow(window);
 }
 
@@ -463,6 +509,16 @@ protected:
         return {"CREATE TABLE PAY (ID NUMBER PRIMARY KEY, QTY NUMBER(5), AMOUNT NUMBER(7,2))",
                 "INSERT INTO PAY VALUES (1, 3, 500)"};
     }
+    // The post button clicked, as the user does: false when it is not shown or the save does not end.
+    static bool postAndWait(SQLDatasetView *grid)
+    {
+        QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
+        if (!post || !post->isVisible())
+            return false;
+        QTest::mouseClick(post, Qt::LeftButton);
+        return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; },
+                              10000);
+    }
 };
 
 } // namespace
@@ -499,16 +555,60 @@ TEST_F(TableWindowNumbers, TheNullMarkTypedIntoANumberIsSavedAsNull)
             ASSERT_TRUE(typeIntoCell(grid, 0, c.column, "[Null]"));
         }
         ASSERT_EQ(grid->state(), kGridEdit);
-        QToolButton *post = grid->contentView()->findChild<QToolButton *>("post");
-        ASSERT_TRUE(post && post->isVisible());
-        QTest::mouseClick(post, Qt::LeftButton);
-        EXPECT_TRUE(
-            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
-            << grid->sqlTextFieldString().toStdString();
+        EXPECT_TRUE(postAndWait(grid)) << grid->sqlTextFieldString().toStdString();
         EXPECT_EQ(
             queryAsScott(QString("SELECT CASE WHEN %1 IS NULL THEN 'null' ELSE TO_CHAR(%1) END FROM PAY")
                              .arg(c.sqlColumn)),
             "null");
+        closeWindow(window);
+    }
+}
+
+// Text that reads as no number stays in its number cell or field: the keys that would take it out
+// are refused, so it never reaches the server; mended to a number, it is saved.
+TEST_F(TableWindowNumbers, TextThatIsNoNumberStaysInTheFieldUntilMended)
+{
+    const struct
+    {
+        const char *name;
+        bool form;
+        int column;
+        Qt::Key leave;
+        const char *sqlColumn;
+    } cases[] = {{"grid, whole number, Tab", false, 1, Qt::Key_Tab, "QTY"},
+                 {"grid, decimal, Return", false, 2, Qt::Key_Return, "AMOUNT"},
+                 {"grid, whole number, Down", false, 1, Qt::Key_Down, "QTY"},
+                 {"form, whole number, Tab", true, 1, Qt::Key_Tab, "QTY"},
+                 {"form, decimal, Shift-Tab", true, 2, Qt::Key_Backtab, "AMOUNT"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        runAsScott({"UPDATE PAY SET QTY = 3, AMOUNT = 500 WHERE ID = 1"});
+        TableView *window = openByDoubleClick("PAY");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        QPointer<QLineEdit> field;
+        if (c.form) {
+            QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+            field = qobject_cast<QLineEdit *>(grid->formControls().value(c.column));
+            ASSERT_TRUE(field);
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, "abc");
+        } else {
+            ASSERT_TRUE(typeIntoCell(grid, 0, c.column, "abc"));
+            field = qobject_cast<QLineEdit *>(
+                grid->dbgrid()->indexWidget(grid->tableModel()->index(0, c.column)));
+        }
+        QTest::keyClick(field, c.leave);
+        ASSERT_TRUE(field) << "the cell's editor stays open";
+        EXPECT_EQ(QApplication::focusWidget(), field.data()) << "the field keeps the focus";
+        EXPECT_EQ(field->text(), "abc");
+        field->selectAll();
+        QTest::keyClicks(field, "7");
+        ASSERT_EQ(grid->state(), kGridEdit);
+        EXPECT_TRUE(postAndWait(grid)) << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(queryAsScott(QString("SELECT TO_CHAR(%1) FROM PAY").arg(c.sqlColumn)), "7");
         closeWindow(window);
     }
 }
