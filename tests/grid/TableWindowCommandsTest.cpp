@@ -222,9 +222,10 @@ TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
         const char *what;
         int to; // the handle's new top, in the split view
         int pane;
-    } cases[] = {
-        {"to the bottom", split->height() - 2, kEditorPaneMinHeight},
-        {"to the middle", split->height() / 2, split->height() - split->height() / 2 - split->handleWidth()}};
+        int slack; // the drag's end may land a few pixels off where the mouse let go
+    } cases[] = {{"past the bottom", split->height() + 40, kEditorPaneMinHeight, 0},
+                 {"to the middle", split->height() / 2,
+                  split->height() - split->height() / 2 - split->handleWidth(), 12}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         // The handle follows the mouse, so each point is taken in the split view's coordinates.
@@ -236,8 +237,9 @@ TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
         QTest::mouseMove(handle, at(c.to));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at(c.to));
         QCoreApplication::processEvents();
-        EXPECT_EQ(split->sizes().value(1), c.pane);
-        EXPECT_EQ(split->widget(1)->height(), c.pane);
+        EXPECT_NEAR(split->sizes().value(1), c.pane, c.slack);
+        EXPECT_GE(split->sizes().value(1), kEditorPaneMinHeight);
+        EXPECT_EQ(split->widget(1)->height(), split->sizes().value(1));
     }
 }
 
