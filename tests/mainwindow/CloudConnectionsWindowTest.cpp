@@ -142,6 +142,30 @@ protected:
         return nullptr;
     }
     static QString newProjectTitle() { return Localized("newproject") + QChar(0x2026); }
+    // Deletes the connection of that name under the project row as its menu item does, the question
+    // answered OK; false when the row has no such item.
+    bool removeThroughItsMenu(const QString &name, const QString &inProject)
+    {
+        QMenu *menu = contextMenuOf(name, inProject);
+        QAction *remove = nullptr;
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->isVisible() && item->text().startsWith(Localized("removeconnection")))
+                remove = item;
+        if (menu)
+            menu->close();
+        if (!remove)
+            return false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                for (QAbstractButton *b : box->buttons())
+                    if (b->text() == Localized("ok"))
+                        b->click();
+        });
+        answer.start(10);
+        remove->trigger();
+        return true;
+    }
     // "db" moved into a new project Team, and a local connection "local" saved beside it, read again as
     // the program starts; the tree expanded. Null when the move failed.
     TAdmProjectPtr teamHoldingDbBesideALocalConnection()
@@ -492,15 +516,7 @@ TEST_F(CloudConnectionsWindow, RemovingACloudConnectionRemovesItThereOnlineAndAt
     ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
     const TAdmProjectPtr project = TAdmProject::projects().last();
     const auto remove = [this](const TAdmServerPtr &connection) {
-        main->selection().selectServerWithName(connection->name(), connection->qcxProjectUUID());
-        ASSERT_EQ(main->GetSelectedServer(), connection);
-        QTimer::singleShot(20, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                for (QAbstractButton *b : box->buttons())
-                    if (b->text() == Localized("ok"))
-                        b->click();
-        });
-        main->RemoveConnection(nullptr);
+        ASSERT_TRUE(removeThroughItsMenu(connection->name(), "P"));
     };
     const TAdmServerPtr copy = server("db", project->qcxProjectUUID());
     ASSERT_TRUE(copy);
@@ -1073,15 +1089,7 @@ TEST_F(CloudConnectionsWindow, AMovedConnectionRemovedFromItsProjectStaysGoneAft
     const TAdmServerPtr moved = server("db", team->qcxProjectUUID());
     ASSERT_TRUE(moved);
     ASSERT_FALSE(server("db")) << "moved, not copied";
-    main->selection().selectServerWithName("db", team->qcxProjectUUID());
-    ASSERT_EQ(main->GetSelectedServer(), moved);
-    QTimer::singleShot(20, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            for (QAbstractButton *b : box->buttons())
-                if (b->text() == Localized("ok"))
-                    b->click();
-    });
-    main->RemoveConnection(nullptr);
+    ASSERT_TRUE(removeThroughItsMenu("db", "Team"));
     ASSERT_FALSE(server("db", team->qcxProjectUUID()));
     EXPECT_TRUE(ThereIn(team).empty());
 
