@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -231,6 +232,33 @@ TEST_F(ObjectList, DetailColumnsSortByHeaderClicksAndTheSearchFieldNarrows)
     EXPECT_EQ(table.value("fieldwidth").toMap().value("name"), 200) << "the next start's name column";
 }
 
+// The user's drag of the header section at visual place `from` onto the place `to` (its left half; one past
+// the last place drops beyond the last column).
+static void DragHeaderSection(QHeaderView *header, int from, int to)
+{
+    QWidget *viewport = header->viewport();
+    const int y = header->height() / 2;
+    const auto centre = [&](int visual) {
+        return header->sectionViewportPosition(header->logicalIndex(visual)) +
+               header->sectionSize(header->logicalIndex(visual)) / 2;
+    };
+    const int last = header->count() - 1;
+    const int targetX = to > last ? header->sectionViewportPosition(header->logicalIndex(last)) +
+                                        header->sectionSize(header->logicalIndex(last)) - 2
+                                  : header->sectionViewportPosition(header->logicalIndex(to)) + 3;
+    const QPoint start(centre(from), y);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start.x() + (targetX - start.x()) * i / steps, y),
+                         viewport->mapToGlobal(QPointF(start.x() + (targetX - start.x()) * i / steps, y)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(targetX, y));
+    QCoreApplication::processEvents();
+}
+
 TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
 {
     ASSERT_TRUE(openFromTree());
@@ -257,6 +285,8 @@ TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
     ASSERT_GE(before.size(), 4);
     QStringList moved = before;
     moved.move(2, 1);
+    QStringList movedLast = moved;
+    movedLast.move(1, movedLast.size() - 1);
     struct Row
     {
         const char *name;
@@ -266,11 +296,10 @@ TEST_F(ObjectList, AMovedDetailColumnIsStoredAndTheNameColumnStaysFirst)
         {"the third column to the second place", 2, 1, moved},
         {"onto the name column's place", 1, 0, moved},
         {"the name column itself", 0, 2, moved},
-        {"beyond the last column", 1, int(before.size()), moved},
+        {"past the end of the last column", 1, int(before.size()), movedLast},
     };
     for (const Row &row : rows) {
-        header->moveSection(row.from, row.to);
-        QCoreApplication::processEvents();
+        DragHeaderSection(header, row.from, row.to);
         EXPECT_EQ(shown(), row.after) << row.name;
         EXPECT_EQ(stored(), row.after) << row.name;
         EXPECT_EQ(header->logicalIndex(0), 0) << row.name;
