@@ -27,6 +27,7 @@
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -252,6 +253,22 @@ protected:
         click(wizard, "btnNext");
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step4");
+    }
+    // The encoding chosen in step 2's box as the user chooses it: the list opened, its row clicked.
+    static void chooseEncoding(ImportWizard *wizard, const QString &name)
+    {
+        auto *box = find<QComboBox>(wizard, "popEncoding");
+        const int row = box->findText(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        const QModelIndex item = list->model()->index(row, 0);
+        list->scrollTo(item);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->currentText(), name);
+        ASSERT_FALSE(list->isVisible());
     }
     // A text file's fields are named by its first line, its data from the second, as step 4 starts.
     static void expectFieldNamesInRowOne(ImportWizard *wizard)
@@ -1157,6 +1174,61 @@ TEST_F(ImportWizardInProgram, AMalformedXmlFileImportsTheRecordsBeforeItsFault)
         EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), QString::number(c.rows)) << log.toStdString();
         EXPECT_EQ(rowsOf(c.table), c.rows);
         EXPECT_EQ(rowsRead("ID, NAME", c.table, "1 = 1"), (std::vector<std::string>{"1|a", "2|b"}));
+        delete wizard;
+    }
+}
+
+// An XML file read in the encoding chosen in step 2's box when the document names none; its byte-order
+// mark or declaration, when it has one, says otherwise. The row tag, the source fields and the rows on
+// the server carry the names as written.
+TEST_F(ImportWizardInProgram, AnXmlFileIsReadInTheChosenEncodingUnlessItNamesItsOwn)
+{
+    SelectDemoSchema(main.get(), 1);
+    const QByteArray latin1 = "<rows>\n<row><ID>1</ID><NAME>M\xFCller</NAME></row>\n"
+                              "<row><ID>2</ID><NAME>G\xE4rtner</NAME></row>\n</rows>\n";
+    const QByteArray utf8 = QString::fromLatin1(latin1).toUtf8();
+    const struct
+    {
+        const char *table;
+        QByteArray document;
+    } cases[] = {
+        {"IMPXLATIN", latin1},
+        {"IMPXDECLARED", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + utf8},
+        {"IMPXMARKED", "\xEF\xBB\xBF" + utf8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportXML)->click();
+        click(wizard, "btnNext");
+        wizard->addSourceFiles({write(QString("%1.xml").arg(c.table), c.document)});
+        ASSERT_NO_FATAL_FAILURE(chooseEncoding(wizard, "iso-8859-1"));
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step3b");
+        EXPECT_GE(find<QComboBox>(wizard, "comboTagNameForRow")->findText("row"), 0)
+            << "the record tag offered";
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5");
+        auto *tables = find<QTableWidget>(wizard, "tblTableMapping");
+        ASSERT_EQ(tables->rowCount(), 1);
+        qobject_cast<QComboBox *>(tables->cellWidget(0, 1))->setEditText(c.table);
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step6");
+        auto *fields = find<QTableWidget>(wizard, "tblFieldMapping");
+        QStringList sources;
+        for (int row = 0; row < fields->rowCount(); ++row)
+            sources << fields->item(row, 1)->text();
+        EXPECT_EQ(sources, (QStringList{"ID", "NAME"}));
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "stepMax");
+        runToTheEnd(wizard);
+        const QString log = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+        EXPECT_FALSE(log.contains("Parse error:")) << log.toStdString();
+        EXPECT_EQ(rowsRead("ID, NAME", c.table, "1 = 1"),
+                  (std::vector<std::string>{"1|M\xC3\xBCller", "2|G\xC3\xA4rtner"}));
         delete wizard;
     }
 }
