@@ -395,17 +395,22 @@ bool RecordsFileReader_XML::analysisFileContent()
     // The parser hands over every value in UTF-8.
     takeNumberSeparatorsIn(kStringEncodingUTF8);
     setAnalysisError(QString(), QString());
+    m_sErrorMsg.clear();
     if (!openParser()) {
         setAnalysisOpenError();
         return false;
     }
-    // Errors of the analysis are not the run's.
-    xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
     m_nTotalFieldsCount = 0;
     collectFieldNames();
     closeParser();
+    // A fault before the first field leaves nothing to map: the analysis says why. A later one is the
+    // run's to tell, after the records before it.
+    if (!m_sErrorMsg.isEmpty() && m_nTotalFieldsCount == 0) {
+        setAnalysisParseError(QStringLiteral("XML"), m_sErrorMsg);
+        m_sErrorMsg.clear();
+        return false;
+    }
     if (openParser()) {
-        xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
         m_nRemainRecords = -1;
         if (m_rowsRange.location > 1)
             skipRecords(m_rowsRange.location - 1);

@@ -2209,6 +2209,45 @@ TEST_F(ImportWizardInProgram, AJsonFileThatCannotBeReadIsToldOnceOnTheValuePage)
     }
 }
 
+// An XML file that breaks before its first field: Next on the value page tells the parser's reason and
+// where in the file it is, in one box over the wizard, and stays there. A fault after it is the run's to
+// tell, after the records before it.
+TEST_F(ImportWizardInProgram, AnXmlFileThatCannotBeReadIsToldOnceOnTheValuePage)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+        QString where; // the line and text the box names
+    } cases[] = {
+        {"no XML at all", "ID,NAME\n1,a\n", "Line 1 near 'ID,NAME'"},
+        {"cut short before its first field", "<rows>\n<row>\n<I", "Line 3"},
+        {"a mismatched end tag before its first field", "<rows>\n<row></rows>\n<row><ID>1</ID></row>\n",
+         "Opening and ending tag mismatch: row line 2 and rows\nLine 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(wizard, kImportXML, write("unread.xml", c.document)));
+        {
+            BoxesShown shown("import-wizard-xml-unread");
+            click(wizard, "btnNext");
+            EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+            // A second box would come within it.
+            RunEventsUntil([&] { return shown.boxes.size() > 1; }, 300);
+            ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+            EXPECT_EQ(shown.titles.first(), "Parse XML Error");
+            EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: Failed to parse the XML file.\nError:"))
+                << shown.boxes.first().toStdString();
+            EXPECT_TRUE(shown.boxes.first().contains(c.where)) << shown.boxes.first().toStdString();
+        }
+        EXPECT_EQ(page(wizard), "step4") << "nothing to map";
+        delete wizard;
+    }
+}
+
 // A saved JSON profile whose file was broken since: opening it says why the file could not be read.
 TEST_F(ImportWizardInProgram, ASavedJsonProfileWhoseFileBrokeSaysWhatTheReaderFound)
 {
