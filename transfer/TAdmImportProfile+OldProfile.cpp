@@ -10,7 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -88,8 +90,14 @@ bool TAdmImportProfile::ConvertOldProfile(const QString &path, const std::shared
                   std::string(data.constData(), static_cast<size_t>(data.size())), &why);
     // The old file is moved aside whether or not it could be read; an earlier one is never replaced.
     const QString moved = path + ".old";
-    if (QFileInfo::exists(moved) || !QFile::rename(path, moved)) {
-        std::fprintf(stderr, "ConvertOldProfile :: `%s' cannot be renamed\n", qPrintable(path));
+    if (QFileInfo::exists(moved)) {
+        LogOldProfileMessage(view, kOldProfileNotRenamed, {moved, QStringLiteral("it exists")});
+        return finish(false);
+    }
+    // Moved in one step within its folder, never copied: a folder that takes no change keeps it whole.
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(moved).constData()) != 0) {
+        LogOldProfileMessage(view, kOldProfileNotRenamed,
+                             {moved, QString::fromLocal8Bit(std::strerror(errno))});
         return finish(false);
     }
     LogOldProfileMessage(view, kOldProfileRenamed, {moved});
@@ -106,7 +114,7 @@ bool TAdmImportProfile::ConvertOldProfile(const QString &path, const std::shared
     const QString target = info.path() + "/" + info.completeBaseName() + "." + FileExtension(serverType);
     QString error;
     if (!job->saveProfile(target, &error)) {
-        std::fprintf(stderr, "ConvertOldProfile :: %s\n", error.toLocal8Bit().constData());
+        LogOldProfileMessage(view, kOldProfileNotSaved, {error});
         return finish(false);
     }
     LogOldProfileMessage(view, kOldProfileSaved, {target});

@@ -30,6 +30,10 @@ const OldProfileMessageText kOldProfileTexts[] = {
      "error: number of target fields in source file `%@' does not match with that in profile\n", true},
     {"loadOldProfile :: fail to find target field `%s' in table `%s'\n",
      "error: fail to find target field `%@' in table `%@'\n", true},
+    {"ConvertOldProfile :: old profile cannot be renamed to `%s': %s\n",
+     "error: old profile cannot be renamed to `%@': %@\n", true},
+    {"ConvertOldProfile :: new profile cannot be saved: %s\n", "error: new profile cannot be saved: %@\n",
+     true},
 };
 
 // The markers replaced by the arguments one after another; an argument is never read as a format.

@@ -20,6 +20,8 @@ enum OldProfileMessage {
     kOldProfileSourceFieldCount,
     kOldProfileTargetFieldCount,
     kOldProfileTargetFieldMissing, // 8
+    kOldProfileNotRenamed,         // the old file kept, the reason why
+    kOldProfileNotSaved,
 };
 
 // The message with its arguments (paths or names) filled in, in order.

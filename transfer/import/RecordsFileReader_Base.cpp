@@ -87,6 +87,12 @@ void RecordsFileReader_Base::setAnalysisOpenError()
                      Localized(QStringLiteral("cannotOpenFile")) + QLatin1Char('\n') + m_sFileName);
 }
 
+void RecordsFileReader_Base::setAnalysisParseError(const QString &format, const QString &why)
+{
+    setAnalysisError(QStringLiteral("Parse %1 Error").arg(format),
+                     QStringLiteral("Failed to parse the %1 file.\nError:%2").arg(format, why));
+}
+
 bool RecordsFileReader_Base::analysisFileContent()
 {
     m_nTotalFieldsCount = kAnalysisDefaultColumns;

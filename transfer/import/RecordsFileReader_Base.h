@@ -106,6 +106,8 @@ protected:
     void setAnalysisError(const QString &title, const QString &text);
     // The analysis could not open the file.
     void setAnalysisOpenError();
+    // The analysis could not parse the file of that format ("JSON", "XML"), for the reason given.
+    void setAnalysisParseError(const QString &format, const QString &why);
 
     QString m_sFileName;
     RowsRange m_rowsRange;

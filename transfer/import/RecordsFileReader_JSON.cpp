@@ -197,8 +197,7 @@ bool RecordsFileReader_JSON::analysisFileContent()
     }
     const std::optional<RecordsPlace> place = locateRecords(m_sFileName);
     if (!m_parserError.isEmpty() || !place) {
-        setAnalysisError(QStringLiteral("Parse JSON Error"),
-                         QStringLiteral("Failed to parse the JSON file.\nError:%1").arg(m_parserError));
+        setAnalysisParseError(QStringLiteral("JSON"), m_parserError);
         return false;
     }
     JsonRecordStream stream(m_sFileName.toStdString(), place->start, place->single, kNumbersAsWritten);

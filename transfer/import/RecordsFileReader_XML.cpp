@@ -4,6 +4,7 @@
 #include "platform/StringEncoding.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <libxml/xmlreader.h>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -21,6 +22,8 @@ enum NodeKind { kElement = 1, kText = 3, kCData = 4, kEntityReference = 5, kEndE
 
 constexpr int kXmlSampleRecords = 20;
 constexpr size_t kNearTextLimit = 510;
+// The bytes looked at for a byte-order mark or a declaration.
+constexpr size_t kDeclarationLimit = 512;
 // No network, no entity substitution, no DTD loading, no XInclude.
 constexpr int kParserOptions = XML_PARSE_NONET;
 
@@ -69,6 +72,39 @@ extern "C" void xmlReaderError(void *arg, xmlErrorPtr error)
                                                         std::move(open));
 }
 
+// Whether the document tells its own encoding: a byte-order mark, the first bytes of "<?" in an
+// encoding the parser recognises by them, or a declaration naming one. The parser then reads it so,
+// whatever the user chose; told a name, it would read the whole document in that encoding instead.
+bool documentNamesItsEncoding(int fd)
+{
+    char head[kDeclarationLimit];
+    const ssize_t n = pread(fd, head, sizeof head, 0);
+    const QByteArray bytes(head, n > 0 ? n : 0);
+    static const QByteArray kMarks[] = {
+        QByteArray("\xEF\xBB\xBF", 3),     QByteArray("\xFE\xFF", 2),     QByteArray("\xFF\xFE", 2),
+        QByteArray("\0\0\0<", 4),          QByteArray("<\0\0\0", 4),      QByteArray("\0\0<\0", 4),
+        QByteArray("\0<\0\0", 4),          QByteArray("\0<\0?", 4),       QByteArray("<\0?\0", 4),
+        QByteArray("\x4C\x6F\xA7\x94", 4), QByteArray("\0\0\xFE\xFF", 4),
+    };
+    for (const QByteArray &mark : kMarks)
+        if (bytes.startsWith(mark))
+            return true;
+    if (!bytes.startsWith("<?xml"))
+        return false;
+    const qsizetype end = bytes.indexOf("?>");
+    static const QRegularExpression kEncoding(QStringLiteral("\\sencoding\\s*="));
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end)).contains(kEncoding);
+}
+
+// The name the parser knows the chosen encoding by, for a document that names none.
+const char *chosenEncodingName(int fd, uint64_t encoding)
+{
+    const StringEncodingInfo *info = FindStringEncoding(encoding);
+    if (!info || !info->iconvName || documentNamesItsEncoding(fd))
+        return nullptr;
+    return info->iconvName;
+}
+
 } // namespace
 
 RecordsFileReader_XML::RecordsFileReader_XML(ImportStatementTarget *importObject)
@@ -87,10 +123,12 @@ bool RecordsFileReader_XML::openParser()
     m_fileHandle = std::fopen(QFile::encodeName(m_sFileName).constData(), "rb");
     if (!m_fileHandle)
         return false;
-    // The document's own declaration or byte-order mark names its encoding (UTF-8 without one).
+    // The document's own declaration or byte-order mark names its encoding; without one the encoding
+    // the user chose does.
     m_pieceSource = {fileno(m_fileHandle), 0};
-    m_xmlReader = xmlReaderForIO(xmlReadFilePiece, nullptr, &m_pieceSource,
-                                 QFile::encodeName(m_sFileName).constData(), nullptr, kParserOptions);
+    m_xmlReader =
+        xmlReaderForIO(xmlReadFilePiece, nullptr, &m_pieceSource, QFile::encodeName(m_sFileName).constData(),
+                       chosenEncodingName(m_pieceSource.fd, m_encoding), kParserOptions);
     if (!m_xmlReader) {
         closeParser();
         return false;
@@ -357,17 +395,22 @@ bool RecordsFileReader_XML::analysisFileContent()
     // The parser hands over every value in UTF-8.
     takeNumberSeparatorsIn(kStringEncodingUTF8);
     setAnalysisError(QString(), QString());
+    m_sErrorMsg.clear();
     if (!openParser()) {
         setAnalysisOpenError();
         return false;
     }
-    // Errors of the analysis are not the run's.
-    xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
     m_nTotalFieldsCount = 0;
     collectFieldNames();
     closeParser();
+    // A fault before the first field leaves nothing to map: the analysis says why. A later one is the
+    // run's to tell, after the records before it.
+    if (!m_sErrorMsg.isEmpty() && m_nTotalFieldsCount == 0) {
+        setAnalysisParseError(QStringLiteral("XML"), m_sErrorMsg);
+        m_sErrorMsg.clear();
+        return false;
+    }
     if (openParser()) {
-        xmlTextReaderSetErrorHandler(m_xmlReader, nullptr, nullptr);
         m_nRemainRecords = -1;
         if (m_rowsRange.location > 1)
             skipRecords(m_rowsRange.location - 1);

@@ -1,6 +1,7 @@
 #include "transfer/import/RecordsFileReader_XML.h"
 
 #include "platform/Localized.h"
+#include "platform/StringEncoding.h"
 #include "transfer/import/ImportReaderFiles.h"
 
 #include <QTcpServer>
@@ -93,6 +94,45 @@ TEST(XmlReader, TypesAndQuickScan)
     reader.setSourceFileName(path);
     ASSERT_TRUE(reader.analysisFileContent());
     EXPECT_EQ(reader.analysisErrorText(), "") << "a later good analysis has nothing to tell";
+}
+
+// The encoding chosen for the file reads a document that names none; a byte-order mark, a UTF-16 start
+// or a declaration with an encoding reads it as it says. Values, names and tags arrive in UTF-8.
+TEST(XmlReader, TheChosenEncodingReadsADocumentThatNamesNone)
+{
+    const std::string latin1 = "<rows><row><ID>1</ID><NAME>M\xFCller</NAME></row></rows>";
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + [] {
+        const QString text =
+            QString::fromUtf8("<rows><row><ID>1</ID><NAME>M\xC3\xBCller</NAME></row></rows>");
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }();
+    const struct
+    {
+        const char *name;
+        uint64_t chosen;
+        std::string document;
+    } cases[] = {
+        {"no declaration", kStringEncodingISOLatin1, latin1},
+        {"a declaration without an encoding", kStringEncodingISOLatin1, "<?xml version=\"1.0\"?>\n" + latin1},
+        {"a declaration naming Latin-1, UTF-8 chosen", kStringEncodingUTF8,
+         "<?xml version='1.0' encoding='ISO-8859-1'?>" + latin1},
+        {"a declaration naming UTF-8, Latin-1 chosen", kStringEncodingISOLatin1,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + QString::fromLatin1(latin1).toUtf8().toStdString()},
+        {"UTF-16 with its byte-order mark, Latin-1 chosen", kStringEncodingISOLatin1, utf16.toStdString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportReaderFiles files;
+        const QString path = files.write("e.xml", c.document);
+        RecordsFileReader_XML reader;
+        reader.setSourceFileName(path);
+        reader.setEncoding(c.chosen);
+        ASSERT_TRUE(reader.analysisFileContent()) << reader.analysisErrorText().toStdString();
+        EXPECT_EQ(reader.fieldNames(), (QStringList{"ID", "NAME"}));
+        EXPECT_EQ(readAll(reader), (Rows{{"1", "M\xC3\xBCller"}}));
+        EXPECT_EQ(RecordsFileReader_XML::GetSomeTagNamesByQuickScanFromFile(path, c.chosen),
+                  (QStringList{"rows", "row", "ID"}));
+    }
 }
 
 TEST(XmlReader, MalformedInputKeepsEarlierRecords)

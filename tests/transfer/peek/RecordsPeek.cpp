@@ -103,8 +103,8 @@ int main(int argc, char **argv)
         separators.value(separator, RecordsFileReader_CSV::AutoDetectSeparatorForFile(path)));
 
     if (!reader->analysisFileContent()) {
-        const auto *json = dynamic_cast<const RecordsFileReader_JSON *>(reader.get());
-        const QString error = json ? json->analysisErrorText() : reader->getLastErrorMessage();
+        const QString why = reader->analysisErrorText();
+        const QString error = why.isEmpty() ? reader->getLastErrorMessage() : why;
         std::printf("analysis failed: %s\n", error.toUtf8().constData());
         return 1;
     }

@@ -27,6 +27,7 @@
 #include "transfer/wizard/ImportWizard.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,11 +46,53 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// A folder this thread cannot change while it lives: its write bits off and, for root, who passes over
+// them, the thread's power to override them. An empty path changes nothing.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(const QString &path) : m_path(path)
+    {
+        if (m_path.isEmpty())
+            return;
+        m_permissions = QFile::permissions(m_path);
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::ExeOwner);
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[capability / 32].effective &= ~(1u << (capability % 32));
+        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~UnwritableFolder()
+    {
+        if (m_lowered)
+            ::syscall(SYS_capset, &m_header, m_saved);
+        if (!m_path.isEmpty())
+            QFile::setPermissions(m_path, m_permissions);
+    }
+    UnwritableFolder(const UnwritableFolder &) = delete;
+    UnwritableFolder &operator=(const UnwritableFolder &) = delete;
+
+private:
+    QString m_path;
+    QFile::Permissions m_permissions;
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
 
 class ImportWizardInProgram : public DemoMainWindow
 {
@@ -252,6 +295,39 @@ protected:
         click(wizard, "btnNext");
         click(wizard, "btnNext");
         ASSERT_EQ(page(wizard), "step4");
+    }
+    // The encoding chosen in step 2's box as the user chooses it: the list opened, its row clicked.
+    static void chooseEncoding(ImportWizard *wizard, const QString &name)
+    {
+        auto *box = find<QComboBox>(wizard, "popEncoding");
+        const int row = box->findText(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        box->showPopup();
+        QAbstractItemView *list = box->view();
+        const QModelIndex item = list->model()->index(row, 0);
+        list->scrollTo(item);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(box->currentText(), name);
+        ASSERT_FALSE(list->isVisible());
+    }
+    // An old saved job of the CSV file (field names in its first row) into a new table OLDJOB, as the
+    // old program archived it.
+    static QByteArray oldSavedJob(const QString &csv)
+    {
+        TAdmOldImportProfile job;
+        job.filePath = csv.toStdString();
+        job.rowsRangeLocation = 2;
+        job.fieldDelimiter = ',';
+        job.m_cFloatingPoint = '.';
+        std::memcpy(job.m_acDateFormat, "YMD", 3);
+        job.fToNewTable = 1;
+        job.tableName = {"DEMO", "OLDJOB"};
+        job.fields = {{"OID", "NUMBER", 0}, {"ONAME", "VARCHAR2", 20}, {"OSAL", "NUMBER", 0}};
+        job.stringQuote = "\"";
+        const std::string bytes = OldArchiveWriter::archive(job, true);
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     // A text file's fields are named by its first line, its data from the second, as step 4 starts.
     static void expectFieldNamesInRowOne(ImportWizard *wizard)
@@ -1161,6 +1237,61 @@ TEST_F(ImportWizardInProgram, AMalformedXmlFileImportsTheRecordsBeforeItsFault)
     }
 }
 
+// An XML file read in the encoding chosen in step 2's box when the document names none; its byte-order
+// mark or declaration, when it has one, says otherwise. The row tag, the source fields and the rows on
+// the server carry the names as written.
+TEST_F(ImportWizardInProgram, AnXmlFileIsReadInTheChosenEncodingUnlessItNamesItsOwn)
+{
+    SelectDemoSchema(main.get(), 1);
+    const QByteArray latin1 = "<rows>\n<row><ID>1</ID><NAME>M\xFCller</NAME></row>\n"
+                              "<row><ID>2</ID><NAME>G\xE4rtner</NAME></row>\n</rows>\n";
+    const QByteArray utf8 = QString::fromLatin1(latin1).toUtf8();
+    const struct
+    {
+        const char *table;
+        QByteArray document;
+    } cases[] = {
+        {"IMPXLATIN", latin1},
+        {"IMPXDECLARED", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + utf8},
+        {"IMPXMARKED", "\xEF\xBB\xBF" + utf8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        find<QButtonGroup>(wizard, "radImportDataFormat")->button(kImportXML)->click();
+        click(wizard, "btnNext");
+        wizard->addSourceFiles({write(QString("%1.xml").arg(c.table), c.document)});
+        ASSERT_NO_FATAL_FAILURE(chooseEncoding(wizard, "iso-8859-1"));
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step3b");
+        EXPECT_GE(find<QComboBox>(wizard, "comboTagNameForRow")->findText("row"), 0)
+            << "the record tag offered";
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step5");
+        auto *tables = find<QTableWidget>(wizard, "tblTableMapping");
+        ASSERT_EQ(tables->rowCount(), 1);
+        qobject_cast<QComboBox *>(tables->cellWidget(0, 1))->setEditText(c.table);
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "step6");
+        auto *fields = find<QTableWidget>(wizard, "tblFieldMapping");
+        QStringList sources;
+        for (int row = 0; row < fields->rowCount(); ++row)
+            sources << fields->item(row, 1)->text();
+        EXPECT_EQ(sources, (QStringList{"ID", "NAME"}));
+        click(wizard, "btnNext");
+        click(wizard, "btnNext");
+        ASSERT_EQ(page(wizard), "stepMax");
+        runToTheEnd(wizard);
+        const QString log = find<QPlainTextEdit>(wizard, "logView")->toPlainText();
+        EXPECT_FALSE(log.contains("Parse error:")) << log.toStdString();
+        EXPECT_EQ(rowsRead("ID, NAME", c.table, "1 = 1"),
+                  (std::vector<std::string>{"1|M\xC3\xBCller", "2|G\xC3\xA4rtner"}));
+        delete wizard;
+    }
+}
+
 TEST_F(ImportWizardInProgram, WebAddressesAreDownloadedAndALoadedProfileAsksFirst)
 {
     HttpPeer peer;
@@ -1426,20 +1557,9 @@ TEST_F(ImportWizardInProgram, OldSavedJobsInTheSchemaFolderAreConvertedWhenItsPr
     ASSERT_TRUE(QDir().mkpath(folder));
     // The test of an unwritable log leaves a folder in the log file's place.
     QDir(folder + "/log.txt").removeRecursively();
-    TAdmOldImportProfile job;
-    job.filePath = csv.toStdString();
-    job.rowsRangeLocation = 2;
-    job.fieldDelimiter = ',';
-    job.m_cFloatingPoint = '.';
-    std::memcpy(job.m_acDateFormat, "YMD", 3);
-    job.fToNewTable = 1;
-    job.tableName = {"DEMO", "OLDJOB"};
-    job.fields = {{"OID", "NUMBER", 0}, {"ONAME", "VARCHAR2", 20}, {"OSAL", "NUMBER", 0}};
-    job.stringQuote = "\"";
     QFile old(folder + "/monthly.imp");
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    const std::string bytes = OldArchiveWriter::archive(job, true);
-    old.write(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    old.write(oldSavedJob(csv));
     old.close();
     QFile oldExport(folder + "/weekly.exp");
     ASSERT_TRUE(oldExport.open(QIODevice::WriteOnly));
@@ -1524,6 +1644,64 @@ TEST_F(ImportWizardInProgram, AnOldSavedJobThatCannotBeConvertedIsToldOnTheMainW
     refresh();
     QCoreApplication::processEvents();
     EXPECT_TRUE(told().isEmpty()) << "told once";
+}
+
+// An old saved job whose conversion cannot write beside it says why on the main window's sheet, naming
+// the file: a folder that takes no change keeps the old file whole under its own name; a profile file
+// that cannot be saved leaves the old file moved aside, whole.
+TEST_F(ImportWizardInProgram, AnOldSavedJobWhoseConversionCannotWriteSaysWhyOnTheMainWindow)
+{
+    const QString csv = write("six.csv", kSixRows);
+    const QString folder = saveFolder + "/DEMO";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QByteArray bytes = oldSavedJob(csv);
+    // A name the old file's ".old" fits, where the profile file's temporary file is too long a name.
+    const QString longName = QString(240, 'm');
+    const struct
+    {
+        const char *name;
+        QString file;
+        bool readOnlyFolder;
+        QString reason;
+        QString keptAs;
+    } cases[] = {
+        {"a folder that takes no change", "monthly", true,
+         "error: old profile cannot be renamed to `" + folder +
+             "/monthly.imp.old': " + QString::fromLocal8Bit(std::strerror(EACCES)),
+         folder + "/monthly.imp"},
+        {"a profile file that cannot be saved", longName, false,
+         "error: new profile cannot be saved: " + folder + "/" + longName + ".kopi: cannot create a file",
+         folder + "/" + longName + ".imp.old"},
+    };
+    SelectDemoSchema(main.get(), 1);
+    const auto told = [&] { return main->window()->findChildren<QMessageBox *>("oldProfilesNotConverted"); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + "/" + name);
+        const QString old = folder + "/" + c.file + ".imp";
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        {
+            UnwritableFolder unwritable(c.readOnlyFolder ? folder : QString());
+            main->PerformNamedAction("RefreshTableAndDiagramView:", nullptr);
+            ASSERT_TRUE(RunEventsUntil([&] { return !told().isEmpty(); }, 10000));
+        }
+        ASSERT_EQ(told().size(), 1);
+        QMessageBox *box = told().first();
+        const QString text = box->informativeText();
+        EXPECT_TRUE(text.contains("log: profile path `" + old + "'")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        QFile kept(c.keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes) << "the old file whole";
+        EXPECT_EQ(QFileInfo::exists(old), c.readOnlyFolder);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(told().isEmpty());
+    }
 }
 
 // The first save of a new profile killed part-way leaves its temporary file, and the profile's name is
@@ -2133,6 +2311,45 @@ TEST_F(ImportWizardInProgram, AJsonFileThatCannotBeReadIsToldOnceOnTheValuePage)
             EXPECT_EQ(page(wizard), "step5") << later.boxes.join("\n").toStdString();
             EXPECT_EQ(later.boxes, QStringList());
         }
+        delete wizard;
+    }
+}
+
+// An XML file that breaks before its first field: Next on the value page tells the parser's reason and
+// where in the file it is, in one box over the wizard, and stays there. A fault after it is the run's to
+// tell, after the records before it.
+TEST_F(ImportWizardInProgram, AnXmlFileThatCannotBeReadIsToldOnceOnTheValuePage)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *name;
+        QByteArray document;
+        QString where; // the line and text the box names
+    } cases[] = {
+        {"no XML at all", "ID,NAME\n1,a\n", "Line 1 near 'ID,NAME'"},
+        {"cut short before its first field", "<rows>\n<row>\n<I", "Line 3"},
+        {"a mismatched end tag before its first field", "<rows>\n<row></rows>\n<row><ID>1</ID></row>\n",
+         "Opening and ending tag mismatch: row line 2 and rows\nLine 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(walkToTheValuePage(wizard, kImportXML, write("unread.xml", c.document)));
+        {
+            BoxesShown shown("import-wizard-xml-unread");
+            click(wizard, "btnNext");
+            EXPECT_TRUE(RunEventsUntil([&] { return !shown.boxes.isEmpty(); }, 20000)) << "the failure told";
+            // A second box would come within it.
+            RunEventsUntil([&] { return shown.boxes.size() > 1; }, 300);
+            ASSERT_EQ(shown.boxes.size(), 1) << shown.boxes.join("\n").toStdString();
+            EXPECT_EQ(shown.titles.first(), "Parse XML Error");
+            EXPECT_TRUE(shown.boxes.first().startsWith("ImportWizard: Failed to parse the XML file.\nError:"))
+                << shown.boxes.first().toStdString();
+            EXPECT_TRUE(shown.boxes.first().contains(c.where)) << shown.boxes.first().toStdString();
+        }
+        EXPECT_EQ(page(wizard), "step4") << "nothing to map";
         delete wizard;
     }
 }
