@@ -4,8 +4,6 @@
 
 #include "TableWindowFixture.h"
 
-#include "ui/tabs/TabControlEnclosingWindow.h"
-
 #include <QClipboard>
 #include <QPlainTextEdit>
 
@@ -51,11 +49,13 @@ protected:
                 return box;
         return nullptr;
     }
-    // The text of the status bar below the window's tabs.
+    // The status text the window's tab hands to the status bar.
     static QString statusBarText(TableView *window)
     {
-        auto *enclosing = qobject_cast<TabControlEnclosingWindow *>(window->window());
-        return enclosing && enclosing->tabStatusBar() ? enclosing->tabStatusBar()->text() : QString("<none>");
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (item->identifier() == window)
+                return item->statusString();
+        return QString("<no tab>");
     }
 };
 
@@ -130,6 +130,76 @@ TEST_F(TableWindowEditing, SetNullInTheFormLeavesTheMarkSelectedForTyping)
         const char *column = c.field == 3 ? "NOTE" : "NAME";
         EXPECT_EQ(queryAsScott(QString("SELECT NVL(%1, '<null>') FROM PEOPLE WHERE ID = 2").arg(column)),
                   c.onServer);
+        closeWindow(window);
+    }
+}
+
+// The status bar tells the record the grid is on once a new record is cancelled (in the grid and in the
+// form) or saved, and once a pasted batch is saved, with the rows the grid then holds. A batch the
+// server refuses keeps none of its rows there (one transaction, though the connection commits each
+// statement), and its Cancel tells the rows of the page again.
+TEST_F(TableWindowEditing, TheStatusBarTellsTheRecordAfterACancelOrASave)
+{
+    enum class Step { AddAndCancel, AddAndSave, PasteAndSave };
+    const struct
+    {
+        const char *what;
+        Step step;
+        bool form;
+        const char *pasted; // the rows pasted with no row selected
+        const char *status; // afterwards
+        const char *rowsOnServer;
+    } cases[] = {
+        {"a new record cancelled", Step::AddAndCancel, false, nullptr, "10 records in page 1", "25"},
+        {"a new record cancelled in the form", Step::AddAndCancel, true, nullptr, "Record 1 of 10 in page 1",
+         "25"},
+        {"a new record saved", Step::AddAndSave, false, nullptr, "Record 11 of 11 in page 1", "26"},
+        {"a pasted batch saved", Step::PasteAndSave, false, "91\tN91\n92\tN92\n", "12 records in page 1",
+         "27"},
+        {"a pasted batch refused, then cancelled", Step::PasteAndSave, false, "93\tN93\n94\tFAR TOO LONG\n",
+         "10 records in page 1", "25"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runAsScott({"DELETE FROM EMP WHERE EMPNO > 90"});
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        if (c.form) {
+            QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
+            ASSERT_FALSE(grid->isGridView());
+        }
+        ASSERT_EQ(statusBarText(window).toStdString(),
+                  c.form ? "Record 1 of 10 in page 1" : "10 records in page 1");
+        if (c.step == Step::AddAndCancel) {
+            ASSERT_TRUE(choose(window, "AddRowButton:"));
+            ASSERT_EQ(grid->state(), kGridInsert);
+            EXPECT_EQ(statusBarText(window).toStdString(), "New record");
+            ASSERT_TRUE(choose(window, "CancelButton:"));
+        } else if (c.step == Step::AddAndSave) {
+            ASSERT_TRUE(choose(window, "AddRowButton:"));
+            QLineEdit *editor = clickAndTypeIntoCell(grid, 10, 0, "95");
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_Tab);
+            ASSERT_TRUE(applyAndWait(window));
+        } else {
+            QTableView *view = grid->dbgrid();
+            view->setFocus();
+            view->clearSelection();
+            QApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(grid->state(), kGridBatchEdit);
+            if (!applyAndWait(window)) {
+                QMessageBox *error = messageHolding("ORA-12899");
+                ASSERT_TRUE(error) << "the refusal is told";
+                QTest::keyClick(error, Qt::Key_Return);
+                ASSERT_TRUE(choose(window, "CancelButton:"));
+            }
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_EQ(statusBarText(window).toStdString(), c.status);
+        EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM EMP"), c.rowsOnServer);
         closeWindow(window);
     }
 }
