@@ -203,3 +203,67 @@ TEST_F(TableWindowEditing, TheStatusBarTellsTheRecordAfterACancelOrASave)
         closeWindow(window);
     }
 }
+
+// A text pasted over a row whose cell is current goes into that cell and the columns after it, the
+// cells before it kept; a value the server refuses saves nothing of the row.
+TEST_F(TableWindowEditing, TextPastedOverARowStartsAtItsCurrentCell)
+{
+    const struct
+    {
+        const char *what;
+        int column; // the current cell's, in row 2
+        const char *pasted;
+        const char *shown; // row 2 in the grid after the paste
+        bool refused;
+        const char *onServer; // ID, NAME, CITY and NOTE of row 2 afterwards
+    } cases[] = {
+        {"one value", 1, "ZED", "2|ZED|RIGA|second", false, "2 ZED RIGA second"},
+        {"a row of two values", 1, "ZED\tPARIS", "2|ZED|PARIS|second", false, "2 ZED PARIS second"},
+        {"more values than columns left", 2, "PARIS\tnew note\tleft over", "2|BOB|PARIS|new note", false,
+         "2 BOB PARIS new note"},
+        {"a value too long for its column", 1, "FAR TOO LONG\tPARIS", "2|FAR TOO LONG|PARIS|second", true,
+         "2 BOB RIGA second"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runAsScott({"UPDATE PEOPLE SET NAME = 'BOB', CITY = 'RIGA', NOTE = 'second' WHERE ID = 2"});
+        TableView *window = openByDoubleClick("PEOPLE");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        // A click opens the cell, Return closes it: the row stays selected on that cell.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->tableModel()->index(1, c.column)).center());
+        QWidget *editor = view->indexWidget(view->currentIndex());
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_FALSE(view->indexWidget(view->currentIndex()));
+        ASSERT_EQ(view->currentIndex(), grid->tableModel()->index(1, c.column));
+
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        QMessageBox *ask = waitForBoxNamed("pasteOverwriteAlert");
+        ASSERT_TRUE(ask) << "pasting over the selected row asks first";
+        QTest::keyClick(ask, Qt::Key_Return);
+        ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000));
+        QStringList shown;
+        for (int column = 0; column < 4; ++column)
+            shown << grid->tableModel()->index(1, column).data().toString();
+        EXPECT_EQ(shown.join('|').toStdString(), c.shown);
+
+        const bool saved = applyAndWait(window);
+        EXPECT_EQ(saved, !c.refused);
+        if (!saved) {
+            QMessageBox *error = messageHolding(c.refused ? "ORA-12899" : "ORA-");
+            EXPECT_TRUE(error) << "the refusal is told";
+            if (error)
+                QTest::keyClick(error, Qt::Key_Return);
+            ASSERT_TRUE(choose(window, "CancelButton:"));
+            EXPECT_EQ(grid->tableModel()->index(1, 1).data().toString(), "BOB") << "the old value is back";
+        }
+        EXPECT_EQ(
+            queryAsScott("SELECT ID || ' ' || NAME || ' ' || CITY || ' ' || NOTE FROM PEOPLE WHERE ID = 2"),
+            c.onServer);
+        closeWindow(window);
+    }
+}
