@@ -49,6 +49,15 @@ protected:
                 return box;
         return nullptr;
     }
+    // A refused save: the message box holding that error is dismissed and the change cancelled. False
+    // when no such box shows.
+    static bool dismissRefusalAndCancel(TableView *window, const QString &error)
+    {
+        QMessageBox *box = messageHolding(error);
+        if (box)
+            QTest::keyClick(box, Qt::Key_Return);
+        return choose(window, "CancelButton:") && box;
+    }
     // The status text the window's tab hands to the status bar.
     static QString statusBarText(TableView *window)
     {
@@ -119,11 +128,8 @@ TEST_F(TableWindowEditing, SetNullInTheFormLeavesTheMarkSelectedForTyping)
         const bool saved = applyAndWait(window);
         EXPECT_EQ(saved, !c.refused);
         if (!saved) {
-            QMessageBox *error = messageHolding(c.refused ? "ORA-12899" : "ORA-");
-            EXPECT_TRUE(error) << "the refusal is told";
-            if (error)
-                QTest::keyClick(error, Qt::Key_Return);
-            choose(window, "CancelButton:");
+            EXPECT_TRUE(dismissRefusalAndCancel(window, c.refused ? "ORA-12899" : "ORA-"))
+                << "the refusal is told";
         }
         if (grid->editMode() == 1) // the table's next window opens without primitive values
             choose(window, "Raw:");
@@ -190,10 +196,7 @@ TEST_F(TableWindowEditing, TheStatusBarTellsTheRecordAfterACancelOrASave)
             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
             ASSERT_EQ(grid->state(), kGridBatchEdit);
             if (!applyAndWait(window)) {
-                QMessageBox *error = messageHolding("ORA-12899");
-                ASSERT_TRUE(error) << "the refusal is told";
-                QTest::keyClick(error, Qt::Key_Return);
-                ASSERT_TRUE(choose(window, "CancelButton:"));
+                ASSERT_TRUE(dismissRefusalAndCancel(window, "ORA-12899")) << "the refusal is told";
             }
         }
         QApplication::processEvents();
@@ -254,11 +257,8 @@ TEST_F(TableWindowEditing, TextPastedOverARowStartsAtItsCurrentCell)
         const bool saved = applyAndWait(window);
         EXPECT_EQ(saved, !c.refused);
         if (!saved) {
-            QMessageBox *error = messageHolding(c.refused ? "ORA-12899" : "ORA-");
-            EXPECT_TRUE(error) << "the refusal is told";
-            if (error)
-                QTest::keyClick(error, Qt::Key_Return);
-            ASSERT_TRUE(choose(window, "CancelButton:"));
+            EXPECT_TRUE(dismissRefusalAndCancel(window, c.refused ? "ORA-12899" : "ORA-"))
+                << "the refusal is told";
             EXPECT_EQ(grid->tableModel()->index(1, 1).data().toString(), "BOB") << "the old value is back";
         }
         EXPECT_EQ(
