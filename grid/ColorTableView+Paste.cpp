@@ -184,10 +184,17 @@ void ColorTableView::pasteRecords(const QList<QVariantList> &records, bool fromR
     }
 
     // Columns are matched by their field, never by the header text; the hidden columns never take part.
+    // Text pasted over a row goes into its current cell and on across: the values were not copied
+    // from whole records, whose first value is the first column's.
     QList<int> columns = selectedTableColumns();
-    if (columns.isEmpty())
-        for (int visual = 0; visual < horizontalHeader()->count(); ++visual)
+    if (columns.isEmpty()) {
+        const QModelIndex current = currentIndex();
+        const int from = !fromRecordData && current.isValid() && targets.contains(current.row())
+                             ? horizontalHeader()->visualIndex(current.column())
+                             : 0;
+        for (int visual = std::max(from, 0); visual < horizontalHeader()->count(); ++visual)
             columns.append(horizontalHeader()->logicalIndex(visual));
+    }
     if (m_iLimitNumFields >= 1 && columns.size() > m_iLimitNumFields)
         columns = columns.mid(0, m_iLimitNumFields);
     QList<PasteColumn> pasteColumns;

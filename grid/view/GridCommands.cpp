@@ -84,9 +84,21 @@ void setCommandValue(GridCommandsHost &grid, const QVariant &value, const QStrin
         grid.UpdateState(kGridEdit);
     grid.NotifyEditorToChangeWithData(value);
     grid.setEditingCellDirty(false);
+    // The form is refilled first: filling shows NULL as a mark behind an empty field, and the value
+    // shown selected must be the last word, so that typing replaces it.
+    if (control)
+        grid.updateForm();
     QWidget *editor =
         control ? control
                 : (grid.dbgrid() ? grid.dbgrid()->indexWidget(grid.dbgrid()->currentIndex()) : nullptr);
+    // A combo box and a text view hand every change of their text to the row: the text shown here is
+    // no typed value. A line edit hands over only what was typed.
+    const bool handsOverEveryChange = qobject_cast<QComboBox *>(editor) ||
+                                      qobject_cast<QPlainTextEdit *>(editor) ||
+                                      qobject_cast<QTextEdit *>(editor);
+    const QSignalBlocker quiet(handsOverEveryChange ? editor : nullptr);
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        editor = combo->lineEdit();
     if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(shown);
         line->selectAll();
@@ -97,8 +109,6 @@ void setCommandValue(GridCommandsHost &grid, const QVariant &value, const QStrin
         rich->setPlainText(shown);
         rich->selectAll();
     }
-    if (control)
-        grid.updateForm();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridFinder.h"
 #include "grid/view/GridKeptRows.h"
+#include "grid/view/GridPager.h"
 #include "grid/view/GridReadBack.h"
 
 #include "access/PartialText.h"
@@ -563,6 +564,8 @@ void GridSaver::continueWhereClicked()
         m_view.dbgrid()->clearSelection();
     }
     m_view.keptRows().lastClickedRow = -1;
+    // The saved row may be the one still selected, a new row among them: no selection change tells it.
+    m_view.pager().RefreshPageTextField();
 }
 
 void GridSaver::Post()
@@ -674,6 +677,8 @@ void GridSaver::Cancel()
     }
     m_view.makeGridFirstResponder();
     m_saving.isCancel = false;
+    // A new row taken away while selected goes with no selection change.
+    m_view.pager().RefreshPageTextField();
 }
 
 void GridSaver::setBeginTransaction()

@@ -19,6 +19,7 @@
 class CustomTableView;
 class GridCallbackView;
 class GridFinder;
+class GridPager;
 class QObject;
 class QWidget;
 class RunningJob;
@@ -85,6 +86,8 @@ public:
     virtual void NotifyEditorToCancelEditing() = 0;
     // The find that waits for a save, and the matches a cancel gives back.
     virtual GridFinder &finder() = 0;
+    // The status text, which names the record the grid is on once a save or a cancel is over.
+    virtual GridPager &pager() = 0;
 
 protected:
     ~GridSaverHost() = default;
