@@ -236,7 +236,13 @@ TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
         QTest::mouseMove(handle, at((from + c.to) / 2));
         QTest::mouseMove(handle, at(c.to));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at(c.to));
-        QCoreApplication::processEvents();
+        // On a busy machine the pane's layout may come a few events after the release.
+        RunEventsUntil(
+            [&] {
+                const int pane = split->sizes().value(1);
+                return std::abs(pane - c.pane) <= c.slack && split->widget(1)->height() == pane;
+            },
+            2000);
         EXPECT_NEAR(split->sizes().value(1), c.pane, c.slack);
         EXPECT_GE(split->sizes().value(1), kEditorPaneMinHeight);
         EXPECT_EQ(split->widget(1)->height(), split->sizes().value(1));
