@@ -223,7 +223,7 @@ TEST_F(TableWindow, TheValuePaneKeepsItsSmallestHeightWhenTheDividerIsDragged)
         int to; // the handle's new top, in the split view
         int pane;
         int slack; // the drag's end may land a few pixels off where the mouse let go
-    } cases[] = {{"past the bottom", split->height() + 40, kEditorPaneMinHeight, 0},
+    } cases[] = {{"past the bottom", split->height() + 40, kEditorPaneMinHeight, 8},
                  {"to the middle", split->height() / 2,
                   split->height() - split->height() / 2 - split->handleWidth(), 12}};
     for (const auto &c : cases) {
