@@ -91,6 +91,7 @@ private:
         standin::Rewritten rewritten;
         sqlite3_stmt *prepared = nullptr;
         bool triggers = false;
+        standin::DmlTarget target;
     };
 
     struct StoredFunction
@@ -263,6 +264,9 @@ private:
     int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
                    const std::vector<Value> &binds, OraError &err, Value *returned = nullptr);
     std::vector<std::string> tableColumnNames(const std::string &owner, const std::string &table);
+    int64_t runKeyChecked(const standin::DmlTarget &target, bool rowTriggers,
+                          const std::function<int64_t()> &change, OraError &err);
+    std::vector<std::string> keyColumnsTakingNull(const standin::DmlTarget &target);
 
     // Triggers: table, INSTEAD OF and system event triggers (SessionTriggers.cpp).
     OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before);
@@ -426,6 +430,7 @@ private:
     standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
     standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
     standin::KeptViewTexts m_viewTexts;
+    std::map<std::string, std::vector<std::string>> m_keysTakingNull; // by the table's CREATE text
     standin::LastAnswer<TextInSchema, standin::DdlEvent> m_lastDdlEvent;
     standin::LastAnswer<TextInSchema, std::pair<standin::DmlTarget, bool>> m_lastDmlTarget; // single row
     // The last text given to installStoredFunctions (with schema and dictionary stamp) and its rewrite.

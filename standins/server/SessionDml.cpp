@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -138,7 +140,7 @@ int64_t Session::runChange(const std::string &sql, const std::vector<Value> &bin
     }
     if (rc != SQLITE_DONE) {
         err = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY ? foreignKeyError(st)
-                                                                             : mapSqliteError(m_db, rc);
+                                                                             : stepError(m_db, rc, st);
         sqlite3_finalize(st);
         return -1;
     }
@@ -335,17 +337,12 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
                 return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err, returned);
         }
     }
-    // SQLite names one NOT NULL failure for both; the server tells an UPDATE's apart (ORA-01407).
-    const auto change = [&] {
-        const int64_t rows = runChange(sqliteSql, binds, err, returned);
-        const size_t open = err.text.find('('), close = err.text.rfind(')');
-        if (rows < 0 && err.code == 1400 && firing.target.kind == standin::DmlTarget::Update &&
-            open != std::string::npos && close > open)
-            err = oraError(1407, {err.text.substr(open + 1, close - open - 1)});
-        return rows;
+    const auto change = [&](bool rowTriggers) {
+        return runKeyChecked(
+            firing.target, rowTriggers, [&] { return runChange(sqliteSql, binds, err, returned); }, err);
     };
     if (firing.triggers.empty())
-        return change();
+        return change(false);
     firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
     plsql::TriggerRow statementRow = eventRow(firing.target);
     if (!fireTriggers(firing, true, false, statementRow, err))
@@ -357,13 +354,76 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
     if (rowTriggers && !installRowTrigger(firing, err))
         return -1;
     m_firing = &firing;
-    const int64_t rows = change();
+    const int64_t rows = change(rowTriggers);
     m_firing = firing.outer;
     if (rowTriggers)
         execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
     if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
         return -1;
     return rows;
+}
+
+// SQLite lets a primary key column that is not declared NOT NULL take NULL, which the server refuses.
+// A change of such a table is looked at once it has run, its row triggers included (a BEFORE trigger
+// may fill the key): a NULL key in a row it wrote undoes it with ORA-01400, or ORA-01407 for an UPDATE.
+// An INSERT's rows are those past every rowid the table held; an UPDATE is looked at when it may have
+// set a key column.
+int64_t Session::runKeyChecked(const standin::DmlTarget &target, bool rowTriggers,
+                               const std::function<int64_t()> &change, OraError &err)
+{
+    const bool update = target.kind == standin::DmlTarget::Update;
+    const std::vector<std::string> key = target.kind == standin::DmlTarget::Insert || update
+                                             ? keyColumnsTakingNull(target)
+                                             : std::vector<std::string>{};
+    const bool setsKey =
+        !update || rowTriggers ||
+        std::any_of(target.setColumns.begin(), target.setColumns.end(),
+                    [&](const std::string &c) { return std::find(key.begin(), key.end(), c) != key.end(); });
+    if (key.empty() || !setsKey)
+        return change();
+    // Unqualified, the session's own table is its temporary rows first, as the change found it.
+    const std::string table =
+        (target.owner == m_schema ? std::string() : standin::quotedIdentifier(target.owner) + ".") +
+        standin::quotedIdentifier(target.table);
+    std::string anyNull, firstNull;
+    for (const std::string &column : key) {
+        anyNull += (anyNull.empty() ? "" : " OR ") + standin::quotedIdentifier(column) + " IS NULL";
+        firstNull +=
+            " WHEN " + standin::quotedIdentifier(column) + " IS NULL THEN " + standin::stringLiteral(column);
+    }
+    std::string where = "(" + anyNull + ")";
+    if (!update)
+        where = "rowid > " +
+                std::to_string(std::atoll(firstText(m_db, "SELECT max(rowid) FROM " + table).c_str())) +
+                " AND " + where;
+    execSimple(m_db, "SAVEPOINT korvane_key_check");
+    int64_t rows = change();
+    if (rows >= 0) {
+        const std::string column = firstText(m_db, "SELECT CASE" + firstNull + " END FROM " + table +
+                                                       " WHERE " + where + " LIMIT 1");
+        if (!column.empty()) {
+            err = nullColumnError(update, target.owner, target.table, column);
+            rows = -1;
+        }
+    }
+    if (rows < 0)
+        execSimple(m_db, "ROLLBACK TO korvane_key_check");
+    execSimple(m_db, "RELEASE korvane_key_check");
+    return rows;
+}
+
+// The key columns of the target's table that SQLite lets take NULL (TableDefinition.h), kept by the
+// table's text.
+std::vector<std::string> Session::keyColumnsTakingNull(const standin::DmlTarget &target)
+{
+    const std::optional<std::string> text =
+        m_viewTexts.find(m_db, aliasOf(target.owner), target.table, "table");
+    if (!text)
+        return {};
+    auto kept = m_keysTakingNull.find(*text);
+    if (kept == m_keysTakingNull.end())
+        kept = m_keysTakingNull.emplace(*text, standin::keyColumnsTakingNull(*text)).first;
+    return kept->second;
 }
 
 std::vector<std::string> Session::tableColumnNames(const std::string &owner, const std::string &table)

@@ -14,6 +14,15 @@
 
 namespace standin::server {
 OraError mapSqliteError(sqlite3 *db, int rc);
+// The first column of the first row of a query as text (bound to its ?1, if it has one); empty when
+// none.
+std::string firstText(sqlite3 *db, const std::string &sql, const std::string &bound = {});
+// A failed step of st: as mapSqliteError maps it, but a NULL into a column that takes none is the
+// statement's, an UPDATE's answering ORA-01407.
+OraError stepError(sqlite3 *db, int rc, sqlite3_stmt *st);
+// ORA-01400, or ORA-01407 for an UPDATE, naming the column as the server does: ("OWNER"."TABLE"."COLUMN").
+OraError nullColumnError(bool update, const std::string &owner, const std::string &table,
+                         const std::string &column);
 std::string describedName(sqlite3 *db, sqlite3_stmt *st, int i, const std::vector<standin::Token> &tokens,
                           std::map<std::string, std::vector<std::string>> &declared);
 Column describeColumn(const std::string &name, const char *decl, const Value *first);

@@ -1248,6 +1248,29 @@ std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items)
     return shapes;
 }
 
+std::vector<std::string> keyColumnsTakingNull(const std::string &storedCreate)
+{
+    Definition definition;
+    std::vector<std::string> key, columns;
+    if (!parseDefinition(storedCreate, &definition))
+        return columns;
+    definition.hasConstraint([&key](const Constraint &c) {
+        if (c.kind == "PRIMARY")
+            key = c.columns;
+        return c.kind == "PRIMARY";
+    });
+    for (const Item &item : definition.items) {
+        if (isConstraintItem(item))
+            continue;
+        const ColumnDefinition c = columnOf(item);
+        const bool notNull = std::any_of(c.clauses.begin(), c.clauses.end(),
+                                         [](const Item &clause) { return clauseKind(clause) == "NOT"; });
+        if (!notNull && std::find(key.begin(), key.end(), identifierName(c.name)) != key.end())
+            columns.push_back(identifierName(c.name));
+    }
+    return columns;
+}
+
 std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate)
 {
     Definition definition;
