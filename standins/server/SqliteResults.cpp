@@ -142,6 +142,9 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
         return nullColumnFailure(db, nullptr);
+    // A CREATE's column list, or a column renamed onto another (the stand-in's names ignore case).
+    if (msg.find("duplicate column name: ") != std::string::npos)
+        return oraError(957);
     // The second: a table renamed onto a name in use (the stand-in's names ignore case).
     if (msg.find("already exists") != std::string::npos ||
         msg.rfind("there is already another table or index with this name: ", 0) == 0)

@@ -961,6 +961,7 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
+    std::set<std::string> addedColumns;
     // ENABLE | DISABLE [VALIDATE | NOVALIDATE] CONSTRAINT name: the constraint of the list stays,
     // enforced or not; enabled without validation, the rows it holds are not checked.
     const bool stated =
@@ -1063,6 +1064,12 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
             for (const Item &item : items) {
                 if (error.code)
                     break;
+                // A column the statement adds twice is a duplicate of its own list, not of the table.
+                if (clause == "ADD" && !isConstraintItem(item) &&
+                    !addedColumns.insert(columnName(item)).second) {
+                    error = oraError(957);
+                    break;
+                }
                 error = clause == "ADD" ? addItem(&d, item) : modifyColumn(&d, item);
                 if (ValidatedConstraint added;
                     !error.code && clause == "ADD" && validatedConstraint(item, &added))
