@@ -252,9 +252,11 @@ private:
     plsql::SqlResult runMerge(const standin::MergePlan &plan, const std::vector<plsql::Value> &binds);
     int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
                       Value *returned = nullptr);
+    OraError changeError(int rc, sqlite3_stmt *st);
+    OraError uniqueKeyError(sqlite3_stmt *st);
     OraError foreignKeyError(sqlite3_stmt *st);
-    std::string foreignKeyName(const std::string &owner, const std::string &table,
-                               const std::vector<std::string> &columns);
+    std::string keyName(const std::string &owner, const std::string &table,
+                        const std::vector<std::string> &columns, const char *types);
     std::string catalogOf(const std::string &owner) const;
     bool viewCreateText(const std::string &owner, const std::string &name, std::string *text);
     std::string withViewRowids(const std::string &query, const std::pair<std::string, std::string> &source);

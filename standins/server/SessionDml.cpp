@@ -139,8 +139,7 @@ int64_t Session::runChange(const std::string &sql, const std::vector<Value> &bin
             *returned = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     }
     if (rc != SQLITE_DONE) {
-        err = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY ? foreignKeyError(st)
-                                                                             : stepError(m_db, rc, st);
+        err = changeError(rc, st);
         sqlite3_finalize(st);
         return -1;
     }
@@ -150,6 +149,49 @@ int64_t Session::runChange(const std::string &sql, const std::vector<Value> &bin
     return changed;
 }
 
+// A failed step of a change as the server answers it: a key it broke is named as the dictionary
+// names it.
+OraError Session::changeError(int rc, sqlite3_stmt *st)
+{
+    switch (sqlite3_extended_errcode(m_db)) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return foreignKeyError(st);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return uniqueKeyError(st);
+    default:
+        return stepError(m_db, rc, st);
+    }
+}
+
+// ORA-00001 naming the primary or unique key, else the unique index, on the columns SQLite names
+// ("UNIQUE constraint failed: T.A, T.B"); an index on expressions SQLite names itself ("index 'X'").
+OraError Session::uniqueKeyError(sqlite3_stmt *st)
+{
+    const std::string failed = sqlite3_errmsg(m_db);
+    std::string listed = failed.substr(std::min(failed.size(), failed.find(": ") + 2));
+    if (listed.rfind("index '", 0) == 0 && listed.size() > 8) {
+        const std::string index = listed.substr(7, listed.size() - 8);
+        return oraError(1, {failedTable(m_db, st, "").owner + "." + index});
+    }
+    std::string table;
+    std::vector<std::string> stored;
+    for (size_t from = 0; from < listed.size();) {
+        const size_t comma = std::min(listed.find(", ", from), listed.size());
+        const std::string named = listed.substr(from, comma - from);
+        const size_t dot = named.rfind('.');
+        table = named.substr(0, dot == std::string::npos ? 0 : dot);
+        stored.push_back(named.substr(dot == std::string::npos ? 0 : dot + 1));
+        from = comma + 2;
+    }
+    const FailedTable found = failedTable(m_db, st, table);
+    std::vector<std::string> columns;
+    for (const std::string &column : stored)
+        columns.push_back(found.column(column));
+    const std::string name = keyName(found.owner, found.name, columns, "PU");
+    return oraError(1, {found.owner + "." + (name.empty() ? "SYS_C" : name)});
+}
+
 // The server's error for the foreign key the failed statement broke, named as the dictionary names it.
 OraError Session::foreignKeyError(sqlite3_stmt *st)
 {
@@ -157,13 +199,14 @@ OraError Session::foreignKeyError(sqlite3_stmt *st)
     const bool deletes = text && upper(std::string(text).substr(0, 6)) == "DELETE";
     const standin::ForeignKeyBreach breach = standin::findForeignKeyBreach(m_db, st, deletes);
     const std::string owner = breach.database == "main" ? m_schema : breach.database;
-    const std::string name = breach.found ? foreignKeyName(owner, breach.table, breach.columns) : "";
+    const std::string name = breach.found ? keyName(owner, breach.table, breach.columns, "R") : "";
     return oraError(breach.parentMissing ? 2291 : 2292, {owner + "." + (name.empty() ? "SYS_C" : name)});
 }
 
-// The name of the enabled foreign key of a table on the columns given.
-std::string Session::foreignKeyName(const std::string &owner, const std::string &table,
-                                    const std::vector<std::string> &columns)
+// The name of the enabled constraint of a table on the columns given, of one of the types given
+// ("R"; "PU"), else (for "PU") of its unique index on them.
+std::string Session::keyName(const std::string &owner, const std::string &table,
+                             const std::vector<std::string> &columns, const char *types)
 {
     OraError err;
     if (!refreshIndexDictionary("", err))
@@ -174,16 +217,22 @@ std::string Session::foreignKeyName(const std::string &owner, const std::string 
         list += (list.empty() ? "" : ",") + column;
     sqlite3_stmt *st = nullptr;
     std::string name;
-    if (sqlite3_prepare_v2(g_sys,
-                           "SELECT C.CONSTRAINT_NAME FROM DBA_CONSTRAINTS C WHERE C.OWNER = ?1 AND "
-                           "C.TABLE_NAME = ?2 AND C.CONSTRAINT_TYPE = 'R' AND C.STATUS = 'ENABLED' AND "
-                           "(SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT COLUMN_NAME FROM "
-                           "DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
-                           "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3)",
-                           -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            g_sys,
+            "SELECT NAME FROM (SELECT C.CONSTRAINT_NAME AS NAME, 0 AS RANK FROM DBA_CONSTRAINTS C "
+            "WHERE C.OWNER = ?1 AND C.TABLE_NAME = ?2 AND instr(?4, C.CONSTRAINT_TYPE) > 0 AND "
+            "C.STATUS = 'ENABLED' AND (SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT "
+            "COLUMN_NAME FROM DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
+            "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3) UNION ALL SELECT I.INDEX_NAME, 1 "
+            "FROM DBA_INDEXES I WHERE ?4 <> 'R' AND I.TABLE_OWNER = ?1 AND I.TABLE_NAME = ?2 AND "
+            "I.UNIQUENESS = 'UNIQUE' AND (SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT "
+            "COLUMN_NAME FROM DBA_IND_COLUMNS K WHERE K.INDEX_OWNER = I.OWNER AND K.INDEX_NAME = "
+            "I.INDEX_NAME ORDER BY COLUMN_POSITION)) = upper(?3)) ORDER BY RANK LIMIT 1",
+            -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, list.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, types, -1, SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
     }

@@ -265,7 +265,7 @@ plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<
                 result.rows.push_back(std::move(row));
             }
             if (rc != SQLITE_DONE) {
-                err = stepError(m_db, rc, st);
+                err = changeError(rc, st);
                 return -1;
             }
             return r.query ? 0 : sqlite3_changes(m_db);

@@ -61,41 +61,55 @@ std::string databaseHolding(sqlite3 *db, const std::string &table)
     return "main";
 }
 
-// A NOT NULL failure ("NOT NULL constraint failed: T.C") as the server names it: the table of the
-// statement that failed when it is known (st), else the one SQLite finds by the name; the table and
-// column as the dictionary names them (written in quotes: as written; else in capitals).
+// A NOT NULL failure ("NOT NULL constraint failed: T.C") as the server names it.
 OraError nullColumnFailure(sqlite3 *db, sqlite3_stmt *st)
 {
     const std::string failed = sqlite3_errmsg(db);
     const std::string named = failed.substr(failed.find(": ") + 2);
     const size_t dot = named.rfind('.');
-    const std::string table = dot == std::string::npos ? std::string() : named.substr(0, dot);
-    const std::string column = named.substr(dot == std::string::npos ? 0 : dot + 1);
+    const FailedTable table =
+        failedTable(db, st, dot == std::string::npos ? std::string() : named.substr(0, dot));
+    const std::string column = table.column(named.substr(dot == std::string::npos ? 0 : dot + 1));
+    return nullColumnError(dmlTarget(st && sqlite3_sql(st) ? sqlite3_sql(st) : "", "").kind ==
+                               DmlTarget::Update,
+                           table.owner, table.name, column);
+}
+
+} // namespace
+
+FailedTable failedTable(sqlite3 *db, sqlite3_stmt *st, const std::string &table)
+{
     const DmlTarget target = dmlTarget(st && sqlite3_sql(st) ? sqlite3_sql(st) : "", "");
     std::string database = target.owner;
     if (database.empty() || upper(target.table) != upper(table))
         database = databaseHolding(db, table);
     const bool own = upper(database) == "MAIN" || upper(database) == "TEMP";
+    FailedTable found;
+    // main is the schema of its file (schemaPath); an attached schema goes by its name.
+    const char *file = sqlite3_db_filename(db, "main");
+    found.owner = own ? schemaOfPath(file ? file : "") : database;
+    found.name = upper(table);
     const std::string create =
         firstText(db,
                   "SELECT sql FROM " + (own ? std::string("main") : quotedIdentifier(database)) +
                       ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
                   table);
-    std::string tableName = upper(table), columnName = upper(column);
     const std::vector<Token> t = tokenize(create);
     const std::vector<size_t> s = solid(t);
-    if (s.size() > 2 && isName(t[s[2]]))
-        tableName = identifierName(t[s[2]]);
-    for (const std::string &declared : declaredColumnNames(create))
-        if (upper(declared) == upper(column))
-            columnName = declared;
-    // main is the schema of its file (schemaPath); an attached schema goes by its name.
-    const char *file = sqlite3_db_filename(db, "main");
-    const std::string owner = own ? schemaOfPath(file ? file : "") : database;
-    return nullColumnError(target.kind == DmlTarget::Update, owner, tableName, columnName);
+    const size_t at = s.size() > 4 && t[s[3]].text == "." ? 4 : 2;
+    if (at < s.size() && isName(t[s[at]]))
+        found.name = identifierName(t[s[at]]);
+    found.columns = declaredColumnNames(create);
+    return found;
 }
 
-} // namespace
+std::string FailedTable::column(const std::string &stored) const
+{
+    for (const std::string &declared : columns)
+        if (upper(declared) == upper(stored))
+            return declared;
+    return upper(stored);
+}
 
 OraError nullColumnError(bool update, const std::string &owner, const std::string &table,
                          const std::string &column)
@@ -137,7 +151,7 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         msg.rfind("table ", 0) == 0 && named != std::string::npos)
         return oraError(904, {"\"" + upper(msg.substr(named + strlen(" has no column named "))) + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
-        return oraError(1);
+        return oraError(1, {"."}); // named by the session when it knows the change (Session::changeError)
     if (msg.rfind("CHECK constraint failed: ", 0) == 0)
         return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
