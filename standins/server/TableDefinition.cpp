@@ -866,6 +866,19 @@ bool alteredTable(const std::string &sql, const std::string &currentSchema, std:
            (!isWord(t[s[next]], "RENAME") || (next + 1 < s.size() && isWord(t[s[next + 1]], "CONSTRAINT")));
 }
 
+bool tableFromQuery(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                    std::string *table)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (s.size() < 5 || !isWord(t[s[0]], "CREATE") || !isWord(t[s[1]], "TABLE") || !isName(t[s[2]]))
+        return false;
+    const bool qualified = s.size() > 6 && t[s[3]].text == "." && isName(t[s[4]]);
+    *schema = qualified ? identifierName(t[s[2]]) : currentSchema;
+    *table = identifierName(t[s[qualified ? 4 : 2]]);
+    return isWord(t[s[qualified ? 5 : 3]], "AS");
+}
+
 bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *from, std::string *to)
 {

@@ -110,6 +110,9 @@ std::vector<std::string> constraintNames(const std::string &createText);
 // The table an ALTER TABLE statement names; false for another statement.
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table);
+// The table a CREATE TABLE [schema.]name AS query makes; false for another statement.
+bool tableFromQuery(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                    std::string *table);
 // The table that RENAME a TO b or ALTER TABLE [schema.]a RENAME TO b renames; false for another statement.
 bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *from, std::string *to);
