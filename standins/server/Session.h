@@ -269,6 +269,7 @@ private:
     int64_t runKeyChecked(const standin::DmlTarget &target, bool rowTriggers,
                           const std::function<int64_t()> &change, OraError &err);
     std::vector<std::string> keyColumnsTakingNull(const standin::DmlTarget &target);
+    std::string keyCheckStep(const std::string &sql, int64_t bound);
 
     // Triggers: table, INSTEAD OF and system event triggers (SessionTriggers.cpp).
     OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before);
@@ -438,6 +439,7 @@ private:
     // The last text given to installStoredFunctions (with schema and dictionary stamp) and its rewrite.
     std::pair<std::tuple<std::string, std::string, int64_t>, std::string> m_lastInstalled;
     standin::KeptByText<KeptChange> m_changes;
+    standin::KeptByText<PreparedChange> m_keyChecks; // runKeyChecked's queries
     bool m_authorizeAll = false;
     // The temporary triggers that hold foreign keys to other schemas in this connection, as made.
     std::vector<std::string> m_crossTriggers;

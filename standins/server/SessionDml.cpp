@@ -440,16 +440,15 @@ int64_t Session::runKeyChecked(const standin::DmlTarget &target, bool rowTrigger
         firstNull +=
             " WHEN " + standin::quotedIdentifier(column) + " IS NULL THEN " + standin::stringLiteral(column);
     }
-    std::string where = "(" + anyNull + ")";
-    if (!update)
-        where = "rowid > " +
-                std::to_string(std::atoll(firstText(m_db, "SELECT max(rowid) FROM " + table).c_str())) +
-                " AND " + where;
-    execSimple(m_db, "SAVEPOINT korvane_key_check");
+    const int64_t before =
+        update ? 0 : std::atoll(keyCheckStep("SELECT max(rowid) FROM " + table, 0).c_str());
+    keyCheckStep("SAVEPOINT korvane_key_check", 0);
     int64_t rows = change();
     if (rows >= 0) {
-        const std::string column = firstText(m_db, "SELECT CASE" + firstNull + " END FROM " + table +
-                                                       " WHERE " + where + " LIMIT 1");
+        const std::string column =
+            keyCheckStep("SELECT CASE" + firstNull + " END FROM " + table + " WHERE " +
+                             (update ? "" : "rowid > ?1 AND ") + "(" + anyNull + ") LIMIT 1",
+                         before);
         if (!column.empty()) {
             err = nullColumnError(update, target.owner, target.table, column);
             rows = -1;
@@ -457,8 +456,32 @@ int64_t Session::runKeyChecked(const standin::DmlTarget &target, bool rowTrigger
     }
     if (rows < 0)
         execSimple(m_db, "ROLLBACK TO korvane_key_check");
-    execSimple(m_db, "RELEASE korvane_key_check");
+    keyCheckStep("RELEASE korvane_key_check", 0);
     return rows;
+}
+
+// One statement of the key check, its ?1 bound to `bound`: the first column of its first row. The
+// prepared form is kept, as the check runs with every change of such a table.
+std::string Session::keyCheckStep(const std::string &sql, int64_t bound)
+{
+    PreparedChange *kept = m_keyChecks.find(sql);
+    if (!kept) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return {};
+        }
+        m_keyChecks.keep(sql, PreparedChange(st));
+        kept = m_keyChecks.find(sql);
+    }
+    sqlite3_stmt *st = kept->get();
+    if (sqlite3_bind_parameter_count(st) > 0)
+        sqlite3_bind_int64(st, 1, bound);
+    std::string text;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_reset(st);
+    return text;
 }
 
 // The key columns of the target's table that SQLite lets take NULL (TableDefinition.h), kept by the

@@ -24,21 +24,21 @@
 
 namespace standin::server {
 
+namespace {
+
+// The first column of the first row of a query with its ?1 bound, empty when none.
 std::string firstText(sqlite3 *db, const std::string &sql, const std::string &bound)
 {
     sqlite3_stmt *st = nullptr;
     std::string text;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        if (sqlite3_bind_parameter_count(st) > 0)
-            sqlite3_bind_text(st, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
     }
     sqlite3_finalize(st);
     return text;
 }
-
-namespace {
 
 // The database of the connection whose table SQLite found for a name written without one: the
 // session's temporary rows, then its schema, then the attached schemas in their order.

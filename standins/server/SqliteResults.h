@@ -14,9 +14,6 @@
 
 namespace standin::server {
 OraError mapSqliteError(sqlite3 *db, int rc);
-// The first column of the first row of a query as text (bound to its ?1, if it has one); empty when
-// none.
-std::string firstText(sqlite3 *db, const std::string &sql, const std::string &bound = {});
 // A failed step of st: as mapSqliteError maps it, but a NULL into a column that takes none is the
 // statement's, an UPDATE's answering ORA-01407.
 OraError stepError(sqlite3 *db, int rc, sqlite3_stmt *st);

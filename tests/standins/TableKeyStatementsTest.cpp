@@ -444,7 +444,8 @@ TEST_F(TableKeyStatements, ANullIntoAColumnThatTakesNoneIsRefusedByInsertAndUpda
 TEST_F(TableKeyStatements, ANullIntoAPrimaryKeyColumnIsRefusedWithTheColumnNamed)
 {
     runAsScott({"CREATE TABLE KS (ID NUMBER PRIMARY KEY, C NUMBER NOT NULL)",
-                "GRANT INSERT, UPDATE, SELECT ON KS TO DEMO", "INSERT INTO KS VALUES (1, 1)"});
+                "GRANT INSERT, UPDATE, SELECT ON KS TO DEMO", "INSERT INTO KS VALUES (1, 1)",
+                "CREATE TABLE KI (ID NUMBER PRIMARY KEY)", "GRANT INSERT ON KI TO DEMO"});
     runAll({
         {"a key declared with its column", "CREATE TABLE K1 (ID NUMBER PRIMARY KEY, NOTE VARCHAR2(10))", 0},
         {"a key of two columns",
@@ -488,6 +489,8 @@ TEST_F(TableKeyStatements, ANullIntoAPrimaryKeyColumnIsRefusedWithTheColumnNamed
          "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KS\".\"ID\")"},
         {"another schema's column declared not null", "INSERT INTO SCOTT.KS (ID) VALUES (2)",
          "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KS\".\"C\")"},
+        {"a key of a table the user may only insert into", "INSERT INTO SCOTT.KI VALUES (NULL)",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KI\".\"ID\")"},
         {"another schema's key updated", "UPDATE SCOTT.KS SET ID = NULL",
          "ORA-01407: cannot update (\"SCOTT\".\"KS\".\"ID\") to NULL"},
         {"names written in small letters", "insert into k5 (note) values ('x')",
