@@ -38,6 +38,14 @@ std::string schemaPath(const std::string &schema)
     return g_options.dataDir + "/" + schema + ".db";
 }
 
+std::string schemaOfPath(const std::string &path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, ".db") == 0)
+        name.resize(name.size() - 3);
+    return name;
+}
+
 // Schema names become file names: only plain identifier characters are allowed.
 bool safeSchemaName(const std::string &name)
 {

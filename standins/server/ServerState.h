@@ -47,6 +47,8 @@ extern std::atomic<uint64_t> g_nextSid;
 extern std::atomic<uint64_t> g_nextSerial;
 std::string upper(std::string s);
 std::string schemaPath(const std::string &schema);
+// The schema whose file schemaPath names, from the file's path.
+std::string schemaOfPath(const std::string &path);
 bool safeSchemaName(const std::string &name);
 std::string passwordDigest(const std::string &user, const std::string &password);
 bool execSimple(sqlite3 *db, const std::string &sql, std::string *err = nullptr);

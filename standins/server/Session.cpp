@@ -434,6 +434,7 @@ void Session::closeDb()
 {
     m_kept.clear();
     m_changes.clear();
+    m_keyChecks.clear();
     m_viewTexts.forget();
     finishCursor();
     forgetEmbeddedStatements();

@@ -91,6 +91,7 @@ private:
         standin::Rewritten rewritten;
         sqlite3_stmt *prepared = nullptr;
         bool triggers = false;
+        standin::DmlTarget target;
     };
 
     struct StoredFunction
@@ -251,9 +252,11 @@ private:
     plsql::SqlResult runMerge(const standin::MergePlan &plan, const std::vector<plsql::Value> &binds);
     int64_t runChange(const std::string &sql, const std::vector<Value> &binds, OraError &err,
                       Value *returned = nullptr);
+    OraError changeError(int rc, sqlite3_stmt *st);
+    OraError uniqueKeyError(sqlite3_stmt *st);
     OraError foreignKeyError(sqlite3_stmt *st);
-    std::string foreignKeyName(const std::string &owner, const std::string &table,
-                               const std::vector<std::string> &columns);
+    std::string keyName(const std::string &owner, const std::string &table,
+                        const std::vector<std::string> &columns, const char *types);
     std::string catalogOf(const std::string &owner) const;
     bool viewCreateText(const std::string &owner, const std::string &name, std::string *text);
     std::string withViewRowids(const std::string &query, const std::pair<std::string, std::string> &source);
@@ -263,6 +266,10 @@ private:
     int64_t runDml(const std::string &oracleSql, const std::string &sqliteSql,
                    const std::vector<Value> &binds, OraError &err, Value *returned = nullptr);
     std::vector<std::string> tableColumnNames(const std::string &owner, const std::string &table);
+    int64_t runKeyChecked(const standin::DmlTarget &target, bool rowTriggers,
+                          const std::function<int64_t()> &change, OraError &err);
+    std::vector<std::string> keyColumnsTakingNull(const standin::DmlTarget &target);
+    std::string keyCheckStep(const std::string &sql, int64_t bound);
 
     // Triggers: table, INSTEAD OF and system event triggers (SessionTriggers.cpp).
     OraError fireEventTriggers(const standin::DdlEvent &ddl, bool before);
@@ -426,11 +433,13 @@ private:
     standin::KeptAnswers<std::vector<std::string>> m_keptNames; // stored units, temporary tables
     standin::KeptAnswers<std::vector<standin::TableTrigger>> m_keptTriggers;
     standin::KeptViewTexts m_viewTexts;
+    std::map<std::string, std::vector<std::string>> m_keysTakingNull; // by the table's CREATE text
     standin::LastAnswer<TextInSchema, standin::DdlEvent> m_lastDdlEvent;
     standin::LastAnswer<TextInSchema, std::pair<standin::DmlTarget, bool>> m_lastDmlTarget; // single row
     // The last text given to installStoredFunctions (with schema and dictionary stamp) and its rewrite.
     std::pair<std::tuple<std::string, std::string, int64_t>, std::string> m_lastInstalled;
     standin::KeptByText<KeptChange> m_changes;
+    standin::KeptByText<PreparedChange> m_keyChecks; // runKeyChecked's queries
     bool m_authorizeAll = false;
     // The temporary triggers that hold foreign keys to other schemas in this connection, as made.
     std::vector<std::string> m_crossTriggers;

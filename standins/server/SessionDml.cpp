@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -137,8 +139,7 @@ int64_t Session::runChange(const std::string &sql, const std::vector<Value> &bin
             *returned = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     }
     if (rc != SQLITE_DONE) {
-        err = sqlite3_extended_errcode(m_db) == SQLITE_CONSTRAINT_FOREIGNKEY ? foreignKeyError(st)
-                                                                             : mapSqliteError(m_db, rc);
+        err = changeError(rc, st);
         sqlite3_finalize(st);
         return -1;
     }
@@ -148,6 +149,49 @@ int64_t Session::runChange(const std::string &sql, const std::vector<Value> &bin
     return changed;
 }
 
+// A failed step of a change as the server answers it: a key it broke is named as the dictionary
+// names it.
+OraError Session::changeError(int rc, sqlite3_stmt *st)
+{
+    switch (sqlite3_extended_errcode(m_db)) {
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return foreignKeyError(st);
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return uniqueKeyError(st);
+    default:
+        return stepError(m_db, rc, st);
+    }
+}
+
+// ORA-00001 naming the primary or unique key, else the unique index, on the columns SQLite names
+// ("UNIQUE constraint failed: T.A, T.B"); an index on expressions SQLite names itself ("index 'X'").
+OraError Session::uniqueKeyError(sqlite3_stmt *st)
+{
+    const std::string failed = sqlite3_errmsg(m_db);
+    std::string listed = failed.substr(std::min(failed.size(), failed.find(": ") + 2));
+    if (listed.rfind("index '", 0) == 0 && listed.size() > 8) {
+        const std::string index = listed.substr(7, listed.size() - 8);
+        return oraError(1, {failedTable(m_db, st, "").owner + "." + index});
+    }
+    std::string table;
+    std::vector<std::string> stored;
+    for (size_t from = 0; from < listed.size();) {
+        const size_t comma = std::min(listed.find(", ", from), listed.size());
+        const std::string named = listed.substr(from, comma - from);
+        const size_t dot = named.rfind('.');
+        table = named.substr(0, dot == std::string::npos ? 0 : dot);
+        stored.push_back(named.substr(dot == std::string::npos ? 0 : dot + 1));
+        from = comma + 2;
+    }
+    const FailedTable found = failedTable(m_db, st, table);
+    std::vector<std::string> columns;
+    for (const std::string &column : stored)
+        columns.push_back(found.column(column));
+    const std::string name = keyName(found.owner, found.name, columns, "PU");
+    return oraError(1, {found.owner + "." + (name.empty() ? "SYS_C" : name)});
+}
+
 // The server's error for the foreign key the failed statement broke, named as the dictionary names it.
 OraError Session::foreignKeyError(sqlite3_stmt *st)
 {
@@ -155,13 +199,14 @@ OraError Session::foreignKeyError(sqlite3_stmt *st)
     const bool deletes = text && upper(std::string(text).substr(0, 6)) == "DELETE";
     const standin::ForeignKeyBreach breach = standin::findForeignKeyBreach(m_db, st, deletes);
     const std::string owner = breach.database == "main" ? m_schema : breach.database;
-    const std::string name = breach.found ? foreignKeyName(owner, breach.table, breach.columns) : "";
+    const std::string name = breach.found ? keyName(owner, breach.table, breach.columns, "R") : "";
     return oraError(breach.parentMissing ? 2291 : 2292, {owner + "." + (name.empty() ? "SYS_C" : name)});
 }
 
-// The name of the enabled foreign key of a table on the columns given.
-std::string Session::foreignKeyName(const std::string &owner, const std::string &table,
-                                    const std::vector<std::string> &columns)
+// The name of the enabled constraint of a table on the columns given, of one of the types given
+// ("R"; "PU"), else (for "PU") of its unique index on them.
+std::string Session::keyName(const std::string &owner, const std::string &table,
+                             const std::vector<std::string> &columns, const char *types)
 {
     OraError err;
     if (!refreshIndexDictionary("", err))
@@ -172,16 +217,22 @@ std::string Session::foreignKeyName(const std::string &owner, const std::string 
         list += (list.empty() ? "" : ",") + column;
     sqlite3_stmt *st = nullptr;
     std::string name;
-    if (sqlite3_prepare_v2(g_sys,
-                           "SELECT C.CONSTRAINT_NAME FROM DBA_CONSTRAINTS C WHERE C.OWNER = ?1 AND "
-                           "C.TABLE_NAME = ?2 AND C.CONSTRAINT_TYPE = 'R' AND C.STATUS = 'ENABLED' AND "
-                           "(SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT COLUMN_NAME FROM "
-                           "DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
-                           "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3)",
-                           -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            g_sys,
+            "SELECT NAME FROM (SELECT C.CONSTRAINT_NAME AS NAME, 0 AS RANK FROM DBA_CONSTRAINTS C "
+            "WHERE C.OWNER = ?1 AND C.TABLE_NAME = ?2 AND instr(?4, C.CONSTRAINT_TYPE) > 0 AND "
+            "C.STATUS = 'ENABLED' AND (SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT "
+            "COLUMN_NAME FROM DBA_CONS_COLUMNS K WHERE K.OWNER = C.OWNER AND K.CONSTRAINT_NAME = "
+            "C.CONSTRAINT_NAME ORDER BY POSITION)) = upper(?3) UNION ALL SELECT I.INDEX_NAME, 1 "
+            "FROM DBA_INDEXES I WHERE ?4 <> 'R' AND I.TABLE_OWNER = ?1 AND I.TABLE_NAME = ?2 AND "
+            "I.UNIQUENESS = 'UNIQUE' AND (SELECT group_concat(COLUMN_NAME, ',') FROM (SELECT "
+            "COLUMN_NAME FROM DBA_IND_COLUMNS K WHERE K.INDEX_OWNER = I.OWNER AND K.INDEX_NAME = "
+            "I.INDEX_NAME ORDER BY COLUMN_POSITION)) = upper(?3)) ORDER BY RANK LIMIT 1",
+            -1, &st, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(st, 1, owner.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, table.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 3, list.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 4, types, -1, SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
             name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
     }
@@ -335,17 +386,12 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
                 return runDml(tableChangeText(firing.target.kind, change), change.sql, binds, err, returned);
         }
     }
-    // SQLite names one NOT NULL failure for both; the server tells an UPDATE's apart (ORA-01407).
-    const auto change = [&] {
-        const int64_t rows = runChange(sqliteSql, binds, err, returned);
-        const size_t open = err.text.find('('), close = err.text.rfind(')');
-        if (rows < 0 && err.code == 1400 && firing.target.kind == standin::DmlTarget::Update &&
-            open != std::string::npos && close > open)
-            err = oraError(1407, {err.text.substr(open + 1, close - open - 1)});
-        return rows;
+    const auto change = [&](bool rowTriggers) {
+        return runKeyChecked(
+            firing.target, rowTriggers, [&] { return runChange(sqliteSql, binds, err, returned); }, err);
     };
     if (firing.triggers.empty())
-        return change();
+        return change(false);
     firing.columns = tableColumnNames(firing.target.owner, firing.target.table);
     plsql::TriggerRow statementRow = eventRow(firing.target);
     if (!fireTriggers(firing, true, false, statementRow, err))
@@ -357,13 +403,99 @@ int64_t Session::runDml(const std::string &oracleSql, const std::string &sqliteS
     if (rowTriggers && !installRowTrigger(firing, err))
         return -1;
     m_firing = &firing;
-    const int64_t rows = change();
+    const int64_t rows = change(rowTriggers);
     m_firing = firing.outer;
     if (rowTriggers)
         execSimple(m_db, "DROP TRIGGER IF EXISTS temp." + firing.rowTrigger);
     if (rows < 0 || !fireTriggers(firing, false, false, statementRow, err))
         return -1;
     return rows;
+}
+
+// SQLite lets a primary key column that is not declared NOT NULL take NULL, which the server refuses.
+// A change of such a table is looked at once it has run, its row triggers included (a BEFORE trigger
+// may fill the key): a NULL key in a row it wrote undoes it with ORA-01400, or ORA-01407 for an UPDATE.
+// An INSERT's rows are those past every rowid the table held; an UPDATE is looked at when it may have
+// set a key column.
+int64_t Session::runKeyChecked(const standin::DmlTarget &target, bool rowTriggers,
+                               const std::function<int64_t()> &change, OraError &err)
+{
+    const bool update = target.kind == standin::DmlTarget::Update;
+    const std::vector<std::string> key = target.kind == standin::DmlTarget::Insert || update
+                                             ? keyColumnsTakingNull(target)
+                                             : std::vector<std::string>{};
+    const bool setsKey =
+        !update || rowTriggers ||
+        std::any_of(target.setColumns.begin(), target.setColumns.end(),
+                    [&](const std::string &c) { return std::find(key.begin(), key.end(), c) != key.end(); });
+    if (key.empty() || !setsKey)
+        return change();
+    // Unqualified, the session's own table is its temporary rows first, as the change found it.
+    const std::string table =
+        (target.owner == m_schema ? std::string() : standin::quotedIdentifier(target.owner) + ".") +
+        standin::quotedIdentifier(target.table);
+    std::string anyNull, firstNull;
+    for (const std::string &column : key) {
+        anyNull += (anyNull.empty() ? "" : " OR ") + standin::quotedIdentifier(column) + " IS NULL";
+        firstNull +=
+            " WHEN " + standin::quotedIdentifier(column) + " IS NULL THEN " + standin::stringLiteral(column);
+    }
+    const int64_t before =
+        update ? 0 : std::atoll(keyCheckStep("SELECT max(rowid) FROM " + table, 0).c_str());
+    keyCheckStep("SAVEPOINT korvane_key_check", 0);
+    int64_t rows = change();
+    if (rows >= 0) {
+        const std::string column =
+            keyCheckStep("SELECT CASE" + firstNull + " END FROM " + table + " WHERE " +
+                             (update ? "" : "rowid > ?1 AND ") + "(" + anyNull + ") LIMIT 1",
+                         before);
+        if (!column.empty()) {
+            err = nullColumnError(update, target.owner, target.table, column);
+            rows = -1;
+        }
+    }
+    if (rows < 0)
+        execSimple(m_db, "ROLLBACK TO korvane_key_check");
+    keyCheckStep("RELEASE korvane_key_check", 0);
+    return rows;
+}
+
+// One statement of the key check, its ?1 bound to `bound`: the first column of its first row. The
+// prepared form is kept, as the check runs with every change of such a table.
+std::string Session::keyCheckStep(const std::string &sql, int64_t bound)
+{
+    PreparedChange *kept = m_keyChecks.find(sql);
+    if (!kept) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return {};
+        }
+        m_keyChecks.keep(sql, PreparedChange(st));
+        kept = m_keyChecks.find(sql);
+    }
+    sqlite3_stmt *st = kept->get();
+    if (sqlite3_bind_parameter_count(st) > 0)
+        sqlite3_bind_int64(st, 1, bound);
+    std::string text;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    sqlite3_reset(st);
+    return text;
+}
+
+// The key columns of the target's table that SQLite lets take NULL (TableDefinition.h), kept by the
+// table's text.
+std::vector<std::string> Session::keyColumnsTakingNull(const standin::DmlTarget &target)
+{
+    const std::optional<std::string> text =
+        m_viewTexts.find(m_db, aliasOf(target.owner), target.table, "table");
+    if (!text)
+        return {};
+    auto kept = m_keysTakingNull.find(*text);
+    if (kept == m_keysTakingNull.end())
+        kept = m_keysTakingNull.emplace(*text, standin::keyColumnsTakingNull(*text)).first;
+    return kept->second;
 }
 
 std::vector<std::string> Session::tableColumnNames(const std::string &owner, const std::string &table)

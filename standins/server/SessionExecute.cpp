@@ -557,6 +557,16 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
                     execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                 m_authorizeAll = false;
                 ok = rows >= 0;
+                // A query naming a column twice makes a table of it in SQLite, which numbers the second.
+                if (std::string owner, table;
+                    ok && r.ddl && standin::tableFromQuery(sql, m_schema, &owner, &table)) {
+                    const std::string path = catalogOf(owner) + "." + standin::quotedIdentifier(table);
+                    if (standin::namesAColumnTwice(m_db, path)) {
+                        execSimple(m_db, "DROP TABLE " + path);
+                        err = oraError(957);
+                        ok = false;
+                    }
+                }
                 // TRUNCATE refuses a table whose rows enabled keys refer to, before any row goes.
                 if (!ok && truncates && err.code == 2292)
                     err = oraError(2266);

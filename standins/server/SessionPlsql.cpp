@@ -195,6 +195,7 @@ Session::EmbeddedStatement &Session::embedded(const std::string &sql)
     if (e.rewritten.kind == standin::Rewritten::Sql)
         installStoredFunctions(e.rewritten.sql);
     standin::DmlTarget target = standin::dmlTarget(sql, m_schema);
+    e.target = target;
     if (target.kind != standin::DmlTarget::None) {
         // Any trigger of the table's event, whatever the SET list names.
         target.setColumns = tableColumnNames(target.owner, target.table);
@@ -250,7 +251,7 @@ plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<
         sqlite3_stmt *st = reuse || !own ? statement.prepared : own;
         if (!r.query)
             markBlockChange();
-        if (rc == SQLITE_OK) {
+        const auto run = [&]() -> int64_t {
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
             bindValues(st, values);
@@ -263,10 +264,15 @@ plsql::SqlResult Session::runEmbedded(const std::string &sql, const std::vector<
                     row.push_back(plsqlValue(columnValue(st, i)));
                 result.rows.push_back(std::move(row));
             }
-            result.changed = r.query ? 0 : sqlite3_changes(m_db);
-        }
-        if (rc != SQLITE_DONE && !err.code)
-            err = mapSqliteError(m_db, rc);
+            if (rc != SQLITE_DONE) {
+                err = changeError(rc, st);
+                return -1;
+            }
+            return r.query ? 0 : sqlite3_changes(m_db);
+        };
+        if (rc == SQLITE_OK)
+            result.changed = r.query ? run() : runKeyChecked(statement.target, false, run, err);
+        result.changed = std::max<int64_t>(result.changed, 0);
         if (st)
             sqlite3_reset(st);
         sqlite3_finalize(own);

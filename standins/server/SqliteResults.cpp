@@ -6,6 +6,7 @@
 #include "standins/server/ObjectDictionary.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/ServerState.h"
+#include "standins/server/TableTriggers.h"
 #include "standins/wire/Wire.h"
 
 #include <sqlite3.h>
@@ -22,6 +23,106 @@
 #include <vector>
 
 namespace standin::server {
+
+namespace {
+
+// The first column of the first row of a query with its ?1 bound, empty when none.
+std::string firstText(sqlite3 *db, const std::string &sql, const std::string &bound)
+{
+    sqlite3_stmt *st = nullptr;
+    std::string text;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return text;
+}
+
+// The database of the connection whose table SQLite found for a name written without one: the
+// session's temporary rows, then its schema, then the attached schemas in their order.
+std::string databaseHolding(sqlite3 *db, const std::string &table)
+{
+    sqlite3_stmt *st = nullptr;
+    std::vector<std::string> databases;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_database_list ORDER BY seq = 1 DESC, seq", -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            databases.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string &database : databases)
+        if (!firstText(db,
+                       "SELECT name FROM " + quotedIdentifier(database) +
+                           ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                       table)
+                 .empty())
+            return database;
+    return "main";
+}
+
+// A NOT NULL failure ("NOT NULL constraint failed: T.C") as the server names it.
+OraError nullColumnFailure(sqlite3 *db, sqlite3_stmt *st)
+{
+    const std::string failed = sqlite3_errmsg(db);
+    const std::string named = failed.substr(failed.find(": ") + 2);
+    const size_t dot = named.rfind('.');
+    const FailedTable table =
+        failedTable(db, st, dot == std::string::npos ? std::string() : named.substr(0, dot));
+    const std::string column = table.column(named.substr(dot == std::string::npos ? 0 : dot + 1));
+    return nullColumnError(dmlTarget(st && sqlite3_sql(st) ? sqlite3_sql(st) : "", "").kind ==
+                               DmlTarget::Update,
+                           table.owner, table.name, column);
+}
+
+} // namespace
+
+FailedTable failedTable(sqlite3 *db, sqlite3_stmt *st, const std::string &table)
+{
+    const DmlTarget target = dmlTarget(st && sqlite3_sql(st) ? sqlite3_sql(st) : "", "");
+    std::string database = target.owner;
+    if (database.empty() || upper(target.table) != upper(table))
+        database = databaseHolding(db, table);
+    const bool own = upper(database) == "MAIN" || upper(database) == "TEMP";
+    FailedTable found;
+    // main is the schema of its file (schemaPath); an attached schema goes by its name.
+    const char *file = sqlite3_db_filename(db, "main");
+    found.owner = own ? schemaOfPath(file ? file : "") : database;
+    found.name = upper(table);
+    const std::string create =
+        firstText(db,
+                  "SELECT sql FROM " + (own ? std::string("main") : quotedIdentifier(database)) +
+                      ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                  table);
+    const std::vector<Token> t = tokenize(create);
+    const std::vector<size_t> s = solid(t);
+    const size_t at = s.size() > 4 && t[s[3]].text == "." ? 4 : 2;
+    if (at < s.size() && isName(t[s[at]]))
+        found.name = identifierName(t[s[at]]);
+    found.columns = declaredColumnNames(create);
+    return found;
+}
+
+std::string FailedTable::column(const std::string &stored) const
+{
+    for (const std::string &declared : columns)
+        if (upper(declared) == upper(stored))
+            return declared;
+    return upper(stored);
+}
+
+OraError nullColumnError(bool update, const std::string &owner, const std::string &table,
+                         const std::string &column)
+{
+    return oraError(update ? 1407 : 1400, {"\"" + owner + "\".\"" + table + "\".\"" + column + "\""});
+}
+
+OraError stepError(sqlite3 *db, int rc, sqlite3_stmt *st)
+{
+    if (sqlite3_extended_errcode(db) == SQLITE_CONSTRAINT_NOTNULL)
+        return nullColumnFailure(db, st);
+    return mapSqliteError(db, rc);
+}
 
 // Maps SQLite's failure texts onto the ORA errors a client expects.
 OraError mapSqliteError(sqlite3 *db, int rc)
@@ -50,11 +151,14 @@ OraError mapSqliteError(sqlite3 *db, int rc)
         msg.rfind("table ", 0) == 0 && named != std::string::npos)
         return oraError(904, {"\"" + upper(msg.substr(named + strlen(" has no column named "))) + "\""});
     if (msg.rfind("UNIQUE constraint failed", 0) == 0)
-        return oraError(1);
+        return oraError(1, {"."}); // named by the session when it knows the change (Session::changeError)
     if (msg.rfind("CHECK constraint failed: ", 0) == 0)
         return oraError(2290, {msg.substr(strlen("CHECK constraint failed: "))});
     if (msg.rfind("NOT NULL constraint failed: ", 0) == 0)
-        return oraError(1400, {"\"" + after("NOT NULL constraint failed: ") + "\""});
+        return nullColumnFailure(db, nullptr);
+    // A CREATE's column list, or a column renamed onto another (the stand-in's names ignore case).
+    if (msg.find("duplicate column name: ") != std::string::npos)
+        return oraError(957);
     // The second: a table renamed onto a name in use (the stand-in's names ignore case).
     if (msg.find("already exists") != std::string::npos ||
         msg.rfind("there is already another table or index with this name: ", 0) == 0)

@@ -866,6 +866,19 @@ bool alteredTable(const std::string &sql, const std::string &currentSchema, std:
            (!isWord(t[s[next]], "RENAME") || (next + 1 < s.size() && isWord(t[s[next + 1]], "CONSTRAINT")));
 }
 
+bool tableFromQuery(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                    std::string *table)
+{
+    const std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    if (s.size() < 5 || !isWord(t[s[0]], "CREATE") || !isWord(t[s[1]], "TABLE") || !isName(t[s[2]]))
+        return false;
+    const bool qualified = s.size() > 6 && t[s[3]].text == "." && isName(t[s[4]]);
+    *schema = qualified ? identifierName(t[s[2]]) : currentSchema;
+    *table = identifierName(t[s[qualified ? 4 : 2]]);
+    return isWord(t[s[qualified ? 5 : 3]], "AS");
+}
+
 bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *from, std::string *to)
 {
@@ -961,6 +974,7 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
     if (!parseDefinition(storedCreate, &d))
         return oraError(942);
     const std::vector<std::string> before = d.columns();
+    std::set<std::string> addedColumns;
     // ENABLE | DISABLE [VALIDATE | NOVALIDATE] CONSTRAINT name: the constraint of the list stays,
     // enforced or not; enabled without validation, the rows it holds are not checked.
     const bool stated =
@@ -1063,6 +1077,12 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
             for (const Item &item : items) {
                 if (error.code)
                     break;
+                // A column the statement adds twice is a duplicate of its own list, not of the table.
+                if (clause == "ADD" && !isConstraintItem(item) &&
+                    !addedColumns.insert(columnName(item)).second) {
+                    error = oraError(957);
+                    break;
+                }
                 error = clause == "ADD" ? addItem(&d, item) : modifyColumn(&d, item);
                 if (ValidatedConstraint added;
                     !error.code && clause == "ADD" && validatedConstraint(item, &added))
@@ -1246,6 +1266,29 @@ std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items)
             shapes.push_back(shapeOf(item));
     }
     return shapes;
+}
+
+std::vector<std::string> keyColumnsTakingNull(const std::string &storedCreate)
+{
+    Definition definition;
+    std::vector<std::string> key, columns;
+    if (!parseDefinition(storedCreate, &definition))
+        return columns;
+    definition.hasConstraint([&key](const Constraint &c) {
+        if (c.kind == "PRIMARY")
+            key = c.columns;
+        return c.kind == "PRIMARY";
+    });
+    for (const Item &item : definition.items) {
+        if (isConstraintItem(item))
+            continue;
+        const ColumnDefinition c = columnOf(item);
+        const bool notNull = std::any_of(c.clauses.begin(), c.clauses.end(),
+                                         [](const Item &clause) { return clauseKind(clause) == "NOT"; });
+        if (!notNull && std::find(key.begin(), key.end(), identifierName(c.name)) != key.end())
+            columns.push_back(identifierName(c.name));
+    }
+    return columns;
 }
 
 std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate)

@@ -99,6 +99,10 @@ std::vector<ColumnShape> columnShapes(const std::vector<std::string> &items);
 // The columns of a stored CREATE TABLE text.
 std::vector<ColumnShape> columnShapesOfCreate(const std::string &storedCreate);
 
+// The columns of a stored CREATE TABLE text's enabled primary key that it does not declare NOT NULL,
+// in the table's order: SQLite's table lets them take NULL, which the server refuses.
+std::vector<std::string> keyColumnsTakingNull(const std::string &storedCreate);
+
 // The names of the named constraints of a CREATE TABLE text (the stored one or as sent), inline and
 // in the list; a schema holds each name once (ORA-02264).
 std::vector<std::string> constraintNames(const std::string &createText);
@@ -106,6 +110,9 @@ std::vector<std::string> constraintNames(const std::string &createText);
 // The table an ALTER TABLE statement names; false for another statement.
 bool alteredTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *table);
+// The table a CREATE TABLE [schema.]name AS query makes; false for another statement.
+bool tableFromQuery(const std::string &sql, const std::string &currentSchema, std::string *schema,
+                    std::string *table);
 // The table that RENAME a TO b or ALTER TABLE [schema.]a RENAME TO b renames; false for another statement.
 bool renamedTable(const std::string &sql, const std::string &currentSchema, std::string *schema,
                   std::string *from, std::string *to);

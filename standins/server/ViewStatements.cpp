@@ -156,6 +156,25 @@ void invalidateView(sqlite3 *sys, const std::string &owner, const std::string &v
     recordValidity(sys, owner, view, false);
 }
 
+bool namesAColumnTwice(sqlite3 *db, const std::string &path)
+{
+    sqlite3_stmt *st = nullptr;
+    std::vector<std::string> names;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + path).c_str(), -1, &st, nullptr) == SQLITE_OK)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            names.push_back(upperCase(sqlite3_column_name(st, i)));
+    sqlite3_finalize(st);
+    const std::set<std::string> distinct(names.begin(), names.end());
+    for (const std::string &name : names) {
+        const size_t colon = name.rfind(':');
+        if (colon != std::string::npos && colon + 1 < name.size() &&
+            name.find_first_not_of("0123456789", colon + 1) == std::string::npos &&
+            distinct.count(name.substr(0, colon)))
+            return true;
+    }
+    return false;
+}
+
 bool isView(sqlite3 *db, const std::string &dbName, const std::string &name)
 {
     return objectKind(db, dbName, name) == "view";
@@ -255,6 +274,8 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
         if (!r.forcesView)
             return undo(failed);
         *warning = oraError(24344);
+    } else if (namesAColumnTwice(db, path)) {
+        return undo(oraError(957));
     }
     if (!exec(db, "RELEASE create_view"))
         return undo(mapError(db, sqlite3_errcode(db)));

@@ -32,6 +32,9 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
 OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const std::string &owner,
                     const std::string &from, const std::string &to,
                     const std::function<OraError(sqlite3 *, int)> &mapError);
+// Whether the view or table at path ("main"."V") names a column twice: SQLite numbers the second
+// name of a view's list or of a query's columns ("A:1") where the server refuses it (ORA-00957).
+bool namesAColumnTwice(sqlite3 *db, const std::string &path);
 // YES when db's database dbName holds a view of that name.
 bool isView(sqlite3 *db, const std::string &dbName, const std::string &name);
 

@@ -24,7 +24,7 @@ struct OraMessage
 };
 
 inline constexpr OraMessage kOraMessages[] = {
-    {1, "unique constraint violated"},
+    {1, "unique constraint (%s) violated"},
     {26, "missing or invalid session ID"},
     {27, "cannot kill current session"},
     {28, "your session has been killed"},

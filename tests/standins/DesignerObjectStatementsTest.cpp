@@ -400,3 +400,35 @@ TEST_F(DesignerStatements, ATableRenamedOntoANameInUseIsRefusedAndKeepsItsName)
         {"renamed", &scott, "SELECT COUNT(*) FROM T4", 0},
     });
 }
+
+// A column named twice answers the server's errors, not an internal one: ORA-00957 in a CREATE (a
+// name in quotes is the same name as written in capitals), ORA-01430 for a column added that the
+// table has. The refused statements change nothing.
+TEST_F(DesignerStatements, AColumnNamedTwiceIsRefusedWithTheServersErrors)
+{
+    runAll({
+        {"twice", &scott, "CREATE TABLE D1 (A NUMBER, A NUMBER)", 957},
+        {"once in quotes", &scott, "CREATE TABLE D1 (A NUMBER, \"A\" VARCHAR2(5))", 957},
+        {"in small letters, apart", &scott, "CREATE TABLE D1 (a NUMBER, B NUMBER, A DATE)", 957},
+        {"a temporary table", &scott,
+         "CREATE GLOBAL TEMPORARY TABLE D1 (A NUMBER, A NUMBER) ON COMMIT PRESERVE ROWS", 957},
+        {"a view's column list", &scott, "CREATE VIEW V1 (X, X) AS SELECT 1, 2 FROM DUAL", 957},
+        {"the table", &scott, "CREATE TABLE D1 (A NUMBER, B NUMBER)", 0},
+        {"a view's query", &scott, "CREATE VIEW V1 AS SELECT A, B, a FROM D1", 957},
+        {"a table's query", &scott, "CREATE TABLE D2 AS SELECT A, B AS A FROM D1", 957},
+        {"a table's query of another schema", &scott, "CREATE TABLE HR.D2 AS SELECT A, A FROM D1", 957},
+        {"a view of distinct names", &scott, "CREATE VIEW V2 AS SELECT A, B, A AS C FROM D1", 0},
+        {"a table of distinct names", &scott, "CREATE TABLE D3 AS SELECT A, B FROM D1", 0},
+        {"added", &scott, "ALTER TABLE D1 ADD A NUMBER", 1430},
+        {"added in small letters", &scott, "ALTER TABLE D1 ADD (b DATE)", 1430},
+        {"added with a new one", &scott, "ALTER TABLE D1 ADD (C NUMBER, B DATE)", 1430},
+        {"added twice", &scott, "ALTER TABLE D1 ADD (C NUMBER, C DATE)", 957},
+        {"renamed onto another", &scott, "ALTER TABLE D1 RENAME COLUMN A TO B", 957},
+    });
+    EXPECT_EQ(scott.column("SELECT TABLE_NAME || '.' || COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME "
+                           "LIKE 'D_' ORDER BY TABLE_NAME, COLUMN_ID"),
+              (std::vector<std::string>{"D1.A", "D1.B", "D3.A", "D3.B"}));
+    EXPECT_EQ(
+        scott.column("SELECT OWNER || '.' || OBJECT_NAME FROM ALL_OBJECTS WHERE OBJECT_NAME IN ('D2', 'V1')"),
+        std::vector<std::string>{});
+}

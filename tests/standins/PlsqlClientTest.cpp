@@ -323,7 +323,7 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
         {"DUP_VAL_ON_INDEX unhandled",
          "BEGIN\n  INSERT INTO EMP (EMPNO) VALUES (7369);\nEND;",
          {},
-         "ORA-00001: unique constraint violated\nORA-06512: at line 2"},
+         "ORA-00001: unique constraint (SCOTT.SYS_C0010001) violated\nORA-06512: at line 2"}, // EMP's key
         {"cursor exceptions and INVALID_NUMBER handled with their codes",
          "DECLARE CURSOR C IS SELECT ENAME FROM EMP; V VARCHAR2(10); N NUMBER; BEGIN "
          "BEGIN FETCH C INTO V; EXCEPTION WHEN INVALID_CURSOR THEN DBMS_OUTPUT.PUT_LINE(SQLCODE); END; "

@@ -144,7 +144,8 @@ TEST_F(StandinCollections, ForallCountsEachIndexAndSavesItsFailures)
     EXPECT_EQ(
         outcome("DECLARE TYPE T IS TABLE OF NUMBER; D T := T(1, 2, 2, 3); BEGIN FORALL I IN 1 .. D.COUNT "
                 "INSERT INTO IDS VALUES (D(I)); END;"),
-        "ORA-00001: unique constraint violated");
+        "ORA-00001: unique constraint (SCOTT." +
+            c.scalar("SELECT CONSTRAINT_NAME FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'IDS'") + ") violated");
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM IDS"), "0");
     EXPECT_EQ(
         outcome(

@@ -50,6 +50,30 @@ protected:
             EXPECT_EQ(code, r.code) << demo.error();
         }
     }
+    // Each statement run as SCOTT, which must succeed.
+    void runAsScott(const std::vector<const char *> &sqls)
+    {
+        Client scott;
+        ASSERT_EQ(scott.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+        for (const char *sql : sqls) {
+            SCOPED_TRACE(sql);
+            ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << scott.error();
+        }
+    }
+    struct Refused
+    {
+        const char *name;
+        const char *sql;
+        std::string error; // the whole text
+    };
+    void expectRefused(const std::vector<Refused> &rows)
+    {
+        for (const Refused &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + ": " + r.sql);
+            EXPECT_EQ(demo.run(r.sql), OCI_ERROR);
+            EXPECT_EQ(demo.error(), r.error);
+        }
+    }
     std::unique_ptr<StandinServerProcess> server;
     Client demo;
 };
@@ -408,11 +432,133 @@ TEST_F(TableKeyStatements, ANullIntoAColumnThatTakesNoneIsRefusedByInsertAndUpda
         {"a column that takes null", "INSERT INTO F2 (A, B, N) VALUES (3, 'q', NULL)", 0},
     });
     demo.run("INSERT INTO FT (ID, NOTE) VALUES (NULL, 'x')");
-    EXPECT_EQ(demo.error(), "ORA-01400: cannot insert NULL into (\"ID\")");
+    EXPECT_EQ(demo.error(), "ORA-01400: cannot insert NULL into (\"DEMO\".\"FT\".\"ID\")");
     demo.run("UPDATE FT SET ID = NULL");
-    EXPECT_EQ(demo.error(), "ORA-01407: cannot update (\"ID\") to NULL");
+    EXPECT_EQ(demo.error(), "ORA-01407: cannot update (\"DEMO\".\"FT\".\"ID\") to NULL");
     EXPECT_EQ(rowsOf(demo, "SELECT ID, NOTE FROM FT"), (std::vector<std::string>{"1|<null>"}));
     EXPECT_EQ(rowsOf(demo, "SELECT A || B FROM F2 ORDER BY A"), (std::vector<std::string>{"1y", "2x", "3q"}));
+}
+
+// A primary key's columns take no NULL though not declared NOT NULL; the dictionary still lists the
+// key alone, with its columns not nullable. Each refused change leaves every row as it was.
+TEST_F(TableKeyStatements, ANullIntoAPrimaryKeyColumnIsRefusedWithTheColumnNamed)
+{
+    runAsScott({"CREATE TABLE KS (ID NUMBER PRIMARY KEY, C NUMBER NOT NULL)",
+                "GRANT INSERT, UPDATE, SELECT ON KS TO DEMO", "INSERT INTO KS VALUES (1, 1)",
+                "CREATE TABLE KI (ID NUMBER PRIMARY KEY)", "GRANT INSERT ON KI TO DEMO"});
+    runAll({
+        {"a key declared with its column", "CREATE TABLE K1 (ID NUMBER PRIMARY KEY, NOTE VARCHAR2(10))", 0},
+        {"a key of two columns",
+         "CREATE TABLE K2 (A NUMBER, B VARCHAR2(5), N NUMBER, CONSTRAINT PK_K2 PRIMARY KEY (A, B))", 0},
+        {"a disabled key", "CREATE TABLE K3 (ID NUMBER, CONSTRAINT PK_K3 PRIMARY KEY (ID) DISABLE)", 0},
+        {"a table of the other schema's name", "CREATE TABLE KS (ID NUMBER, C NUMBER NOT NULL)", 0},
+        {"a sequence", "CREATE SEQUENCE K4_SEQ", 0},
+        {"a key a trigger fills", "CREATE TABLE K4 (ID NUMBER PRIMARY KEY, NOTE VARCHAR2(10))", 0},
+        {"the trigger",
+         "CREATE TRIGGER K4_ID BEFORE INSERT ON K4 FOR EACH ROW BEGIN :NEW.ID := K4_SEQ.NEXTVAL; END;", 0},
+        {"names written in small letters", "create table k5 (id number primary key, note varchar2(5))", 0},
+        {"a name in quotes", "CREATE TABLE \"Keyed\" (\"Key\" NUMBER PRIMARY KEY, NOTE VARCHAR2(5))", 0},
+        {"a row", "INSERT INTO K1 VALUES (1, 'a')", 0},
+        {"a row of two", "INSERT INTO K2 VALUES (1, 'x', 0)", 0},
+        {"a disabled key takes a null", "INSERT INTO K3 VALUES (NULL)", 0},
+        {"the trigger gives the key", "INSERT INTO K4 (NOTE) VALUES ('t')", 0},
+        {"a key column left as it is", "UPDATE K2 SET N = NULL", 0},
+    });
+    const char *const intoK1 = "ORA-01400: cannot insert NULL into (\"DEMO\".\"K1\".\"ID\")";
+    expectRefused({
+        {"a null", "INSERT INTO K1 (ID, NOTE) VALUES (NULL, 'x')", intoK1},
+        {"the key left out", "INSERT INTO K1 (NOTE) VALUES ('x')", intoK1},
+        {"the schema named", "INSERT INTO DEMO.K1 (NOTE) VALUES ('x')", intoK1},
+        {"the second row of two",
+         "INSERT INTO K1 SELECT 2, 'b' FROM DUAL UNION ALL SELECT NULL, 'c' FROM DUAL", intoK1},
+        {"updated to null", "UPDATE K1 SET ID = NULL",
+         "ORA-01407: cannot update (\"DEMO\".\"K1\".\"ID\") to NULL"},
+        {"the second column of a key", "INSERT INTO K2 (A, N) VALUES (2, 5)",
+         "ORA-01400: cannot insert NULL into (\"DEMO\".\"K2\".\"B\")"},
+        {"the first column of a key updated", "UPDATE K2 SET A = NULL, N = 1",
+         "ORA-01407: cannot update (\"DEMO\".\"K2\".\"A\") to NULL"},
+        {"from a block", "BEGIN INSERT INTO K1 (NOTE) VALUES ('p'); END;",
+         "ORA-01400: cannot insert NULL into "
+         "(\"DEMO\".\"K1\".\"ID\")\nORA-06512: "
+         "at line 1"},
+        {"updated from a block", "BEGIN UPDATE K2 SET B = NULL; END;",
+         "ORA-01407: cannot update (\"DEMO\".\"K2\".\"B\") to NULL\nORA-06512: at line 1"},
+        {"inserted by a merge",
+         "MERGE INTO K1 USING DUAL ON (1 = 0) WHEN NOT MATCHED THEN INSERT (NOTE) VALUES ('m')", intoK1},
+        {"another schema's key", "INSERT INTO SCOTT.KS (C) VALUES (2)",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KS\".\"ID\")"},
+        {"another schema's column declared not null", "INSERT INTO SCOTT.KS (ID) VALUES (2)",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KS\".\"C\")"},
+        {"a key of a table the user may only insert into", "INSERT INTO SCOTT.KI VALUES (NULL)",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"KI\".\"ID\")"},
+        {"another schema's key updated", "UPDATE SCOTT.KS SET ID = NULL",
+         "ORA-01407: cannot update (\"SCOTT\".\"KS\".\"ID\") to NULL"},
+        {"names written in small letters", "insert into k5 (note) values ('x')",
+         "ORA-01400: cannot insert NULL into (\"DEMO\".\"K5\".\"ID\")"},
+        {"names in quotes", "INSERT INTO \"Keyed\" (NOTE) VALUES ('x')",
+         "ORA-01400: cannot insert NULL into (\"DEMO\".\"Keyed\".\"Key\")"},
+        {"another schema's column updated from a block", "BEGIN UPDATE SCOTT.KS SET C = NULL; END;",
+         "ORA-01407: cannot update (\"SCOTT\".\"KS\".\"C\") to NULL\nORA-06512: at line 1"},
+        {"the own table of that name", "INSERT INTO KS (ID) VALUES (2)",
+         "ORA-01400: cannot insert NULL into (\"DEMO\".\"KS\".\"C\")"},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT ID || ':' || NOTE FROM K1"), std::vector<std::string>{"1:a"});
+    EXPECT_EQ(rowsOf(demo, "SELECT A || ':' || B || ':' || NVL(TO_CHAR(N), '-') FROM K2"),
+              std::vector<std::string>{"1:x:-"});
+    EXPECT_EQ(rowsOf(demo, "SELECT ID || ':' || C FROM SCOTT.KS"), std::vector<std::string>{"1:1"});
+    EXPECT_EQ(rowsOf(demo, "SELECT ID || ':' || NOTE FROM K4"), std::vector<std::string>{"1:t"});
+    EXPECT_EQ(rowsOf(demo, "SELECT COUNT(*) FROM K3 WHERE ID IS NULL"), std::vector<std::string>{"1"});
+    // The key alone, no check constraint for its columns, which read as not nullable.
+    EXPECT_EQ(rowsOf(demo,
+                     "SELECT TABLE_NAME || ':' || CONSTRAINT_TYPE FROM USER_CONSTRAINTS WHERE TABLE_NAME "
+                     "IN ('K1', 'K2') ORDER BY 1"),
+              (std::vector<std::string>{"K1:P", "K2:P"}));
+    EXPECT_EQ(rowsOf(demo,
+                     "SELECT TABLE_NAME || '.' || COLUMN_NAME || ':' || NULLABLE FROM ALL_TAB_COLUMNS "
+                     "WHERE OWNER = 'DEMO' AND TABLE_NAME IN ('K1', 'K2') ORDER BY TABLE_NAME, COLUMN_ID"),
+              (std::vector<std::string>{"K1.ID:N", "K1.NOTE:Y", "K2.A:N", "K2.B:N", "K2.N:Y"}));
+}
+
+// A key or unique index a change breaks is named with its owner, as the dictionary names it: a
+// constraint's name (the server's own SYS_C name for one written without), or the unique index's.
+TEST_F(TableKeyStatements, AUniqueKeyBrokenIsNamedWithItsOwner)
+{
+    runAsScott({"CREATE TABLE U (ID NUMBER CONSTRAINT PK_U PRIMARY KEY)", "GRANT INSERT, UPDATE ON U TO DEMO",
+                "INSERT INTO U VALUES (1)"});
+    runAll({
+        {"a key named", "CREATE TABLE U1 (ID NUMBER, CONSTRAINT PK_U1 PRIMARY KEY (ID))", 0},
+        {"keys the server names",
+         "CREATE TABLE U2 (ID NUMBER PRIMARY KEY, A NUMBER, B NUMBER, UNIQUE (A, B))", 0},
+        {"a unique index", "CREATE TABLE U3 (ID NUMBER, C VARCHAR2(5))", 0},
+        {"the index", "CREATE UNIQUE INDEX UX_U3 ON U3 (C)", 0},
+        {"rows", "INSERT INTO U1 VALUES (1)", 0},
+        {"rows of two", "INSERT INTO U2 VALUES (1, 1, 1)", 0},
+        {"a second", "INSERT INTO U2 VALUES (2, 1, 2)", 0},
+        {"rows of the index", "INSERT INTO U3 VALUES (1, 'a')", 0},
+        {"the same text unique", "INSERT INTO U3 VALUES (2, 'b')", 0},
+    });
+    const auto named = [this](const std::string &table, const char *type) {
+        return demo.scalar("SELECT CONSTRAINT_NAME FROM USER_CONSTRAINTS WHERE TABLE_NAME = '" + table +
+                           "' AND CONSTRAINT_TYPE = '" + type + "'");
+    };
+    const std::string u2Key = named("U2", "P"), u2Unique = named("U2", "U");
+    ASSERT_EQ(u2Key.rfind("SYS_C", 0), 0u) << u2Key;
+    ASSERT_EQ(u2Unique.rfind("SYS_C", 0), 0u) << u2Unique;
+    expectRefused({
+        {"a named key", "INSERT INTO U1 VALUES (1)", "ORA-00001: unique constraint (DEMO.PK_U1) violated"},
+        {"the server's name", "INSERT INTO U2 VALUES (1, 5, 5)",
+         "ORA-00001: unique constraint (DEMO." + u2Key + ") violated"},
+        {"a unique key of two", "UPDATE U2 SET B = 1 WHERE ID = 2",
+         "ORA-00001: unique constraint (DEMO." + u2Unique + ") violated"},
+        {"a unique index", "UPDATE U3 SET C = 'a'", "ORA-00001: unique constraint (DEMO.UX_U3) violated"},
+        {"another schema's", "INSERT INTO SCOTT.U VALUES (1)",
+         "ORA-00001: unique constraint (SCOTT.PK_U) violated"},
+        {"from a block", "BEGIN INSERT INTO U1 VALUES (1); END;",
+         "ORA-00001: unique constraint (DEMO.PK_U1) violated\nORA-06512: at line 1"},
+        {"raised by its exception's name", "BEGIN RAISE DUP_VAL_ON_INDEX; END;",
+         "ORA-00001: unique constraint (.) violated\nORA-06512: at line 1"},
+    });
+    EXPECT_EQ(rowsOf(demo, "SELECT C FROM U3 ORDER BY ID"), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST_F(TableKeyStatements, TheSessionCountsTheStatementsItRan)

@@ -652,7 +652,7 @@ private:
             {1476, "divisor is equal to zero"},
             {6502, "PL/SQL: numeric or value error"},
             {1722, "invalid number"},
-            {1, "unique constraint violated"},
+            {1, "unique constraint (.) violated"},
             {1001, "invalid cursor"},
             {6511, "PL/SQL: cursor already open"},
             {6592, "CASE not found while executing CASE statement"},
