@@ -505,7 +505,7 @@ insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
       )
       {
           $stmt = oraw::dmlScope(WS, $stmt, $i, holder);
-          oraw::childlessInsertTargetRange(WS, $stmt);
+          oraw::lastIntoTargetRange(WS, $stmt);
       }
     ;
 
