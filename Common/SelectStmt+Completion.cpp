@@ -244,7 +244,7 @@ FindIdentResult SelectStmt::findPossibleIdents(ConnType type, const char *word, 
     if (inFrom) {
         if (!first)
             return FindIdentStop;
-        if (fromObjects) {
+        if (fromObjects && !fromAwaitsTable) {
             for (CodeUnit *object : *fromObjects) {
                 bool inOn = false;
                 if (object && object->isClassType(ClassTypeJoinInfo)) {

@@ -92,6 +92,9 @@ public:
     const bool isWholeQuery;
     uint64_t fromBeginPos = 0; // markers of the FROM clause; 0 when there is none
     uint64_t fromEndPos = 0;
+    // The range's table is not named yet and none of the FROM objects stands in it (an INSERT's next
+    // INTO): the caret there asks for a table.
+    bool fromAwaitsTable = false;
     uint64_t pivotPos = 0; // start of a PIVOT or UNPIVOT clause
 
     CODE_MODEL_POOLED(SelectStmt)

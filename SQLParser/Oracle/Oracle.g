@@ -391,10 +391,13 @@ declare_statement
       -> ^(KEY_DECLARE compound_statement declare_section*)
     ;
 
+// A cursor whose IS has nothing after it keeps no query: its variable stays, no statement comes of it.
 cursor_declaration
+@init { ANTLR3_MARKER query = 0; }
     : KEY_CURSOR^ identifier ( {LA(1) == LPAREN}?=> param_declaration )?
       { oraBalancedSkip(PARSER, ORA_SET_CURSOR_STOP); }
-      KEY_IS select_statement
+      KEY_IS { query = INDEX(); } q=select_statement!
+      { if (ORA_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, oraQueryRead(PARSER, query, $q.tree)); }
     ;
 
 variable_declaration
@@ -731,7 +734,7 @@ create_type_body_statement
 // Views and tables
 
 create_view_statement
-@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; }
+@init { ANTLR3_UINT32 begin = ORA_LIVE ? oraNextStart(PARSER) : 0; ANTLR3_MARKER query = 0; }
     : KEY_CREATE ( {LA(1) == KEY_OR}?=> KEY_OR KEY_REPLACE )?
       ( {LA(1) == KEY_NO || LA(1) == KEY_FORCE}?=> ( {LA(1) == KEY_NO}?=> KEY_NO )? KEY_FORCE )?
       ( {LA(1) == KEY_EDITIONING}?=> KEY_EDITIONING )?
@@ -745,9 +748,9 @@ create_view_statement
         RPAREN
       )?
       { oraBalancedSkip(PARSER, ORA_SET_VIEW_OPTION_STOP); }
-      KEY_AS select_statement
+      KEY_AS { query = INDEX(); } q=select_statement
       -> ^(CREATE_VIEW_STATEMENT {oraScopeNode(PARSER, ADAPTOR, begin)} KEY_MATERIALIZED? KEY_VIEW ^(NAME name)
-           ^(PARENT parent?) LPAREN? view_column* RPAREN? select_statement)
+           ^(PARENT parent?) LPAREN? view_column* RPAREN? {oraQueryRead(PARSER, query, $q.tree)})
     ;
 
 view_column

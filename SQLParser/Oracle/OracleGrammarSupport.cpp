@@ -1154,6 +1154,12 @@ pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adapt
     return kgsScopeNode(p, adaptor, SCOPE, begin);
 }
 
+pANTLR3_BASE_TREE oraQueryRead(pANTLR3_PARSER p, ANTLR3_MARKER mark, pANTLR3_BASE_TREE query)
+{
+    pANTLR3_INT_STREAM tokens = p->tstream->istream;
+    return tokens->index(tokens) > mark ? query : nullptr;
+}
+
 pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER p, pANTLR3_BASE_TREE_ADAPTOR adaptor,
                                       ANTLR3_UINT32 begin, pANTLR3_BASE_TREE body)
 {

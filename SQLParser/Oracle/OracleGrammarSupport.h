@@ -201,6 +201,9 @@ ANTLR3_UINT32 oraStartOf(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN token);
 ANTLR3_UINT32 oraLastStop(pANTLR3_PARSER parser);
 // A SCOPE node ranging from begin to the end of the token consumed last.
 pANTLR3_BASE_TREE oraScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor, ANTLR3_UINT32 begin);
+// The tree of a query that began at the token index mark, or none when it read no token there (IS or AS
+// with nothing after it): a query that is not in the text leaves no node.
+pANTLR3_BASE_TREE oraQueryRead(pANTLR3_PARSER parser, ANTLR3_MARKER mark, pANTLR3_BASE_TREE query);
 // The same for a program, open at its end when its body block (null: none) never reached its END: the
 // text ends inside the program, so the caret at the end is in its scope.
 pANTLR3_BASE_TREE oraProgramScopeNode(pANTLR3_PARSER parser, pANTLR3_BASE_TREE_ADAPTOR adaptor,

@@ -476,11 +476,12 @@ type_body_members[CompoundStmt *body]
 // ---------------------------------------------------------------------------------------------------
 // Views and tables: only their queries are kept
 
+// A view whose AS has nothing after it comes without a query.
 create_view_statement[CodeUnit *holder] returns [SelectStmt *stmt]
 @init { $stmt = NULL; }
     : ^(CREATE_VIEW_STATEMENT SCOPE KEY_MATERIALIZED? KEY_VIEW u=unit_name { oraw::releaseName(WS, $u.unit, $u.parents); }
         ( LPAREN ( n=name { oraw::release(WS, $n.unit); } )* RPAREN )?
-        q=select_statement[holder] { $stmt = $q.stmt; }
+        ( q=select_statement[holder] { $stmt = $q.stmt; } )?
       )
     ;
 
@@ -505,7 +506,7 @@ insert_statement[CodeUnit *holder] returns [SelectStmt *stmt]
       )
       {
           $stmt = oraw::dmlScope(WS, $stmt, $i, holder);
-          oraw::childlessInsertTargetRange(WS, $stmt);
+          oraw::lastIntoTargetRange(WS, $stmt);
       }
     ;
 

@@ -3,8 +3,10 @@
 #include "Common/AntlrTextRange.h"
 #include "SQLParser/Oracle/OracleWalker.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 namespace oraw {
@@ -133,20 +135,42 @@ void insertTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE 
         stmt->fromEndPos = target;
 }
 
-void childlessInsertTargetRange(OracleWalkState *ws, SelectStmt *stmt)
+namespace {
+
+// The INSERT's own clauses: an INTO the text ends at after one of them is a next INTO whose target is not
+// typed yet. After the source query or RETURNING it is the INTO of a query or of the returned values.
+constexpr ANTLR3_UINT32 insertClauses[] = {KEY_INTO, KEY_VALUES, KEY_WHEN, KEY_ELSE};
+
+bool endsAtTargetlessInto(pANTLR3_INPUT_STREAM input, pANTLR3_BASE_TREE insert, uint64_t end)
+{
+    if (!endsWithWord(input, end, "INTO"))
+        return false;
+    const ANTLR3_UINT32 count = insert->getChildCount(insert);
+    if (count == 0)
+        return true;
+    auto *last = static_cast<pANTLR3_BASE_TREE>(insert->getChild(insert, count - 1));
+    const ANTLR3_UINT32 type = last->getType(last);
+    if (std::find(std::begin(insertClauses), std::end(insertClauses), type) == std::end(insertClauses))
+        return false;
+    return spanOf(input, last).last + strlen("INTO") <= end;
+}
+
+} // namespace
+
+void lastIntoTargetRange(OracleWalkState *ws, SelectStmt *stmt)
 {
     pANTLR3_INPUT_STREAM input = ws->input;
-    if (!stmt || stmt->fromBeginPos || !input || input->sizeBuf == 0)
+    if (!stmt || !input || input->sizeBuf == 0)
         return;
     uint64_t begin = 0;
     uint64_t end = 0;
     rangeOf(ws, stmt->getNode(), begin, end);
-    // "INSERT INTO " with no target yet: the target's place begins after INTO.
-    if (end == 0 || !endsWithWord(input, end, "INTO"))
+    if (end == 0 || !endsAtTargetlessInto(input, stmt->getNode(), end))
         return;
     if (const uint64_t targetLast = targetEnd(ws, end, nullptr, stmt->getNode())) {
         stmt->fromBeginPos = end;
         stmt->fromEndPos = targetLast;
+        stmt->fromAwaitsTable = true;
     }
 }
 

@@ -66,8 +66,9 @@ void childlessTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TR
 // or the clause after the target (next), or, when nothing follows, to the end of the parsed text. A
 // multi-table INSERT keeps the range of its last INTO walked, the one a text typed up to it ends at.
 void insertTargetRange(OracleWalkState *ws, SelectStmt *stmt, pANTLR3_BASE_TREE into, pANTLR3_BASE_TREE next);
-// "INSERT INTO " with nothing after it has no children: the range after INTO, given after the tree.
-void childlessInsertTargetRange(OracleWalkState *ws, SelectStmt *stmt);
+// An INTO the text ends at leaves no node ("INSERT INTO ", or a multi-table INSERT's next INTO): the
+// range after that INTO, given after the tree, replaces the range of a target walked before it.
+void lastIntoTargetRange(OracleWalkState *ws, SelectStmt *stmt);
 
 // The text a SCOPE node's range covers, as written; null unless the range is a real one (begin below
 // end) inside the parsed text.

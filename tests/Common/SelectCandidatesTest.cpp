@@ -131,6 +131,18 @@ TEST(SelectCandidates, FindPossibleIdents)
          ") s", "", false, "- 0/4", FindIdentStop},
         {"FROM with only subqueries, a word", ConnTypeMySQL, "SELECT * FROM (SELECT a FROM t) s", derived,
          ") s", "s", false, "s 5/4", FindIdentStop},
+        {"a FROM range awaiting its table asks for one, the statement's other tables aside", ConnTypeOracle,
+         "INSERT ALL INTO emp VALUES (1) INTO ",
+         [](ModelText &m) {
+             auto *s = new SelectStmt(nullptr, nullptr, false);
+             m.span(s, 0, m.text().size() - 1);
+             s->fromBeginPos = m.marker(m.text().rfind("INTO") + 3);
+             s->fromEndPos = m.marker(m.text().size() - 1);
+             s->fromAwaitsTable = true;
+             s->addFromObject(m.table(s, "emp"));
+             return s;
+         },
+         ") INTO ", "", false, "- 0/4", FindIdentStop},
         {"a derived table's alias lists its columns", ConnTypeMySQL, "SELECT s. FROM (SELECT a FROM t) s",
          derived, "s.", "s", true, "a 2/2", FindIdentMatched},
         {"Oracle: an unquoted table name folds to the typed word", ConnTypeOracle, "SELECT x FROM emp",

@@ -150,6 +150,8 @@ private:
             out << " alias=" << s->getAliasText();
         if (s->fromBeginPos || s->fromEndPos)
             out << " from" << range(s->fromBeginPos, s->fromEndPos);
+        if (s->fromAwaitsTable)
+            out << " awaits-table";
         if (s->pivotPos)
             out << " pivot@" << pos(s->pivotPos);
         out << '\n';

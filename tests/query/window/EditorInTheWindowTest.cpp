@@ -248,6 +248,8 @@ TEST_F(EditorInTheWindow, WhereOnlyATableMayStandTheListHoldsTheTablesAlone)
         {"UPDATE ", true, {"DEPT", "EMP"}, ""},
         {"INSERT INTO ", true, {"DEPT", "EMP"}, ""},
         {"INSERT INTO E", false, {"EMP"}, ""},
+        {"INSERT ALL INTO emp VALUES (1) INTO ", true, {"DEPT", "EMP"}, ""},
+        {"INSERT FIRST WHEN 1 = 1 THEN INTO emp VALUES (1) ELSE INTO ", true, {"DEPT", "EMP"}, ""},
         {"SELECT * FROM emp e, dept d WHERE e.deptno IN (SELECT deptno FROM D", false, {"DEPT"}, ""},
         {"SELECT * FROM emp WHERE ", true, {}, "AND"},
     };
