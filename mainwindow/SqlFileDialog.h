@@ -19,6 +19,8 @@ struct SqlFileTarget
     QString database;
     QString schema;
     StringEncoding encoding = kStringEncodingUTF8;
+    // The password typed in the dialog to reach the connection: opening it then asks none again.
+    std::optional<QString> password;
 };
 class SqlFileDialog
 {
