@@ -79,8 +79,8 @@ void KorvaneMain::LoadPreferences()
 
 void KorvaneMain::showStatusBar(bool show)
 {
+    // The bar only: the strip under the tree carries the tree's own buttons.
     m_window.mainsheet->statusBar()->setVisible(show);
-    m_window.leftsplitbottomview->setVisible(show);
     if (m_resources->mainShowStatusItem->isChecked() != show) {
         const QSignalBlocker blocker(m_resources->mainShowStatusItem);
         m_resources->mainShowStatusItem->setChecked(show);

@@ -1038,19 +1038,28 @@ TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConn
 }
 
 // View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
-TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
+// It hides the bar only: the strip under the tree (new connection, information, open connections only)
+// stays.
+TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindowsAndLeavesTheStripUnderTheTree)
 {
+    StorePreferencesDictionary(QVariantMap{{"showConnectionTree", true}});
+    const auto forget = qScopeGuard([] { StorePreferencesDictionary(QVariantMap()); });
     main = started<KorvaneMain>();
     TabControlView *other = TabControlViewManager::sharedInstance()->createTabControlWindow();
     QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(other->window());
     ASSERT_TRUE(window);
+    auto *strip = main->window()->findChild<QToolButton *>("toggleConnectionButton");
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(strip->isVisible()) << "the strip under the shown tree";
     QAction *item = main->resources()->mainShowStatusItem;
     EXPECT_EQ(window->isStatusBarShown(), item->isChecked()) << "a new window starts as the main one";
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
         item->trigger();
         EXPECT_EQ(main->isShowingStatusBar(), item->isChecked());
+        EXPECT_EQ(main->mainWindow()->statusBar()->isVisible(), item->isChecked());
         EXPECT_EQ(window->isStatusBarShown(), item->isChecked());
+        EXPECT_TRUE(strip->isVisible()) << "the strip under the tree";
     }
     window->close();
 }
