@@ -107,7 +107,7 @@ bool KorvaneMain::askAndOpenSQLFile(const QString &path)
         if (!target->connection)
             return false;
         // The password typed in the dialog to list the schemas is not asked again.
-        KorvaneMainConnections::OpenConnection(target->connection.get(), target->password);
+        KorvaneMainConnections::OpenConnection(target->connection.get(), dialog->typedPassword());
         // No database level above schemas exists here: the chosen name is the schema's.
         const TAdmObjectSpacePtr space = target->connection->FindDatabase(target->database);
         if (!space)

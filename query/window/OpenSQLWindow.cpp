@@ -325,9 +325,9 @@ public:
         if (m_window.exec() != 1)
             return std::nullopt;
         return SqlFileTarget{m_window.currentConnection(), m_window.selectedDatabase(),
-                             m_window.selectedSchema(), m_window.selectedEncoding(),
-                             m_window.typedPassword()};
+                             m_window.selectedSchema(), m_window.selectedEncoding()};
     }
+    std::optional<QString> typedPassword() const override { return m_window.typedPassword(); }
 
 private:
     OpenSQLWindow m_window;

@@ -423,7 +423,7 @@ TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNo
         return loads.isEmpty() || loads.takeFirst();
     });
     const QString path = script("handed.sql");
-    const SqlFileTarget scottInLatin1{server, "SCOTT", QString(), kStringEncodingISOLatin1, std::nullopt};
+    const SqlFileTarget scottInLatin1{server, "SCOTT", QString(), kStringEncodingISOLatin1};
 
     struct Case
     {
@@ -436,12 +436,7 @@ TEST_F(DragAndDrop, AHandedSQLFileOpensInTheChosenSchemaAndAsksAgainWhenItDoesNo
     };
     const Case cases[] = {
         {"cancelled", {std::nullopt}, {}, true, 1, 0},
-        {"unknown schema",
-         {SqlFileTarget{server, "NOPE", QString(), kStringEncodingUTF8, std::nullopt}},
-         {},
-         false,
-         1,
-         0},
+        {"unknown schema", {SqlFileTarget{server, "NOPE", QString(), kStringEncodingUTF8}}, {}, false, 1, 0},
         {"opens", {scottInLatin1}, {true}, true, 1, 1},
         {"fails to decode, then cancelled", {scottInLatin1, std::nullopt}, {false}, true, 2, 1},
         {"fails to decode, then opens", {scottInLatin1, scottInLatin1}, {false, true}, true, 2, 2},

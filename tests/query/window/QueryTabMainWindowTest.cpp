@@ -1599,7 +1599,7 @@ TEST_F(QueryTabInMainWindow, CtrlSWritesAHandedFileBackInItsEncoding)
         std::shared_ptr<TAdmServer> server;
         std::optional<SqlFileTarget> run() override
         {
-            return SqlFileTarget{server, "SCOTT", QString(), kStringEncodingISOLatin1, std::nullopt};
+            return SqlFileTarget{server, "SCOTT", QString(), kStringEncodingISOLatin1};
         }
     };
     SetSqlFileDialogFactory([server = main->GetSelectedServer()] {
