@@ -185,7 +185,8 @@ QWidget *Preferences::buildGeneralPane()
     buttonshowsystemobj = Check("Show system objects", view);
     buttonrefreshobjectlist = Check("Refresh the object list when clicking an object type", view);
     buttonasktosavenewqueries = Check("Ask to save new queries when closing", view);
-    chkAllowMultipleInstances = Check("Allow multiple instances of the application", view);
+    // One program runs at a time; the box lets one object open in several designer or viewer tabs.
+    chkAllowMultipleInstances = new QCheckBox(Localized(QStringLiteral("allowseveraltabsofoneobject")), view);
     chkShowTablesInConnectionsTree = Check("Show tables in the connection tree", view);
     chkAutomaticallyChecksForUpdates = Check("Automatically check for updates", view);
     popupUpdateCheckInterval = new QComboBox(view);

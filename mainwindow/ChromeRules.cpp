@@ -250,16 +250,14 @@ int ConstrainSplitPosition(int divider, int proposed, int boundsWidth, int t)
     return std::abs(proposed - target) < kDividerSnap ? target : proposed;
 }
 
-QList<int> SnappedPaneSizes(QList<int> sizes, int handle, int position, int boundsWidth, int t)
+int DividerDragPosition(int divider, int proposed, const DividerLimits &l)
 {
-    if (handle < 1 || handle >= sizes.size())
-        return sizes;
-    const int delta = ConstrainSplitPosition(handle - 1, position, boundsWidth, t) - position;
-    // The panes on either side of the handle give and take what it moves; neither goes below 0.
-    const int moved = std::clamp(delta, -sizes[handle - 1], sizes[handle]);
-    sizes[handle - 1] += moved;
-    sizes[handle] -= moved;
-    return sizes;
+    const int snapped = ConstrainSplitPosition(divider, proposed, l.boundsWidth, l.dividerThickness);
+    const int lowest = ConstrainMinCoordinate(divider, l.treeWidth, l.treeShown, l.dividerThickness,
+                                              l.signedIn, l.windowWidth);
+    const int highest = ConstrainMaxCoordinate(divider, l.boundsWidth, l.activityWidth, l.activityShown,
+                                               l.signedIn, l.windowWidth);
+    return std::clamp(snapped, lowest, std::max(lowest, highest));
 }
 
 // ---- Toolbar

@@ -102,10 +102,15 @@ int ConstrainMinCoordinate(int divider, int treeWidth, bool treeShown, int divid
 int ConstrainMaxCoordinate(int divider, int boundsWidth, int activityWidth, bool activityShown, bool signedIn,
                            int windowWidth);
 int ConstrainSplitPosition(int divider, int proposed, int boundsWidth, int dividerThickness);
-// The pane sizes after a splitter handle (1: divider 0, 2: divider 1) was dragged to `position`: the
-// handle moved onto its snap target when it lies that close, else the sizes unchanged.
-QList<int> SnappedPaneSizes(QList<int> sizes, int handle, int position, int boundsWidth,
-                            int dividerThickness);
+// Where a dragged divider goes for the position the mouse proposes: onto its snap target when it lies
+// that close, then inside its limits, so that no pane is left below its minimum.
+struct DividerLimits
+{
+    int boundsWidth = 0, windowWidth = 0, dividerThickness = 0;
+    int treeWidth = 0, activityWidth = 0;
+    bool treeShown = true, activityShown = false, signedIn = false;
+};
+int DividerDragPosition(int divider, int proposed, const DividerLimits &limits);
 
 // ---- Toolbar
 

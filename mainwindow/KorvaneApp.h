@@ -22,5 +22,6 @@ void InstallInstancePolicy();
 void InstallMaintenanceErrorAlert();
 
 // The password prompt before a connection opens, when its password is not saved; NO when the user
-// cancelled it. The connection is marked connecting from the prompt on.
-bool AskPasswordBeforeConnect(TAdmServer &server);
+// cancelled it. The connection is marked connecting from the prompt on. A password the user already
+// typed for it (in another window that connected with it) is taken instead of asking.
+bool AskPasswordBeforeConnect(TAdmServer &server, const std::optional<QString> &typed = std::nullopt);

@@ -254,15 +254,20 @@ void KorvaneMain::DrawConnectionView()
     SetupConnectionViewFont();
 }
 
-void KorvaneMain::snapDivider(int position, int handle)
+int KorvaneMain::dividerDragPosition(int handle, int proposed) const
 {
     const QList<int> sizes = m_window.splitview->sizes();
-    const QList<int> snapped = SnappedPaneSizes(sizes, handle, position, m_window.splitview->width(),
-                                                m_window.splitview->handleWidth());
-    if (snapped == sizes)
-        return;
-    const QSignalBlocker blocker(m_window.splitview);
-    m_window.splitview->setSizes(snapped);
+    DividerLimits limits;
+    limits.boundsWidth = m_window.splitview->width();
+    limits.windowWidth = m_window.mainsheet ? m_window.mainsheet->width() : limits.boundsWidth;
+    limits.dividerThickness = m_window.splitview->handleWidth();
+    limits.treeWidth = sizes.value(0);
+    limits.treeShown = sizes.value(0) > 0;
+    limits.activityWidth = sizes.value(2);
+    limits.activityShown = sizes.value(2) > 0;
+    limits.signedIn = QCXCenter::defaultCenter()->isLogin();
+    // Handle 1 is the divider before the object area, handle 2 the one after it.
+    return DividerDragPosition(handle - 1, proposed, limits);
 }
 
 void KorvaneMain::positionSplitViewSubViews()

@@ -74,7 +74,7 @@ void SaveTypedPasswords(TAdmServer &server)
     server.savepassword = true;
 }
 
-bool AskPasswordBeforeConnect(TAdmServer &target)
+bool AskPasswordBeforeConnect(TAdmServer &target, const std::optional<QString> &typed)
 {
     const std::shared_ptr<SQLConnectionBase> connection = target.sqlConnection();
     if (!connection || connection->isConnected() || !target.ShouldAskPasswordBeforeConnect())
@@ -82,6 +82,10 @@ bool AskPasswordBeforeConnect(TAdmServer &target)
     connection->setIsConnecting(true);
     DBSocketAddress *address = connection->address();
     const QString login = address ? address->login() : QString();
+    if (typed && address) {
+        address->setPassword(*typed);
+        return true;
+    }
     if (!login.isEmpty()) {
         // A connection by net service name has no host: the service is where it connects.
         const QString where = address->host().isEmpty() ? address->serviceName() : address->host();
@@ -97,7 +101,7 @@ bool AskPasswordBeforeConnect(TAdmServer &target)
     return true;
 }
 
-void KorvaneMainConnections::OpenConnection(TAdmServer *server)
+void KorvaneMainConnections::OpenConnection(TAdmServer *server, const std::optional<QString> &typedPassword)
 {
     const TAdmServerPtr target = server ? sharedServer(server) : m_main.GetSelectedServer();
     if (!target)
@@ -105,7 +109,7 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server)
     const std::shared_ptr<SQLConnectionBase> connection = target->sqlConnection();
     if (!connection)
         return;
-    if (!AskPasswordBeforeConnect(*target))
+    if (!AskPasswordBeforeConnect(*target, typedPassword))
         return;
     if (!target->Activate()) {
         connection->setIsConnecting(false);

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class ConnectionCloudOperations;
 class KorvaneMain;
@@ -21,8 +22,9 @@ class KorvaneMainConnections
 public:
     explicit KorvaneMainConnections(KorvaneMain &main) : m_main(main) {}
 
-    // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection.
-    void OpenConnection(TAdmServer *server);
+    // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection. A
+    // password typed for it elsewhere is taken instead of asking.
+    void OpenConnection(TAdmServer *server, const std::optional<QString> &typedPassword = std::nullopt);
     void continueOpenConnection(const TAdmServerPtr &server);
     // The save-password sheet ended: 1 "save".
     void alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server);

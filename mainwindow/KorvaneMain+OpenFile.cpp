@@ -106,7 +106,8 @@ bool KorvaneMain::askAndOpenSQLFile(const QString &path)
             return true;
         if (!target->connection)
             return false;
-        OpenConnection(target->connection.get());
+        // The password typed in the dialog to list the schemas is not asked again.
+        KorvaneMainConnections::OpenConnection(target->connection.get(), dialog->typedPassword());
         // No database level above schemas exists here: the chosen name is the schema's.
         const TAdmObjectSpacePtr space = target->connection->FindDatabase(target->database);
         if (!space)

@@ -5,6 +5,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/MySQLPreferences.h"
 #include "cloud/QCXCenter.h"
+#include "mainwindow/ChromeRules.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/MainWindowRules.h"
@@ -78,8 +79,8 @@ void KorvaneMain::LoadPreferences()
 
 void KorvaneMain::showStatusBar(bool show)
 {
+    // The bar only: the strip under the tree carries the tree's own buttons.
     m_window.mainsheet->statusBar()->setVisible(show);
-    m_window.leftsplitbottomview->setVisible(show);
     if (m_resources->mainShowStatusItem->isChecked() != show) {
         const QSignalBlocker blocker(m_resources->mainShowStatusItem);
         m_resources->mainShowStatusItem->setChecked(show);
@@ -136,11 +137,22 @@ void KorvaneMain::applySavedSplitWidths()
     input.activitylogviewWidth = storedActivity.value_or(0) > 0 ? storedActivity
                                  : keptActivity > 0             ? std::optional<int>(keptActivity)
                                                                 : std::nullopt;
-    const MainSplitFrames frames = MainSplitFramesFromSettings(input);
+    const MainSplitFrames saved = MainSplitFramesFromSettings(input);
+    // Saved widths that leave the object area below its minimum (a tree as wide as the window) give
+    // way to it, as on every layout of the panes.
+    PaneLayoutInput layout;
+    layout.width = input.width;
+    layout.height = input.height;
+    layout.divider = input.divider;
+    layout.treeWidth = saved.left.width();
+    layout.activityWidth = saved.activity.width();
+    layout.treeShown = input.treeShown;
+    layout.activityLaidOut = input.activityShown;
+    const PaneFrames frames = PositionSplitViewSubViews(layout);
     if (input.treeShown)
-        m_window.splitview->rememberSize(m_window.mainLeftView, frames.left.width());
-    m_window.splitview->setSizes({input.treeShown ? frames.left.width() : 0, frames.main.width(),
-                                  input.activityShown ? frames.activity.width() : 0});
+        m_window.splitview->rememberSize(m_window.mainLeftView, frames.tree.width());
+    m_window.splitview->setSizes({input.treeShown ? frames.tree.width() : 0, frames.main.width(),
+                                  layout.activityLaidOut ? frames.activity.width() : 0});
 }
 
 void KorvaneMain::windowWillClose()

@@ -388,7 +388,7 @@ private:
     void applySavedSplitWidths() override;
     void removeProgramServices();
     void buildMainMenuBar();
-    void snapDivider(int position, int handle) override;
+    int dividerDragPosition(int handle, int proposed) const override;
     StatusBarFacts statusBarFacts() const;
     // KorvaneMainRefreshHost (KorvaneMain.cpp).
     QObject *refreshContext() override { return this; }

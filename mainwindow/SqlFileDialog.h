@@ -26,6 +26,9 @@ public:
     virtual ~SqlFileDialog() = default;
     // The choice on OK; nothing when the user cancelled.
     virtual std::optional<SqlFileTarget> run() = 0;
+    // The password typed in the dialog to reach the chosen connection (none when none was asked):
+    // opening the connection then asks none again.
+    virtual std::optional<QString> typedPassword() const { return std::nullopt; }
 };
 using SqlFileDialogFactory = std::function<std::unique_ptr<SqlFileDialog>()>;
 void SetSqlFileDialogFactory(SqlFileDialogFactory factory);

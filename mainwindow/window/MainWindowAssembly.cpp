@@ -611,13 +611,14 @@ void MainWindowAssembly::connectDragAndDrop()
 }
 void MainWindowAssembly::setupChrome()
 {
-    // The panes' limits; a divider dragged near the tree's minimum snaps onto it.
+    // The panes' limits, for the window's resizes and for the dividers' drags (which snap near the
+    // tree's minimum).
     m_parts.window.mainLeftView->setMinimumWidth(kTreePaneMinimum);
     m_parts.window.maincustomview->setMinimumWidth(kObjectAreaMinimum);
     m_parts.window.activitylogview->setMinimumWidth(kActivityPaneMinimum);
     m_parts.window.rightsplitview->setMinimumHeight(kPaneHeightMinimum);
-    QObject::connect(m_parts.window.splitview, &QSplitter::splitterMoved, &m_main,
-                     [this](int position, int handle) { m_steps.snapDivider(position, handle); });
+    m_parts.window.splitview->setPositionConstraint(
+        [this](int handle, int proposed) { return m_steps.dividerDragPosition(handle, proposed); });
 }
 
 void MainWindowAssembly::setupListFonts()

@@ -53,7 +53,7 @@ public:
     virtual void installProgramServices() = 0;
     virtual void createInformationPanes() = 0;
     virtual void applySavedSplitWidths() = 0;
-    virtual void snapDivider(int position, int handle) = 0;
+    virtual int dividerDragPosition(int handle, int proposed) const = 0;
 
 protected:
     ~MainWindowConstructionSteps() = default;

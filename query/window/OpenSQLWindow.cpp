@@ -160,6 +160,7 @@ void OpenSQLWindow::closePrivateServer()
     if (!selectedServer->Close())
         SystemLog(QStringLiteral("Error: Source Database can't close"));
     selectedServer.reset();
+    m_typedPassword.reset();
 }
 
 void OpenSQLWindow::showConnectionFailure(const QString &title)
@@ -219,9 +220,10 @@ void OpenSQLWindow::ConnectionChange()
     if (auto *address = source->address()) {
         connection->setAddressNoCopy(std::make_shared<DBSocketAddress>(*address));
     }
+    std::optional<QString> password;
     if (!source->isConnected() && item->ShouldAskPasswordBeforeConnect()) {
         connection->setIsConnecting(true);
-        const std::optional<QString> password =
+        password =
             InputPasswordBox(Localized("enterpassword"), QStringLiteral("%1 :").arg(Localized("password")));
         connection->setIsConnecting(false);
         if (!password) {
@@ -232,11 +234,12 @@ void OpenSQLWindow::ConnectionChange()
         if (DBSocketAddress *address = connection->address())
             address->setPassword(*password);
     }
-    listSchemasOnWorker(item, copy);
+    listSchemasOnWorker(item, copy, password);
 }
 
 void OpenSQLWindow::listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
-                                        const std::shared_ptr<TAdmServer> &copy)
+                                        const std::shared_ptr<TAdmServer> &copy,
+                                        const std::optional<QString> &typedPassword)
 {
     struct Listing
     {
@@ -261,7 +264,7 @@ void OpenSQLWindow::listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
                 listing.names << space->name();
             return listing;
         },
-        [this, item, copy, keep = copy ? copy : selectedServer](Listing listing) {
+        [this, item, copy, typedPassword, keep = copy ? copy : selectedServer](Listing listing) {
             lblWaiting->hide();
             if (!listing.connected) {
                 showConnectionFailure(item->name());
@@ -274,6 +277,7 @@ void OpenSQLWindow::listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
                 copy->setName(item->name());
                 copy->setActive(true);
                 selectedServer = copy;
+                m_typedPassword = typedPassword;
             }
             showSchemas(std::move(listing.names));
         });
@@ -323,6 +327,7 @@ public:
         return SqlFileTarget{m_window.currentConnection(), m_window.selectedDatabase(),
                              m_window.selectedSchema(), m_window.selectedEncoding()};
     }
+    std::optional<QString> typedPassword() const override { return m_window.typedPassword(); }
 
 private:
     OpenSQLWindow m_window;

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -29,6 +30,8 @@ public:
     StringEncoding selectedEncoding() const;
     // The private object holding its own connection (null before a connection was chosen).
     TAdmServer *privateServer() const { return selectedServer.get(); }
+    // The password typed to connect the private object (none when none was asked).
+    const std::optional<QString> &typedPassword() const { return m_typedPassword; }
 
     void OKButtonPressed() { done(1); }
     void CloseButton() { done(0); }
@@ -54,14 +57,15 @@ private:
     void restorePreviousChoice();
     // Connects the private copy (unless it is the chosen one's, already open) and reads its schemas on
     // its worker; the dialog stays answerable meanwhile.
-    void listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
-                             const std::shared_ptr<TAdmServer> &copy);
+    void listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item, const std::shared_ptr<TAdmServer> &copy,
+                             const std::optional<QString> &typedPassword = std::nullopt);
     void showSchemas(QStringList names);
 
     std::shared_ptr<TAdmServer> cur_conn;
     QString cur_db;
     std::shared_ptr<TAdmServer> selectedServer;
     TaskGeneration m_listing;
+    std::optional<QString> m_typedPassword;
 };
 
 // The program's dialog for handed ".sql" files: one window, asked again after a failed load.

@@ -211,20 +211,30 @@ TEST(ChromePanes, DividersSnapAndStayInsideTheirLimits)
                  {0, 195, 195}, {1, 1005, 1009}, {1, 1000, 1000}};
     for (const auto &s : snaps)
         EXPECT_EQ(ConstrainSplitPosition(s.divider, s.proposed, 1200, 1), s.expected) << s.proposed;
-    // Both handles of the three panes snap (1200 wide, thickness 1): the tree's handle onto 190,
-    // the activity pane's onto 1200 - 190 - 1; 5 away does not snap.
+    // A drag of either divider (1200 wide, thickness 1, tree 250, activity pane 211, signed in):
+    // onto the tree's minimum when that close, and never past a pane's minimum; signed out, the
+    // activity divider stays at the window's width.
+    DividerLimits limits{.boundsWidth = 1200,
+                         .windowWidth = 1210,
+                         .dividerThickness = 1,
+                         .treeWidth = 250,
+                         .activityWidth = 211,
+                         .activityShown = true};
     const struct
     {
-        int handle, position;
-        QList<int> sizes, expected;
-    } moves[] = {
-        {1, 187, {187, 800, 211}, {190, 797, 211}},  {1, 185, {185, 802, 211}, {185, 802, 211}},
-        {2, 1005, {250, 754, 194}, {250, 758, 190}}, {2, 1004, {250, 753, 195}, {250, 753, 195}},
-        {1, 193, {193, 794, 211}, {190, 797, 211}},
+        int divider, proposed;
+        bool signedIn;
+        int expected;
+    } drags[] = {
+        {0, 187, true, 190},  {0, 185, true, 190},   {0, 193, true, 190},   {0, 196, true, 196},
+        {0, 2000, true, 469}, {0, 460, true, 460},   {1, 1005, true, 1000}, {1, 300, true, 772},
+        {1, 900, true, 900},  {1, 900, false, 1210},
     };
-    for (const auto &m : moves)
-        EXPECT_EQ(SnappedPaneSizes(m.sizes, m.handle, m.position, 1200, 1), m.expected)
-            << m.handle << " at " << m.position;
+    for (const auto &d : drags) {
+        limits.signedIn = d.signedIn;
+        EXPECT_EQ(DividerDragPosition(d.divider, d.proposed, limits), d.expected)
+            << d.divider << " at " << d.proposed << (d.signedIn ? "" : " signed out");
+    }
     EXPECT_EQ(ConstrainMinCoordinate(0, 250, true, 1, true, 1200), 190);
     EXPECT_EQ(ConstrainMinCoordinate(1, 250, true, 1, true, 1200), 250 + 1 + 520 + 1);
     EXPECT_EQ(ConstrainMinCoordinate(1, 250, false, 1, true, 1200), 522);

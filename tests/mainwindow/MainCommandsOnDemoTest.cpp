@@ -6,6 +6,7 @@
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "mainwindow/KorvaneMainResources.h"
+#include "query/window/OpenSQLWindow.h"
 #include "support/RunEventsUntil.h"
 #include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -14,7 +15,9 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -353,4 +356,58 @@ TEST_F(MainCommands, TheConnectionExchangePanelsOpenInTheHomeFolder)
     QDir::setCurrent(before);
     EXPECT_TRUE(panelSeen);
     EXPECT_EQ(exportFolder, home);
+}
+
+// A ".sql" file handed to the program on the demo connection, which saves no password: the password
+// typed in the question (which connects to list the schemas) opens the connection too, and the file's
+// tab opens with its text. One password box in all.
+TEST_F(MainCommands, AHandedFileAsksTheConnectionsPasswordOnce)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("handed.sql");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select * from dual");
+    }
+    PasswordPromptAnswer password(QString("demo"));
+    int step = 0, ticks = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<OpenSQLWindow *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // A bounded wait: a dialog that never gets there is cancelled, and the steps below tell.
+        if (++ticks > 3000) {
+            dialog->CloseButton();
+        } else if (step == 0) {
+            step = 1;
+            dialog->popConnection->setFocus();
+            QTest::keyClick(dialog->popConnection, Qt::Key_Down);
+        } else if (step == 1 && dialog->comboDatabase->count() > 0) {
+            step = 2;
+            QTest::keyClicks(dialog->comboDatabase->lineEdit(), "DEMO");
+        } else if (step == 2 && dialog->OKButton->isEnabled()) {
+            step = 3;
+            QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    main->openHandedFiles({path});
+    user.stop();
+    ASSERT_EQ(step, 3) << "the question was answered";
+    EXPECT_EQ(password.asked, 1) << "the password boxes shown";
+    TAdmServerPtr demo;
+    for (const TAdmServerPtr &server : TAdmServer::servers())
+        if (server->name() == "KORVANE_DEMO")
+            demo = server;
+    ASSERT_TRUE(demo);
+    EXPECT_TRUE(demo->Active()) << "the connection opened";
+    QueryView *tab = nullptr;
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (auto *query = qobject_cast<QueryView *>(item->identifier()))
+            tab = query;
+    ASSERT_TRUE(tab) << "the file's tab";
+    EXPECT_EQ(tab->sqlString(), "select * from dual");
 }

@@ -57,6 +57,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1037,19 +1038,28 @@ TEST_F(Chrome, OnlineDocumentationOpensThePageOfTheTabInFrontOrOfTheSelectedConn
 }
 
 // View > Show Status Bar in the main window shows or hides the bar of every secondary tab window too.
-TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindows)
+// It hides the bar only: the strip under the tree (new connection, information, open connections only)
+// stays.
+TEST_F(Chrome, ShowStatusBarReachesTheSecondaryTabWindowsAndLeavesTheStripUnderTheTree)
 {
+    StorePreferencesDictionary(QVariantMap{{"showConnectionTree", true}});
+    const auto forget = qScopeGuard([] { StorePreferencesDictionary(QVariantMap()); });
     main = started<KorvaneMain>();
     TabControlView *other = TabControlViewManager::sharedInstance()->createTabControlWindow();
     QPointer<TabControlEnclosingWindow> window = qobject_cast<TabControlEnclosingWindow *>(other->window());
     ASSERT_TRUE(window);
+    auto *strip = main->window()->findChild<QToolButton *>("toggleConnectionButton");
+    ASSERT_TRUE(strip);
+    ASSERT_TRUE(strip->isVisible()) << "the strip under the shown tree";
     QAction *item = main->resources()->mainShowStatusItem;
     EXPECT_EQ(window->isStatusBarShown(), item->isChecked()) << "a new window starts as the main one";
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
         item->trigger();
         EXPECT_EQ(main->isShowingStatusBar(), item->isChecked());
+        EXPECT_EQ(main->mainWindow()->statusBar()->isVisible(), item->isChecked());
         EXPECT_EQ(window->isStatusBarShown(), item->isChecked());
+        EXPECT_TRUE(strip->isVisible()) << "the strip under the tree";
     }
     window->close();
 }
@@ -1543,4 +1553,108 @@ TEST_F(Chrome, AnUntitledTabLeavesTheProgramsNameAsTheTitleOnce)
     ASSERT_TRUE(RunEventsUntil([&] { return tab->tabView()->selectedTabViewItem() == tab; }, 5000));
     EXPECT_EQ(title(), name);
     EXPECT_TRUE(title().endsWith(name)) << "nothing for the platform to add";
+}
+
+namespace {
+
+// Drags the split view's handle with the mouse to x (in the split view) by way of the middle. The
+// handle follows the mouse, so each point is mapped from where the handle is at the time.
+void DragHandleTo(QSplitter *split, int index, int x)
+{
+    QSplitterHandle *handle = split->handle(index);
+    const int y = handle->y() + handle->height() / 2;
+    const auto at = [&](int splitX) { return handle->mapFromParent(QPoint(splitX, y)); };
+    const int from = handle->x() + handle->width() / 2;
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(from));
+    QTest::mouseMove(handle, at((from + x) / 2));
+    QTest::mouseMove(handle, at(x));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(x));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The main window's dividers, dragged as far as the mouse goes, signed out and in, leave every pane its
+// minimum (tree 190, object area 520, activity pane 200); a divider let go near the tree's minimum
+// snaps onto it. What the last run saved comes back with the object area whole.
+TEST_F(Chrome, DraggedDividersLeaveEveryPaneItsMinimumAlsoAfterARestart)
+{
+    struct Case
+    {
+        const char *what;
+        int handle;         // 1: between the tree and the object area, 2: before the activity pane
+        int to;             // in the split view; beyond its ends for "as far as it goes"
+        int tree, activity; // expected widths, -1: whatever is left
+    };
+    const auto run = [this](const Case &c) {
+        SCOPED_TRACE(c.what);
+        QSplitter *split = main->splitView();
+        DragHandleTo(split, c.handle, c.to);
+        const QList<int> sizes = split->sizes();
+        EXPECT_GE(sizes.value(1), 520) << "the object area";
+        EXPECT_GE(split->widget(1)->width(), 520);
+        EXPECT_TRUE(main->mainTabControlView()->isVisible()) << "the tabs and the object list";
+        EXPECT_GE(sizes.value(0), 190) << "the tree";
+        if (sizes.value(2) > 0) {
+            EXPECT_GE(sizes.value(2), 200) << "the activity pane";
+        }
+        if (c.tree >= 0) {
+            EXPECT_EQ(sizes.value(0), c.tree);
+        }
+        if (c.activity >= 0) {
+            EXPECT_EQ(sizes.value(2), c.activity);
+        }
+    };
+    StorePreferencesDictionary(QVariantMap{{"showConnectionTree", true}});
+    SetUserDefaultValue("connviewwidth", qint64(240));
+    main = started<KorvaneMain>();
+    main->window()->resize(1200, 700);
+    RunPostedCalls(); // the new size's layout
+    QSplitter *split = main->splitView();
+    ASSERT_EQ(split->sizes().value(2), 0) << "signed out: no activity pane";
+    const int wide = split->width();
+    const Case signedOut[] = {
+        {"signed out, right past the window", 1, wide + 300, wide - 520, 0},
+        {"signed out, left past the window", 1, -300, 190, 0},
+        {"signed out, just short of the tree's minimum", 1, 193, 190, 0},
+        {"signed out, five away", 1, 195, 195, 0},
+        {"signed out, right again", 1, wide + 300, wide - 520, 0},
+    };
+    for (const Case &c : signedOut)
+        run(c);
+    main->windowWillClose();
+    main.reset();
+
+    // The next start with what the drags left, then with a tree as wide as the window was.
+    for (const qint64 saved : {qint64(-1), qint64(1100)}) {
+        SCOPED_TRACE(saved);
+        if (saved > 0)
+            SetUserDefaultValue("connviewwidth", saved);
+        main = started<KorvaneMain>();
+        RunPostedCalls();
+        EXPECT_GE(main->splitView()->sizes().value(1), 520) << "the object area after a restart";
+        EXPECT_GE(main->splitView()->widget(1)->width(), 520);
+        EXPECT_GE(main->splitView()->sizes().value(0), 190);
+        main.reset();
+    }
+
+    signIn();
+    StorePreferencesDictionary(QVariantMap{{"showConnectionTree", true}, {"showActivityLog", true}});
+    SetUserDefaultValue("connviewwidth", qint64(240));
+    SetUserDefaultValue("activitylogviewWidth", qint64(250));
+    main = started<KorvaneMain>();
+    main->window()->resize(1300, 700);
+    RunPostedCalls();
+    split = main->splitView();
+    ASSERT_GT(split->sizes().value(2), 0) << "signed in: the activity pane is laid out";
+    const int room = split->width();
+    const Case signedIn[] = {
+        {"signed in, the tree's divider right past the window", 1, room + 300, -1, -1},
+        {"signed in, the activity divider left past the window", 2, -300, -1, -1},
+        {"signed in, the activity divider right past the window", 2, room + 300, -1, 200},
+        {"signed in, the tree's divider left past the window", 1, -300, 190, 200},
+    };
+    for (const Case &c : signedIn)
+        run(c);
+    StorePreferencesDictionary(QVariantMap());
 }

@@ -269,6 +269,10 @@ bool MainWindowUnderTest::openFile(const QString &path)
 {
     return m_main->openFile(path);
 }
+void MainWindowUnderTest::openHandedFiles(const QStringList &files)
+{
+    m_main->openHandedFiles(files);
+}
 void MainWindowUnderTest::OpenQueryLog(QObject *sender)
 {
     MainActions::OpenQueryLog(*m_main, sender);

@@ -124,6 +124,8 @@ public:
     void ExportWizard(QObject *sender);
     void ImportWizard(QObject *sender, const std::shared_ptr<TAdmProfile> &profile = nullptr);
     bool openFile(const QString &path);
+    // As a start of the program with files (or a file opened on the running one) hands them.
+    void openHandedFiles(const QStringList &files);
     void OpenQueryLog(QObject *sender);
 
 private:

@@ -1016,6 +1016,32 @@ TEST_F(NewUser, ThePreferencesPaneButtonsReadTheirWholeTitles)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The General pane's box for several tabs of one object says so (no word of several programs), and
+// ticked and saved it is the preference the open actions read.
+TEST_F(NewUser, TheSeveralTabsBoxSaysWhatItAllows)
+{
+    SetUserDefaultValue(QStringLiteral("Preferences_Last_Pane_Defaults_Key"), Localized("general"));
+    // Off, whatever a test before this one saved.
+    QVariantMap stored = GetPreferencesDictionary();
+    stored.remove("AllowMultipleInstances");
+    StorePreferencesDictionary(stored);
+    ::Preferences *preferences = openPreferences();
+    ASSERT_TRUE(preferences);
+    QCheckBox *box = preferences->chkAllowMultipleInstances;
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_EQ(box->text(), Localized("allowseveraltabsofoneobject"));
+    EXPECT_TRUE(box->text().contains("tabs of one object")) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains("application")) << box->text().toStdString();
+    ASSERT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    auto *save = preferences->findChild<QPushButton *>("SaveButton");
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(GetPreferencesDictionary().value("AllowMultipleInstances"), QVariant(true));
+    StorePreferencesDictionary(stored);
+}
+
 // The Preferences item of the File menu opens the window on the pane it showed last, by the pane's
 // shown name, and a pane chosen from its tool bar is remembered even when the window is cancelled.
 TEST_F(NewUser, PreferencesOpenOnThePaneShownLast)

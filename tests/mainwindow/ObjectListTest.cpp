@@ -27,6 +27,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDrag>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -612,6 +613,55 @@ TEST_F(ObjectList, EscapeClearsTheListsSelection)
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
     RunEventsUntil([&] { return main->statusString() == nothingSelected; }, 5000);
     EXPECT_EQ(main->statusString(), nothingSelected);
+}
+
+// A slow press on the selected row that becomes a drag renames nothing, in the connection tree and in
+// the object list: the drag cancels the rename the press was about to begin.
+TEST_F(ObjectList, DraggingTheSelectedRowOpensNoNameEditor)
+{
+    const qint64 slow = QApplication::styleHints()->mouseDoubleClickInterval() + 1001;
+    const auto dragSelectedRow = [slow](ColorOutlineView *view, const QPoint &at) {
+        // The view's clock: the pause between clicks passes without the test sleeping through it.
+        qint64 clock = 1000000;
+        view->setClock([&clock] { return clock; });
+        const auto restoreClock = qScopeGuard([view] { view->setClock(nullptr); });
+        QWidget *viewport = view->viewport();
+        const auto editor = [viewport]() -> QLineEdit * {
+            for (QLineEdit *line : viewport->findChildren<QLineEdit *>())
+                if (line->isVisible())
+                    return line;
+            return nullptr;
+        };
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        ASSERT_GE(view->selectedRow(), 0);
+        clock += slow;
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(view->renamePending()) << "a slow press on the selected row";
+        // The first move makes the press a drag, the next one past the drag distance starts it. The
+        // test platform's drag ends at once; its drag object goes with the next events.
+        const QPoint away = at + QPoint(0, QApplication::startDragDistance() + 4);
+        QTest::mouseMove(viewport, at + QPoint(0, 1));
+        QTest::mouseMove(viewport, away);
+        EXPECT_TRUE(view->findChild<QDrag *>()) << "the move began a drag";
+        EXPECT_FALSE(view->renamePending()) << "the drag cancelled the rename";
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, away);
+        EXPECT_FALSE(view->renamePending());
+        // Past the moment the rename would have begun.
+        const int interval = QApplication::styleHints()->mouseDoubleClickInterval();
+        EXPECT_FALSE(RunEventsUntil([&] { return editor() != nullptr; }, interval + 500));
+    };
+    {
+        SCOPED_TRACE("the connection tree");
+        main->connectionTree()->doItemsLayout();
+        dragSelectedRow(main->connectionTree(),
+                        main->connectionTree()->visualRect(tree->index(0, 0)).center());
+    }
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    {
+        SCOPED_TRACE("the object list");
+        dragSelectedRow(main->majoroutlineview(), rowCentre("EMP"));
+    }
 }
 
 TEST_F(ObjectList, ASlowSecondClickRenamesTheSelectedRowAndADoubleClickStillOpensIt)

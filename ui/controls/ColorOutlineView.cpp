@@ -403,6 +403,8 @@ QModelIndex ColorOutlineView::dropTarget(const QPoint &pos, int *childIndex) con
 
 void ColorOutlineView::startDrag(Qt::DropActions supportedActions)
 {
+    // The press that began the drag was no slow click: its rename would open over the drop.
+    m_pendingRename.stop();
     if (!m_dataSource.writeItems) {
         QTreeView::startDrag(supportedActions);
         return;

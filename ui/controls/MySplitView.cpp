@@ -1,6 +1,7 @@
 #include "ui/controls/MySplitView.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QSplitterHandle>
@@ -22,9 +23,32 @@ protected:
         QPainter painter(this);
         m_split->drawDividerInRect(painter, rect());
     }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // A thin divider's handle reaches beyond it on both sides: the offset counts from the divider.
+        const QMargins around = contentsMargins();
+        if (event->button() == Qt::LeftButton)
+            m_grabOffset = along(event->position().toPoint()) -
+                           (orientation() == Qt::Horizontal ? around.left() : around.top());
+        QSplitterHandle::mousePressEvent(event);
+    }
+    // A live drag goes where the split's constraint lets it; the platform would let a pane below
+    // its minimum collapse to nothing.
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton) || !opaqueResize() || !m_split->positionConstraint()) {
+            QSplitterHandle::mouseMoveEvent(event);
+            return;
+        }
+        const int proposed = along(m_split->mapFromGlobal(event->globalPosition().toPoint())) - m_grabOffset;
+        moveSplitter(m_split->positionConstraint()(m_split->indexOf(this), proposed));
+    }
 
 private:
+    int along(const QPoint &point) const { return orientation() == Qt::Horizontal ? point.x() : point.y(); }
+
     MySplitView *m_split;
+    int m_grabOffset = 0;
 };
 
 } // namespace

@@ -70,6 +70,15 @@ public:
 
     virtual void drawDividerInRect(QPainter &painter, const QRect &rect);
 
+    // Where a dragged handle (its index) may go for the position the mouse proposes; none: anywhere
+    // the platform allows.
+    using PositionConstraint = std::function<int(int handle, int proposed)>;
+    const PositionConstraint &positionConstraint() const { return m_positionConstraint; }
+    void setPositionConstraint(PositionConstraint constraint)
+    {
+        m_positionConstraint = std::move(constraint);
+    }
+
 signals:
     void animationFinished();
 
@@ -94,4 +103,5 @@ private:
     std::function<void()> m_animationDone;
     QList<int> m_animationEnd;
     QHash<QWidget *, int> m_keptSizes;
+    PositionConstraint m_positionConstraint;
 };
