@@ -298,7 +298,7 @@ void StructureSynchronize::refreshEnded()
     if (!m_generator || !synchronizer)
         return;
     QList<SyncStructQueryPtr> fresh;
-    m_generator->PrepareForSynchronizedFields(synchronizer, &fresh, 0);
+    m_generator->prepareRefreshed(synchronizer, &fresh);
     m_generator->replaceSyncQueriesInRange(m_generator->refreshRange(), fresh);
     fillViews();
     m_label->setText(LocalizedWithArguments(QStringLiteral("structuresyncdone"),
