@@ -84,16 +84,20 @@ protected:
     // The user's clicks: the table's row in the comparison, then Refresh; until the refresh ended.
     static void refresh(StructureSynchronize *window, const QString &table)
     {
+        clickRow(window, table);
+        press(window, "refreshButton");
+        ASSERT_TRUE(window->isBusy()) << "the refresh started";
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+    }
+    static void clickRow(StructureSynchronize *window, const QString &table)
+    {
         QTreeWidget *tree = window->view()->findChild<QTreeWidget *>("comparison");
         QTreeWidgetItem *row = rowNamed(window, "tables", table);
         ASSERT_TRUE(row) << table.toStdString();
         tree->scrollToItem(row);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
         ASSERT_TRUE(row->isSelected());
-        press(window, "refreshButton");
-        ASSERT_TRUE(window->isBusy()) << "the refresh started";
-        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
-        QCoreApplication::processEvents();
     }
     static void press(StructureSynchronize *window, const char *button)
     {
@@ -377,6 +381,13 @@ TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheS
     EXPECT_EQ(start, at) << after.join("\n").toStdString();
     EXPECT_EQ(after.filter("\"SYNCT\".\"DEPT\"").size(), length) << after.join("\n").toStdString();
     EXPECT_EQ(withoutBlockOf(after, "DEPT"), withoutBlockOf(before, "DEPT"));
+    // A table only in the source refreshed next makes the same statements again; the first table is
+    // still shown side by side as its refresh read it.
+    refresh(window, "EMP");
+    EXPECT_EQ(window->script(), after);
+    clickRow(window, "DEPT");
+    const QString right = window->view()->findChild<QPlainTextEdit *>("targetDefinition")->toPlainText();
+    EXPECT_TRUE(right.contains("EXTRA") && !right.contains("DEPT_NO_CK")) << right.toStdString();
     runScript(window);
     EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
     compare(window);

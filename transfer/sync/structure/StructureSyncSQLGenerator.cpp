@@ -443,8 +443,10 @@ void StructureSyncSQLGenerator::RefreshForChildSynchronizer(const DBSynchronizer
     if (!synchronizer)
         return;
     // The part is compared with the switches of the set-up, as it was the first time.
-    m_refreshDelegate = newSyncAlgoForBasicSetting(targetConnection());
-    applyOptionsTo(m_refreshDelegate.get());
+    // Kept while the generator lives: a table refreshed before still shows what its delegate read.
+    m_refreshDelegates.push_back(newSyncAlgoForBasicSetting(targetConnection()));
+    DBStructureSyncDelegate *const fresh = m_refreshDelegates.back().get();
+    applyOptionsTo(fresh);
     // The columns part stands for its table: every part of the table is compared again, since a
     // statement of one part left from the first comparison may no longer hold on the server.
     const qsizetype table = tableOfPart(synchronizer.get());
@@ -458,17 +460,17 @@ void StructureSyncSQLGenerator::RefreshForChildSynchronizer(const DBSynchronizer
     m_refreshRange = table >= 0 ? rangeOfTable(table) : refreshRangeForDBSynchronizer(synchronizer.get());
     m_tableSynchronizer = synchronizer;
     if (Synchronizer *main = synchronizer->mainSynchronizer())
-        main->setDelegate(m_refreshDelegate.get());
+        main->setDelegate(fresh);
     for (Synchronizer *part : parts) {
         if (auto *ex = dynamic_cast<DBSynchronizerEx *>(part))
             ex->clear();
-        part->setDelegate(m_refreshDelegate.get());
+        part->setDelegate(fresh);
         if (StructureUrlPresent(part->url1()) && StructureUrlPresent(part->url2())) {
             part->synchronizeWithReordering();
         } else {
             int64_t count = 0;
             const QVariant url = StructureUrlPresent(part->url1()) ? part->url1() : part->url2();
-            m_refreshDelegate->synchronizerEntitiesEnumeratorAtUrlGetCount(part, url, &count);
+            fresh->synchronizerEntitiesEnumeratorAtUrlGetCount(part, url, &count);
         }
     }
     if (m_syncController)

@@ -16,6 +16,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TAdmServer;
 class TAdmSchema;
@@ -215,7 +216,7 @@ private:
     qsizetype m_tablesAt = 0;
     // The delegates the synchronizers refer to without owning them.
     std::unique_ptr<DBStructureSyncDelegate> m_delegate;
-    std::unique_ptr<DBStructureSyncDelegate> m_refreshDelegate;
+    std::vector<std::unique_ptr<DBStructureSyncDelegate>> m_refreshDelegates;
     // The schema objects given to views written for another server's target.
     QList<std::shared_ptr<TAdmSchema>> m_viewHolders;
     bool m_hasLists = true;
