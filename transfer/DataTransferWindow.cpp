@@ -489,8 +489,12 @@ void DataTransferWindow::runEnded(bool succeeded)
                                 : stopped   ? QStringLiteral("datatransferstoppedaterror")
                                             : QStringLiteral("datatransferfailed"))};
     if (m_engine) {
+        // Rows of a file are written, not committed: nothing on a server holds them yet.
+        const TAdmDataTransferProfilePtr profile = m_engine->profile();
+        const bool toFile = profile && !profile->isToServer() && profile->isToFile();
         if (m_engine->numberOfTransferredRecords() != 0 || !succeeded)
-            texts << LocalizedWithArguments(QStringLiteral("datatransferrows"),
+            texts << LocalizedWithArguments(toFile ? QStringLiteral("datatransferrowswritten")
+                                                   : QStringLiteral("datatransferrows"),
                                             {QString::number(m_engine->numberOfTransferredRecords())});
         // What the user has to clean up comes before what was not taken.
         if (!m_engine->leftOnTarget().isEmpty())

@@ -290,6 +290,11 @@ TEST_F(DataTransferInProgram, RunsFromTheWindowOntoAConnectionAndIntoAFile)
     ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
     const QString text = readFile(path);
     EXPECT_TRUE(text.contains("INSERT INTO \"EMP\" VALUES (7839, 'KING'")) << text.toStdString();
+    // A file's rows are written there; no server committed them.
+    const QString written = window->view()->findChild<QLabel *>("progressLabel")->text();
+    EXPECT_TRUE(written.startsWith(Localized("datatransferfinished") + ". " +
+                                   LocalizedWithArguments("datatransferrowswritten", {"10"}) + ". "))
+        << written.toStdString();
     std::fflush(g_hQueryLogFile);
     const QString queryLog = readFile(logPath);
     EXPECT_FALSE(queryLog.isEmpty()) << "the tree's own connection logs its statements";
@@ -630,9 +635,9 @@ TEST_F(DataTransferInProgram, ALostServerIsNamedAsTheConnectionReachesIt)
     const QString log = logOf(window);
     EXPECT_TRUE(log.contains("[Err] [Dtf] Failed to connect to server \"KORVANE_DEMO\": ORA-12541"))
         << log.toStdString();
-    EXPECT_EQ(
-        window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
-        (Localized("datatransferstoppedaterror") + ". " + LocalizedWithArguments("datatransferrows", {"0"}))
-            .toStdString());
+    EXPECT_EQ(window->view()->findChild<QLabel *>("progressLabel")->text().toStdString(),
+              (Localized("datatransferstoppedaterror") + ". " +
+               LocalizedWithArguments("datatransferrowswritten", {"0"}))
+                  .toStdString());
     ASSERT_TRUE(server->start(server->port()));
 }

@@ -601,7 +601,9 @@ void DBRecordsSyncDelegate_oracle::doSynchronizeRecordsAction(DBSynchronizer *s)
     }
     if (errorNo() != 0)
         return;
-    // Deleted from the target (2) or from the source (1); inserted into either side (4, 5).
-    updateStatWithInsertCountUpdateCountDeleteCountEntityPath(totals[4] + totals[5], totals[3],
-                                                              totals[1] + totals[2], m_fullTableName[1]);
+    // Each side's rows under its own name: the target's deleted (2), updated (3) and inserted (4), then
+    // the source's deleted (1) and inserted (5) in both directions.
+    updateStatWithInsertCountUpdateCountDeleteCountEntityPath(totals[4], totals[3], totals[2],
+                                                              m_fullTableName[1]);
+    updateStatWithInsertCountUpdateCountDeleteCountEntityPath(totals[5], 0, totals[1], m_fullTableName[0]);
 }

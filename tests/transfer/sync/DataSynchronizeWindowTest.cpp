@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -243,6 +244,43 @@ TEST_F(DataSynchronizeInProgram, RunsFromTheWindowWithLogResultsAndScript)
     EXPECT_TRUE(demo->sqlConnection()->address()->password().isEmpty() || demo->Active())
         << "the run's password stays with its copy";
     saveScreenshot(main->window(), "datasynchronize-window");
+}
+
+// Both directions without deletes: the row only COPY holds goes into DEMO's table, the row only DEMO
+// holds into COPY's, and each log line names the table its rows went into.
+TEST_F(DataSynchronizeInProgram, BothDirectionsNameTheTableEachRowWentInto)
+{
+    seedCopy("GRANT SELECT, INSERT, UPDATE, DELETE ON DEPT TO DEMO");
+    SelectDemoSchema(main.get());
+    DataSynchronizeWindow *window = openFrom(MainMenuTitled(*main, "tools"));
+    ASSERT_TRUE(window);
+    set(window, "targetSchema", "COPY");
+    for (const char *name : {"delete", "bothDirections"}) {
+        auto *box = window->view()->findChild<QCheckBox *>(name);
+        ASSERT_TRUE(box) << name;
+        const bool was = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_NE(box->isChecked(), was) << name;
+    }
+    QTest::mouseClick(window->view()->findChild<QPushButton *>("startButton"), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !window->isRunning(); }));
+    const QString log = logOf(window);
+    EXPECT_FALSE(log.contains("[Err]")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records updated to \"COPY\".\"DEPT\"\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records inserted to \"COPY\".\"DEPT\"\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[Msg] [Dsy] 1 records inserted to \"DEMO\".\"DEPT\"\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("deleted")) << log.toStdString();
+    EXPECT_EQ(copyRows(), QStringList({"10|ACCOUNTING|NEW YORK", "20|RESEARCH|DALLAS", "30|SALES|CHICAGO",
+                                       "40|OPERATIONS|BOSTON", "50|LAB|RENO"}));
+    auto demo = TAdmServer::GetInstanceByServerType(3);
+    demo->sqlConnection()->setAddressNoCopy(address("demo", "demo"));
+    ASSERT_TRUE(demo->Activate());
+    std::unique_ptr<SQLResult> result =
+        demo->sqlConnection()->queryString("SELECT DNAME FROM DEPT WHERE DEPTNO = 50");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fetchRowAsArray().toList().value(0).toString(), "LAB") << "the source got COPY's row";
+    result.reset();
+    demo->Close();
 }
 
 // Tables without a primary key in both schemas are each named once in the window's log.

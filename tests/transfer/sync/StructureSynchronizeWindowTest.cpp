@@ -10,6 +10,7 @@
 #include "tests/transfer/TransferTabInProgram.h"
 #include "transfer/sync/structure/StructureSynchronize.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -79,12 +81,95 @@ protected:
         }
         return nullptr;
     }
+    // The user's clicks: the table's row in the comparison, then Refresh; until the refresh ended.
+    static void refresh(StructureSynchronize *window, const QString &table)
+    {
+        clickRow(window, table);
+        press(window, "refreshButton");
+        ASSERT_TRUE(window->isBusy()) << "the refresh started";
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+    }
+    static void clickRow(StructureSynchronize *window, const QString &table)
+    {
+        QTreeWidget *tree = window->view()->findChild<QTreeWidget *>("comparison");
+        QTreeWidgetItem *row = rowNamed(window, "tables", table);
+        ASSERT_TRUE(row) << table.toStdString();
+        tree->scrollToItem(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+        ASSERT_TRUE(row->isSelected());
+    }
+    static void press(StructureSynchronize *window, const char *button)
+    {
+        QPushButton *pushed = window->view()->findChild<QPushButton *>(button);
+        ASSERT_TRUE(pushed) << button;
+        QTest::mouseClick(pushed, Qt::LeftButton);
+    }
+    // An option box clicked as the user does, which turns it off.
+    static void pressOption(StructureSynchronize *window, const char *name)
+    {
+        auto *box = window->view()->findChild<QCheckBox *>(name);
+        ASSERT_TRUE(box) << name;
+        ASSERT_TRUE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_FALSE(box->isChecked());
+    }
+    // Run on Target, its drops allowed, until the run ended.
+    static void runScript(StructureSynchronize *window)
+    {
+        ConfirmationAnswer answer("structuresyncdropconfirm", "ok");
+        press(window, "runOnTargetButton");
+        ASSERT_TRUE(WaitUntil([window] { return !window->isBusy(); }));
+        QCoreApplication::processEvents();
+    }
+    // Where the table's statements start in the script and how many follow one another from there.
+    static std::pair<qsizetype, qsizetype> blockOf(const QStringList &script, const QString &table)
+    {
+        const QString name = "\"SYNCT\".\"" + table + "\"";
+        qsizetype start = -1, length = 0;
+        for (qsizetype i = 0; i < script.size(); ++i) {
+            if (!script[i].contains(name))
+                continue;
+            if (start < 0)
+                start = i;
+            if (i == start + length)
+                ++length;
+        }
+        return {start, length};
+    }
+    static QStringList withoutBlockOf(const QStringList &script, const QString &table)
+    {
+        const auto [start, length] = blockOf(script, table);
+        QStringList rest = script;
+        if (start >= 0)
+            rest.remove(start, length);
+        return rest;
+    }
     static QStringList selectedScript(StructureSynchronize *window)
     {
         QStringList lines;
         for (QListWidgetItem *item : window->view()->findChild<QListWidget *>("script")->selectedItems())
             lines << item->text();
         return lines;
+    }
+    // The table's columns on the target, asked as its user.
+    QStringList targetColumns(const QString &table)
+    {
+        auto check = TAdmServer::GetInstanceByServerType(3);
+        check->sqlConnection()->setAddressNoCopy(address("synct", "synct"));
+        if (!check->Activate())
+            return {"not connected"};
+        QStringList names;
+        if (auto result = check->sqlConnection()->queryString(
+                "SELECT COLUMN_NAME FROM USER_TAB_COLUMNS WHERE TABLE_NAME = '" + table +
+                "' ORDER BY COLUMN_ID")) {
+            for (QVariant row = result->fetchRowAsArray(); row.isValid() && !row.toList().isEmpty();
+                 row = result->fetchRowAsArray())
+                names << row.toList().value(0).toString();
+            result->fetchIsOver();
+        }
+        check->Close();
+        return names;
     }
     // Runs the statements as the target's user.
     void runAsTarget(const QStringList &statements)
@@ -268,45 +353,70 @@ TEST_F(StructureSyncInProgram, ComparingAgainDoesNotAskThePasswordAgain)
     EXPECT_TRUE(tree->sqlConnection()->address()->password().isEmpty());
 }
 
+// The target changed behind the window: its check constraint dropped and a column added. Refresh on
+// the table compares every part of it again, so the script no longer drops the constraint that is gone
+// and drops the new column, in the table's place; the rest of the script stays as it was, and the run
+// makes the target what the script says.
 TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheScript)
 {
-    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30))"});
+    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2), DNAME VARCHAR2(30), "
+                 "CONSTRAINT DEPT_NO_CK CHECK (DEPTNO > 0))"});
     StructureSynchronize *window = openOnDemo();
     ASSERT_TRUE(window);
     compare(window);
     const QStringList before = window->script();
-    ASSERT_TRUE(before.contains("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) "))
-        << before.join("\n").toStdString();
-    runAsTarget({"ALTER TABLE DEPT ADD (EXTRA NUMBER(3))"});
-    rowNamed(window, "tables", "DEPT")->setSelected(true);
-    click(window, "refreshButton");
-    ASSERT_TRUE(WaitUntil([window] { return !window->isBusy() && window->script() != QStringList(); }));
-    QCoreApplication::processEvents();
+    const QString addLoc = "ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) ";
+    ASSERT_TRUE(before.contains(addLoc)) << before.join("\n").toStdString();
+    ASSERT_EQ(before.filter("DEPT_NO_CK").size(), 1) << before.join("\n").toStdString();
+    runAsTarget({"ALTER TABLE DEPT DROP CONSTRAINT DEPT_NO_CK", "ALTER TABLE DEPT ADD (EXTRA NUMBER(3))"});
+    refresh(window, "DEPT");
     const QStringList after = window->script();
+    EXPECT_TRUE(after.filter("DEPT_NO_CK").isEmpty()) << after.join("\n").toStdString();
+    EXPECT_EQ(after.count("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"), 1)
+        << after.join("\n").toStdString();
+    EXPECT_EQ(after.count(addLoc), 1) << after.join("\n").toStdString();
+    // The table's statements stand together where its old ones stood; everything else as it was.
+    const qsizetype at = blockOf(before, "DEPT").first;
+    const auto [start, length] = blockOf(after, "DEPT");
+    EXPECT_EQ(start, at) << after.join("\n").toStdString();
+    EXPECT_EQ(after.filter("\"SYNCT\".\"DEPT\"").size(), length) << after.join("\n").toStdString();
+    EXPECT_EQ(withoutBlockOf(after, "DEPT"), withoutBlockOf(before, "DEPT"));
+    // A table only in the source refreshed next makes the same statements again; the first table is
+    // still shown side by side as its refresh read it.
+    refresh(window, "EMP");
+    EXPECT_EQ(window->script(), after);
+    clickRow(window, "DEPT");
+    const QString right = window->view()->findChild<QPlainTextEdit *>("targetDefinition")->toPlainText();
+    EXPECT_TRUE(right.contains("EXTRA") && !right.contains("DEPT_NO_CK")) << right.toStdString();
+    runScript(window);
+    EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+    compare(window);
+    EXPECT_EQ(window->script().join("\n").toStdString(), "") << "the target is what the script said";
+}
+
+// A table with nothing to change at the comparison gets a column behind the window: Refresh puts its
+// statement where the table's statements stand in the script, before those of the next table, not at
+// the script's end after the other objects.
+TEST_F(StructureSyncInProgram, RefreshPutsTheStatementsOfATableThatHadNoneInTheTablesPlace)
+{
+    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))"});
+    StructureSynchronize *window = openOnDemo();
+    ASSERT_TRUE(window);
+    pressOption(window, "comparePrimaryKeys");
+    compare(window);
+    const QStringList before = window->script();
+    ASSERT_TRUE(before.filter("\"SYNCT\".\"DEPT\"").isEmpty()) << before.join("\n").toStdString();
+    const qsizetype emp = blockOf(before, "EMP").first;
+    ASSERT_GE(emp, 0) << before.join("\n").toStdString();
+    ASSERT_LT(emp, before.size() - 1) << "objects follow the tables";
+    runAsTarget({"ALTER TABLE DEPT ADD (EXTRA NUMBER(3))"});
+    refresh(window, "DEPT");
     QStringList expected = before;
-    const qsizetype at = expected.indexOf("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) ");
-    ASSERT_GE(at, 0);
-    EXPECT_TRUE(after.contains("ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")"))
-        << after.join("\n").toStdString();
-    // The table's new column statements take the place of its old ones, which are gone.
-    EXPECT_EQ(after.count("ALTER TABLE \"SYNCT\".\"DEPT\" ADD \"LOC\" VARCHAR2(13 BYTE) "), 1)
-        << after.join("\n").toStdString();
-    const auto firstColumnStatement = [](const QStringList &script) {
-        for (qsizetype i = 0; i < script.size(); ++i)
-            if (script[i].startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") && !script[i].contains("CONSTRAINT"))
-                return i;
-        return qsizetype(-1);
-    };
-    EXPECT_EQ(firstColumnStatement(after), firstColumnStatement(before)) << after.join("\n").toStdString();
-    // Everything but the refreshed table's column statements stays as it was, in its order.
-    QStringList othersBefore, othersAfter;
-    for (const QString &s : before)
-        if (!s.startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") || s.contains("CONSTRAINT"))
-            othersBefore << s;
-    for (const QString &s : after)
-        if (!s.startsWith("ALTER TABLE \"SYNCT\".\"DEPT\" ") || s.contains("CONSTRAINT"))
-            othersAfter << s;
-    EXPECT_EQ(othersAfter, othersBefore);
+    expected.insert(emp, "ALTER TABLE \"SYNCT\".\"DEPT\" DROP (\"EXTRA\")");
+    EXPECT_EQ(window->script().join("\n").toStdString(), expected.join("\n").toStdString());
+    runScript(window);
+    EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+    EXPECT_EQ(targetColumns("DEPT"), QStringList({"DEPTNO", "DNAME", "LOC"}));
 }
 
 TEST_F(StructureSyncInProgram, StopEndsTheComparisonWithoutAScript)

@@ -132,7 +132,8 @@ void StructureReplaceQueriesInRange(QList<SyncStructQueryPtr> *script, Structure
 {
     if (!script)
         return;
-    // A part that held no statement before goes at the script's end.
+    // A range that names no place in the script (a lone part that held no statement) ends it; a
+    // refreshed table always brings the place of its block.
     if (range.location > static_cast<uint64_t>(script->size())) {
         range.location = script->size();
         range.length = 0;

@@ -11,6 +11,7 @@
 #include "platform/Localized.h"
 #include "transfer/sync/SyncIdent.h"
 
+#include <QSet>
 #include <mutex>
 
 namespace {
@@ -270,17 +271,9 @@ void StructureSyncSQLGenerator::createDBObjectSynchronizationSQL()
         return;
     QList<SyncStructQueryPtr> *script = &m_lastSyncQueries;
     syncObjectsBeforeTable();
-    const QList<DBSynchronizerPtr> &group0 = m_lastTablesInSyncInGroups[0];
-    for (qsizetype i = 0; i < group0.size(); ++i) {
-        auto *columns = dynamic_cast<DBSynchronizerEx *>(group0.at(i).get());
-        PrepareForSynchronizedFields(columns, script, 0);
-        PrepareForSynchronizedTables(columns, script);
-        for (int group = 1; group <= StructureSyncTagPartExcludes; ++group)
-            if (i < m_lastTablesInSyncInGroups[group].size())
-                PrepareForSynchronizedFields(
-                    dynamic_cast<DBSynchronizerEx *>(m_lastTablesInSyncInGroups[group].at(i).get()), script,
-                    0);
-    }
+    m_tablesAt = script->size();
+    for (qsizetype i = 0; i < m_lastTablesInSyncInGroups[0].size(); ++i)
+        prepareTable(i, script);
     const auto objects = [&](const Sides &sides, void (StructureSyncSQLGenerator::*prepare)(
                                                      DBSynchronizerEx *, QList<SyncStructQueryPtr> *)) {
         for (const DBSynchronizerPtr &s : sides[0])
@@ -292,6 +285,65 @@ void StructureSyncSQLGenerator::createDBObjectSynchronizationSQL()
     objects(m_lastViews, &StructureSyncSQLGenerator::PrepareForSynchronizedViews);
     objects(m_lastProcedures, &StructureSyncSQLGenerator::PrepareForSynchronizedProcedures);
     syncExtraObjects();
+}
+
+QList<DBSynchronizerEx *> StructureSyncSQLGenerator::partsOfTable(qsizetype table) const
+{
+    QList<DBSynchronizerEx *> parts;
+    for (const QList<DBSynchronizerPtr> &group : m_lastTablesInSyncInGroups)
+        if (table < group.size())
+            if (auto *part = dynamic_cast<DBSynchronizerEx *>(group.at(table).get()))
+                parts.append(part);
+    return parts;
+}
+
+qsizetype StructureSyncSQLGenerator::tableOfPart(const Synchronizer *columns) const
+{
+    const QList<DBSynchronizerPtr> &group0 = m_lastTablesInSyncInGroups[0];
+    for (qsizetype i = 0; i < group0.size(); ++i)
+        if (group0.at(i).get() == columns)
+            return i;
+    return -1;
+}
+
+void StructureSyncSQLGenerator::prepareTable(qsizetype table, QList<SyncStructQueryPtr> *script)
+{
+    const QList<DBSynchronizerEx *> parts = partsOfTable(table);
+    if (parts.isEmpty())
+        return;
+    // The columns part stands for the table: its columns, then the table's own statements, then the rest.
+    PrepareForSynchronizedFields(parts.first(), script, 0);
+    PrepareForSynchronizedTables(parts.first(), script);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        PrepareForSynchronizedFields(parts.at(i), script, 0);
+}
+
+StructureSyncRange StructureSyncSQLGenerator::rangeOfTable(qsizetype table) const
+{
+    // The tables' blocks follow one another in the tables' order, so a table's block starts after those
+    // of the tables before it, whether or not it holds a statement.
+    QSet<const Synchronizer *> earlier, own;
+    for (qsizetype i = 0; i <= table; ++i)
+        for (DBSynchronizerEx *part : partsOfTable(i))
+            (i < table ? earlier : own).insert(part);
+    StructureSyncRange range{static_cast<uint64_t>(m_tablesAt), 0};
+    for (const SyncStructQueryPtr &entry : m_lastSyncQueries) {
+        if (earlier.contains(entry->owner()))
+            ++range.location;
+        else if (own.contains(entry->owner()))
+            ++range.length;
+    }
+    return range;
+}
+
+void StructureSyncSQLGenerator::prepareRefreshed(DBSynchronizerEx *synchronizer,
+                                                 QList<SyncStructQueryPtr> *statements)
+{
+    const qsizetype table = tableOfPart(synchronizer);
+    if (table >= 0)
+        prepareTable(table, statements);
+    else
+        PrepareForSynchronizedFields(synchronizer, statements, 0);
 }
 
 void StructureSyncSQLGenerator::appendSyncQuery(DBSynchronizerEx *owner, const QString &text,
@@ -391,23 +443,35 @@ void StructureSyncSQLGenerator::RefreshForChildSynchronizer(const DBSynchronizer
     if (!synchronizer)
         return;
     // The part is compared with the switches of the set-up, as it was the first time.
-    m_refreshDelegate = newSyncAlgoForBasicSetting(targetConnection());
-    applyOptionsTo(m_refreshDelegate.get());
-    // Taken before the part's statements are cleared: the new ones go in their place.
-    m_refreshRange = refreshRangeForDBSynchronizer(synchronizer.get());
-    if (auto *ex = dynamic_cast<DBSynchronizerEx *>(synchronizer.get()))
-        ex->clear();
+    // Kept while the generator lives: a table refreshed before still shows what its delegate read.
+    m_refreshDelegates.push_back(newSyncAlgoForBasicSetting(targetConnection()));
+    DBStructureSyncDelegate *const fresh = m_refreshDelegates.back().get();
+    applyOptionsTo(fresh);
+    // The columns part stands for its table: every part of the table is compared again, since a
+    // statement of one part left from the first comparison may no longer hold on the server.
+    const qsizetype table = tableOfPart(synchronizer.get());
+    QList<Synchronizer *> parts{synchronizer.get()};
+    if (table >= 0) {
+        parts.clear();
+        for (DBSynchronizerEx *part : partsOfTable(table))
+            parts.append(part);
+    }
+    // Taken before the statements are cleared: the new ones go in their place.
+    m_refreshRange = table >= 0 ? rangeOfTable(table) : refreshRangeForDBSynchronizer(synchronizer.get());
     m_tableSynchronizer = synchronizer;
-    synchronizer->setDelegate(m_refreshDelegate.get());
     if (Synchronizer *main = synchronizer->mainSynchronizer())
-        main->setDelegate(m_refreshDelegate.get());
-    if (StructureUrlPresent(synchronizer->url1()) && StructureUrlPresent(synchronizer->url2())) {
-        synchronizer->synchronizeWithReordering();
-    } else {
-        int64_t count = 0;
-        const QVariant url =
-            StructureUrlPresent(synchronizer->url1()) ? synchronizer->url1() : synchronizer->url2();
-        m_refreshDelegate->synchronizerEntitiesEnumeratorAtUrlGetCount(synchronizer.get(), url, &count);
+        main->setDelegate(fresh);
+    for (Synchronizer *part : parts) {
+        if (auto *ex = dynamic_cast<DBSynchronizerEx *>(part))
+            ex->clear();
+        part->setDelegate(fresh);
+        if (StructureUrlPresent(part->url1()) && StructureUrlPresent(part->url2())) {
+            part->synchronizeWithReordering();
+        } else {
+            int64_t count = 0;
+            const QVariant url = StructureUrlPresent(part->url1()) ? part->url1() : part->url2();
+            fresh->synchronizerEntitiesEnumeratorAtUrlGetCount(part, url, &count);
+        }
     }
     if (m_syncController)
         m_syncController->StartAfterThread(dynamic_cast<DBSynchronizerEx *>(synchronizer.get()));
@@ -444,6 +508,7 @@ void StructureSyncSQLGenerator::clearObjectsInTree()
     m_lastTablesInSync.clear();
     m_lastSchemasInSync.clear();
     m_lastSyncQueries.clear();
+    m_tablesAt = 0;
     m_lastTablesInSyncInTree[0].clear();
     m_lastTablesInSyncInTree[1].clear();
     for (Sides *sides : {&m_lastSequences, &m_lastIndexes, &m_lastTriggers, &m_lastViews, &m_lastProcedures,

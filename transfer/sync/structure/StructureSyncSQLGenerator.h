@@ -16,6 +16,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TAdmServer;
 class TAdmSchema;
@@ -61,8 +62,12 @@ public:
     void setupSyncObjectsTrees(DBStructureSyncDelegate *delegate);
     void createDBObjectSynchronizationSQL();
     void PrepareForSynchronizedViews(DBSynchronizerEx *synchronizer, QList<SyncStructQueryPtr> *queries);
-    // Compares one table part again with the options of the set-up.
+    // Compares a table part again with the options of the set-up; a table's columns part, which stands
+    // for the table, with every other part of the table.
     void RefreshForChildSynchronizer(const DBSynchronizerPtr &synchronizer);
+    // The statements of what the last refresh compared again, as the script has them, for the splice
+    // into refreshRange().
+    void prepareRefreshed(DBSynchronizerEx *synchronizer, QList<SyncStructQueryPtr> *statements);
 
     void clearSynchronizerDelegate();
     // Stops a running walk and closes the comparison's connections (from any thread).
@@ -173,6 +178,14 @@ private:
         return lists[sourceSide ? 0 : 1];
     }
     void applyOptionsTo(DBStructureSyncDelegate *delegate) const;
+    // The parts of the table at that index: its columns part first, then its other parts by tag.
+    QList<DBSynchronizerEx *> partsOfTable(qsizetype table) const;
+    // The index of the table whose columns part that is; -1 for anything else.
+    qsizetype tableOfPart(const Synchronizer *columns) const;
+    // Appends the statements of one table: its columns, its own, then those of its other parts.
+    void prepareTable(qsizetype table, QList<SyncStructQueryPtr> *script);
+    // The script range of the table's statements; of length 0 where they would stand when it has none.
+    StructureSyncRange rangeOfTable(qsizetype table) const;
     QStringList viewStatements(DBSynchronizerEx *synchronizer);
     // The part builder's statements for one row.
     QStringList partStatements(DBSynchronizerEx *s, const QVariant &targetEntity,
@@ -199,9 +212,11 @@ private:
         m_viewSynchronizer, m_procedureSynchronizer, m_eventSynchronizer;
     StructureSyncOptions m_syncOptions;
     StructureSyncRange m_refreshRange;
+    // Where the tables' statements begin in the script.
+    qsizetype m_tablesAt = 0;
     // The delegates the synchronizers refer to without owning them.
     std::unique_ptr<DBStructureSyncDelegate> m_delegate;
-    std::unique_ptr<DBStructureSyncDelegate> m_refreshDelegate;
+    std::vector<std::unique_ptr<DBStructureSyncDelegate>> m_refreshDelegates;
     // The schema objects given to views written for another server's target.
     QList<std::shared_ptr<TAdmSchema>> m_viewHolders;
     bool m_hasLists = true;

@@ -251,7 +251,10 @@ TAdmTablePtr StructureSynchronize::tableOf(DBSynchronizerEx &part, int side) con
 {
     // A table's parts address both sides with the source's table; each side's own is in its storage.
     const QString name = SyncNameAt(side == 0 ? part.url1() : part.url2());
-    DBStructureSyncDelegate *delegate = m_generator ? m_generator->delegate() : nullptr;
+    // A refreshed table was read again by the delegate of its refresh.
+    auto *delegate = dynamic_cast<DBStructureSyncDelegate *>(part.delegate());
+    if (!delegate && m_generator)
+        delegate = m_generator->delegate();
     const std::shared_ptr<TAdmSchema> storage = delegate ? delegate->storageSchema(side) : nullptr;
     return storage && !name.isEmpty() ? storage->FindTable(name) : nullptr;
 }
@@ -298,7 +301,7 @@ void StructureSynchronize::refreshEnded()
     if (!m_generator || !synchronizer)
         return;
     QList<SyncStructQueryPtr> fresh;
-    m_generator->PrepareForSynchronizedFields(synchronizer, &fresh, 0);
+    m_generator->prepareRefreshed(synchronizer, &fresh);
     m_generator->replaceSyncQueriesInRange(m_generator->refreshRange(), fresh);
     fillViews();
     m_label->setText(LocalizedWithArguments(QStringLiteral("structuresyncdone"),
