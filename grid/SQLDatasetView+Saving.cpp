@@ -57,11 +57,13 @@ void SQLDatasetView::rebuildAllValues()
     m_dataset->setAllValues(rows);
 }
 
-GridReadBack SQLDatasetView::readBackStatement()
+GridReadBack SQLDatasetView::readBackStatement(bool inserted)
 {
     if (!m_dataset || !m_sqlExecuter)
         return {};
-    const QString where = m_dataset->GetWhereStringForRow(getCurrentRow());
+    const QVariantMap row = getCurrentRow();
+    const QString where =
+        inserted ? m_dataset->GetWhereStringForInsertedRow(row) : m_dataset->GetWhereStringForRow(row);
     if (where.isEmpty())
         return {};
     SQLConnection *connection = m_dataset->connection();

@@ -279,7 +279,7 @@ public:
     bool allowsFilter() const override { return m_allowfilter; }
 
     // The saved row's statement for reading it again, from what the grid holds of it.
-    GridReadBack readBackStatement() override;
+    GridReadBack readBackStatement(bool inserted) override;
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();
