@@ -41,6 +41,14 @@ void SQLDatasetView::makeGridFirstResponder()
         m_outlets.dbgrid->setFocus();
 }
 
+void SQLDatasetView::showCurrentCellInValuePane()
+{
+    if (m_isGridView)
+        m_editorPane.refreshEditorForCurrentCell();
+    else
+        m_editorPane.refreshEditorAfterRowDidChangeInFormView();
+}
+
 void SQLDatasetView::noteClickedCell(int64_t row, int column)
 {
     if (m_saver.state().threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))

@@ -205,6 +205,7 @@ public:
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
     void endEditing() override;
     void makeGridFirstResponder() override;
+    void showCurrentCellInValuePane() override;
     // The dataset's values read back from the rows as they are now.
     void rebuildAllValues() override;
     void beep() const override;

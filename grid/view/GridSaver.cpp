@@ -526,6 +526,8 @@ void GridSaver::finishSave()
         return;
     }
     continueWhereClicked();
+    if (m_view.selectedRow() >= 0)
+        m_view.showCurrentCellInValuePane();
     m_view.finder().resumeWaitingFind(true);
     if (m_saving.commitRollbackAfterThread) {
         m_saving.commitRollbackAfterThread = false;

@@ -80,6 +80,8 @@ public:
     // Focus, the form and the value pane after a save or a cancel.
     virtual void endEditing() = 0;
     virtual void makeGridFirstResponder() = 0;
+    // The value pane shows the current cell again: ending the editing for the save emptied it.
+    virtual void showCurrentCellInValuePane() = 0;
     virtual void initToForm() = 0;
     virtual void updateForm() = 0;
     virtual void NotifyEditorToCancelEditing() = 0;
