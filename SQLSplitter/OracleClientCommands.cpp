@@ -83,7 +83,7 @@ constexpr std::string_view kStatementWords[] = {
 };
 
 // It ends at its line's end or a semicolon, as a setting does: "FOO; SELECT 1" stays two statements.
-constexpr Command kUnknown = {"", 0, A::Skip, false, {}, "unknown command"};
+constexpr Command kUnknown = {"", 0, A::Send, false, {}, nullptr};
 
 constexpr char upper(char c)
 {
