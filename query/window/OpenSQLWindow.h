@@ -49,6 +49,7 @@ public:
 
 private:
     void closePrivateServer();
+    void fitListToRows();
     void updateOKForText(const QString &text);
     void showConnectionFailure(const QString &title);
     void restorePreviousChoice();
