@@ -6,6 +6,12 @@
 class DemoViewWindow : public DemoMainWindow, public TableWindowSteps
 {
 protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = DemoMainWindow::serverArgs();
+        args.push_back("--fault-control");
+        return args;
+    }
     void SetUp() override
     {
         DemoMainWindow::SetUp();
@@ -34,6 +40,22 @@ protected:
                 return c;
         return -1;
     }
+    // Add Row from the menu, then the cells typed one by one, the others left as they come: the row's
+    // index, or -1 when a step failed.
+    static int addRowTyping(TableView *window, const QList<QPair<QString, QString>> &cells)
+    {
+        window->validateMenus();
+        QAction *add = window->menuAction("AddRowButton:");
+        if (!add || !add->isEnabled())
+            return -1;
+        add->trigger();
+        SQLDatasetView *grid = window->datasetView();
+        const int row = static_cast<int>(grid->numberOfRows()) - 1;
+        for (const auto &[column, text] : cells)
+            if (!typeIntoCell(grid, row, columnNamed(grid, column), text))
+                return -1;
+        return row;
+    }
 
     std::unique_ptr<MainWindowUnderTest> main;
 };
@@ -46,22 +68,14 @@ TEST_F(DemoViewWindow, ARowAddedThroughAJoinViewIsReadBackAndChangesAgain)
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
     ASSERT_EQ(window->sqlExecuter()->lastErrorMessage(), "");
-    const int empno = columnNamed(grid, "EMPNO");
     const int ename = columnNamed(grid, "ENAME");
     const int sal = columnNamed(grid, "SAL");
-    const int dname = columnNamed(grid, "DNAME");
     const int loc = columnNamed(grid, "LOC");
-    ASSERT_TRUE(empno >= 0 && ename >= 0 && sal >= 0 && dname >= 0 && loc >= 0);
+    ASSERT_TRUE(ename >= 0 && sal >= 0 && loc >= 0);
     ConfirmationAnswer boxes("none"); // any box is closed and its text kept
 
-    window->validateMenus();
-    QAction *add = window->menuAction("AddRowButton:");
-    ASSERT_TRUE(add && add->isEnabled());
-    add->trigger();
-    const int row = static_cast<int>(grid->numberOfRows()) - 1;
-    ASSERT_TRUE(typeIntoCell(grid, row, empno, "7999"));
-    ASSERT_TRUE(typeIntoCell(grid, row, ename, "NEWBIE"));
-    ASSERT_TRUE(typeIntoCell(grid, row, dname, "SALES"));
+    const int row = addRowTyping(window, {{"EMPNO", "7999"}, {"ENAME", "NEWBIE"}, {"DNAME", "SALES"}});
+    ASSERT_GE(row, 0);
     ASSERT_TRUE(saveFromTheMenu(window)) << "the insert to end";
     // The first change says how the row is found; no save says more.
     const auto otherBoxes = [&] {
@@ -81,4 +95,28 @@ TEST_F(DemoViewWindow, ARowAddedThroughAJoinViewIsReadBackAndChangesAgain)
     EXPECT_EQ(otherBoxes(), "");
     EXPECT_EQ(queryAsDemo("SELECT SAL FROM EMP WHERE EMPNO = 7999"), "1234");
     EXPECT_EQ(grid->tableModel()->index(row, sal).data().toString(), "1234");
+}
+
+// The bad day: the server refuses the read-back of the new row. Its error is told, the insert stays
+// saved, and the grid keeps what was typed.
+TEST_F(DemoViewWindow, AReadBackTheServerRefusesIsToldAndTheInsertStays)
+{
+    TableView *window = openView("EMP_DETAILS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ConfirmationAnswer boxes("none");
+    const int row = addRowTyping(window, {{"EMPNO", "7998"}, {"ENAME", "LATER"}, {"DNAME", "SALES"}});
+    ASSERT_GE(row, 0);
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "EMP_DETAILS\" where";
+    faults.fetchFailCode = 1555;
+    ASSERT_GE(server->setFaults(faults), 0);
+    ASSERT_TRUE(saveFromTheMenu(window)) << "the insert to end";
+    EXPECT_TRUE(RunEventsUntil([&] { return boxes.alerts.join(" ").contains("ORA-01555"); }, 5000))
+        << boxes.alerts.join(" | ").toStdString();
+    EXPECT_GT(server->setFaults({}), 0) << "the read-back's fetch failed";
+    EXPECT_EQ(queryAsDemo("SELECT ENAME FROM EMP WHERE EMPNO = 7998"), "LATER");
+    EXPECT_EQ(grid->tableModel()->index(row, columnNamed(grid, "ENAME")).data().toString(), "LATER");
+    EXPECT_EQ(grid->state(), kGridBrowse);
 }
