@@ -227,9 +227,9 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
          {},
          {}},
         {"a line that is no command and no statement takes its line, and goes to the server",
-         "LOAD costs costs.csv\nREM next\nPrompt ******  Populating SALES table ....\nLOAD sales sales.csv\n"
+         "LODE costs costs.csv\nREM next\nPrompt ******  Populating SALES table ....\nLODE sales sales.csv\n"
          "SELECT 1 FROM dual;\nSETTLE_UP;\nSTART_JOB now\nCOMMIT;\n",
-         {"LOAD costs costs.csv", "LOAD sales sales.csv", "SELECT 1 FROM dual", "SETTLE_UP", "START_JOB now",
+         {"LODE costs costs.csv", "LODE sales sales.csv", "SELECT 1 FROM dual", "SETTLE_UP", "START_JOB now",
           "COMMIT"},
          {"Prompt ******  Populating SALES table ...."},
          {}},
@@ -258,10 +258,10 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
     // A line that starts no statement and names no command goes to the server as it stands, alone: the
     // server's error says what is wrong with it, and the lines after it are not glued to it.
     const std::unique_ptr<FileRun> unknown =
-        RunFile("LOAD costs costs.csv\nREM costs\nselct 1 from dual;\nSELECT 1 FROM dual;\n", 4);
+        RunFile("LODE costs costs.csv\nREM costs\nselct 1 from dual;\nSELECT 1 FROM dual;\n", 4);
     EXPECT_EQ(unknown->batch->notes(), QStringList());
     EXPECT_EQ(unknown->runner.statements,
-              (QStringList{"LOAD costs costs.csv", "selct 1 from dual", "SELECT 1 FROM dual"}));
+              (QStringList{"LODE costs costs.csv", "selct 1 from dual", "SELECT 1 FROM dual"}));
     // The log shows each note after the errors.
     BatchLogInfo info;
     info.notes = {"Skipped before query 1: client command not sent to the server: SPOOL OFF"};
