@@ -49,6 +49,12 @@ constexpr Command kCommands[] = {
      "it runs a command of the operating system, which Execute SQL File does not"},
     {"INPUT", 1, A::Refuse, false, {}, kBuffer},
     {"LIST", 1, A::Refuse, false, {}, kBuffer},
+    {"LOAD",
+     4,
+     A::Refuse,
+     false,
+     {},
+     "it loads a file of rows into a table, which Execute SQL File does not do"},
     {"PASSWORD", 5, A::Refuse, false, {}, kServer},
     {"PAUSE", 3, A::Skip, true, {}, nullptr},
     {"PRINT", 3, A::Skip, false, {}, nullptr},
@@ -83,7 +89,7 @@ constexpr std::string_view kStatementWords[] = {
 };
 
 // It ends at its line's end or a semicolon, as a setting does: "FOO; SELECT 1" stays two statements.
-constexpr Command kUnknown = {"", 0, A::Skip, false, {}, "unknown command"};
+constexpr Command kUnknown = {"", 0, A::Send, false, {}, nullptr};
 
 constexpr char upper(char c)
 {

@@ -16,6 +16,7 @@ enum class Action {
     Refuse, // would change what the rest of the script means: not sent, an error line says why
     Block,  // EXECUTE: the rest of the line is a call, run as an anonymous block
     End,    // EXIT, QUIT: the run ends here, as the client's does
+    Send,   // no command at all (a mistyped statement): its line goes to the server, which answers it
 };
 
 struct Command
@@ -41,7 +42,8 @@ inline const Command *find(std::string_view word)
 }
 
 // The command a statement's first word names, as find does; a word that is no command and starts no
-// statement (LOAD costs costs.csv) is the client's unknown command, which takes its line and nothing more.
+// statement (LOAD costs costs.csv, selct 1 from dual) is an unknown command, which takes its line and
+// nothing more and is sent as it stands: the server's error tells the user, no note hides it.
 const Command *atHead(const char *word, size_t length);
 inline const Command *atHead(std::string_view word)
 {

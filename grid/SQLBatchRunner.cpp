@@ -34,7 +34,8 @@ bool IsRowChange(const QString &kind)
 
 // An Oracle script as the command-line client reads it: the client's command lines at the head of each
 // piece are taken off (a remark says nothing; a setting, a refusal or EXIT says so in its own entry;
-// EXECUTE becomes the block it stands for), the statements after them are what is sent. before[i]
+// EXECUTE becomes the block it stands for; a line that is no command is sent alone, for the server to
+// answer), the statements after them are what is sent. before[i]
 // holds the entries due before statements[i]; the last holds those after the last statement, and the
 // statements after an EXIT are gone.
 struct ClientScript
@@ -69,6 +70,10 @@ ClientScript TakeClientCommands(const QStringList &pieces)
                 script.before.last() << ResultEntry(
                     command.line, QStringLiteral("Ended : the rest of the text is not run"));
                 return script;
+            case Action::Send: // no command: the server answers the line
+                script.statements << command.line;
+                script.before << QList<QVariantMap>();
+                break;
             }
         }
         if (!taken.statement.isEmpty()) {

@@ -106,20 +106,22 @@ QString SQLDataset::GetWhereFormatString(const SQLDatasetField &) const
 }
 
 // Both WHERE rules: key columns when the row has enough of them, else every other column. With a row
-// dictionary the values come from it (and no trailing blank is kept), else from the old values.
-QString SQLDataset::columnWhere(const QVariantMap *row) const
+// dictionary the values come from it (and no trailing blank is kept), else from the old values;
+// typedOnly leaves out the columns the user did not type.
+QString SQLDataset::columnWhere(const QVariantMap *row, bool typedOnly) const
 {
     QString keyText = QStringLiteral("where");
     QString otherText = QStringLiteral("where");
     int keyCount = 0;
     int otherCount = 0;
     for (const DatasetFieldRef &f : m_fields) {
-        if (isInternalField(*f))
+        if (isInternalField(*f) || (typedOnly && !f->edited))
             continue;
         const QVariant value = row ? row->value(f->composedName, KNullValue()) : f->oldvalue;
         const QString column = f->getUpdatePathUsingConnection(mySQLConnection);
         QString term;
-        if (IsNullValue(value)) {
+        const bool emptyText = value.typeId() == QMetaType::QString && value.toString().isEmpty();
+        if (IsNullValue(value) || (emptyText && storesEmptyTextAsNull())) {
             term = QStringLiteral(" %1 is null and").arg(column);
         } else {
             const QString format = GetWhereFormatString(*f);
@@ -163,6 +165,11 @@ QString SQLDataset::GetWhereString() const
 QString SQLDataset::GetWhereStringForRow(const QVariantMap &row) const
 {
     return columnWhere(&row);
+}
+
+QString SQLDataset::GetWhereStringForInsertedRow(const QVariantMap &row) const
+{
+    return columnWhere(&row, true);
 }
 
 QString SQLDataset::GetFormatValueOfUpdatedAutoIncrementField(const SQLDatasetField &) const
@@ -221,7 +228,8 @@ QString SQLDataset_oracle::GetWhereString() const
     return SQLDataset::GetWhereString();
 }
 
-QString SQLDataset_oracle::GetWhereStringForRow(const QVariantMap &row) const
+// "where ROWID=..." for a row that holds its ROWID, else empty.
+QString SQLDataset_oracle::rowidWhere(const QVariantMap &row) const
 {
     DatasetFieldRef rowid = fieldNamed(OracleExtraColumn_ROWID);
     if (rowid) {
@@ -229,7 +237,19 @@ QString SQLDataset_oracle::GetWhereStringForRow(const QVariantMap &row) const
         if (!IsNullValue(value))
             return QStringLiteral("where ROWID=%1").arg(FormatValue(value, connection()));
     }
-    return SQLDataset::GetWhereStringForRow(row);
+    return QString();
+}
+
+QString SQLDataset_oracle::GetWhereStringForRow(const QVariantMap &row) const
+{
+    const QString where = rowidWhere(row);
+    return where.isEmpty() ? SQLDataset::GetWhereStringForRow(row) : where;
+}
+
+QString SQLDataset_oracle::GetWhereStringForInsertedRow(const QVariantMap &row) const
+{
+    const QString where = rowidWhere(row);
+    return where.isEmpty() ? SQLDataset::GetWhereStringForInsertedRow(row) : where;
 }
 
 QString SQLDataset_oracle::GetFormatValueOfUpdatedAutoIncrementField(const SQLDatasetField &) const

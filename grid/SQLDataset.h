@@ -92,6 +92,9 @@ public:
     virtual QString GetWhereString() const;
     // The WHERE of a row dictionary (composed name -> value); ends with the last literal.
     virtual QString GetWhereStringForRow(const QVariantMap &row) const;
+    // The WHERE of a row just inserted: its typed cells only, as the INSERT named them; the server may
+    // have filled the others (defaults, triggers, a view's join).
+    virtual QString GetWhereStringForInsertedRow(const QVariantMap &row) const;
     virtual QString GetFormatValueOfUpdatedAutoIncrementField(const SQLDatasetField &field) const;
     virtual void fieldSetStringType(SQLDatasetField &field);
     virtual bool hasTransaction() const;
@@ -100,7 +103,9 @@ public:
 
 protected:
     SQLDataset(SQLConnection *connection, GridCallbackView *owner, const QString &query);
-    QString columnWhere(const QVariantMap *row) const;
+    QString columnWhere(const QVariantMap *row, bool typedOnly = false) const;
+    // Oracle stores an empty text as NULL: such a value is found with "is null".
+    virtual bool storesEmptyTextAsNull() const { return false; }
 
 private:
     SQLConnection *mySQLConnection;
@@ -135,6 +140,13 @@ public:
     QString GetWhereFormatString(const SQLDatasetField &field) const override;
     QString GetWhereString() const override;
     QString GetWhereStringForRow(const QVariantMap &row) const override;
+    QString GetWhereStringForInsertedRow(const QVariantMap &row) const override;
     QString GetFormatValueOfUpdatedAutoIncrementField(const SQLDatasetField &field) const override;
     void fieldSetStringType(SQLDatasetField &field) override;
+
+protected:
+    bool storesEmptyTextAsNull() const override { return true; }
+
+private:
+    QString rowidWhere(const QVariantMap &row) const;
 };

@@ -41,6 +41,14 @@ void SQLDatasetView::makeGridFirstResponder()
         m_outlets.dbgrid->setFocus();
 }
 
+void SQLDatasetView::showCurrentCellInValuePane()
+{
+    if (m_isGridView)
+        m_editorPane.refreshEditorForCurrentCell();
+    else
+        m_editorPane.refreshEditorAfterRowDidChangeInFormView();
+}
+
 void SQLDatasetView::noteClickedCell(int64_t row, int column)
 {
     if (m_saver.state().threadIsRunning || (m_state != kGridEdit && m_state != kGridInsert))
@@ -57,11 +65,13 @@ void SQLDatasetView::rebuildAllValues()
     m_dataset->setAllValues(rows);
 }
 
-GridReadBack SQLDatasetView::readBackStatement()
+GridReadBack SQLDatasetView::readBackStatement(bool inserted)
 {
     if (!m_dataset || !m_sqlExecuter)
         return {};
-    const QString where = m_dataset->GetWhereStringForRow(getCurrentRow());
+    const QVariantMap row = getCurrentRow();
+    const QString where =
+        inserted ? m_dataset->GetWhereStringForInsertedRow(row) : m_dataset->GetWhereStringForRow(row);
     if (where.isEmpty())
         return {};
     SQLConnection *connection = m_dataset->connection();

@@ -205,6 +205,7 @@ public:
     // Ends the editing of the cell and of the value pane; in grid view the grid takes the focus.
     void endEditing() override;
     void makeGridFirstResponder() override;
+    void showCurrentCellInValuePane() override;
     // The dataset's values read back from the rows as they are now.
     void rebuildAllValues() override;
     void beep() const override;
@@ -279,7 +280,7 @@ public:
     bool allowsFilter() const override { return m_allowfilter; }
 
     // The saved row's statement for reading it again, from what the grid holds of it.
-    GridReadBack readBackStatement() override;
+    GridReadBack readBackStatement(bool inserted) override;
 
     // Saving: the row's statements, transactions and the pending batch (view/GridSaver.h).
     bool RunUpdateStatement();

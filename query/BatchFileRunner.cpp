@@ -240,11 +240,9 @@ qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Obse
             case Action::Remark:
                 break;
             case Action::Skip:
-                // The reason of a skipped command says it is one the client does not know.
-                logNote(QStringLiteral("Skipped before query %1: %2 not sent to the server: %3")
+                logNote(QStringLiteral("Skipped before query %1: client command not sent to the server: %2")
                             .arg(number)
-                            .arg(command.reason.isEmpty() ? QStringLiteral("client command") : command.reason,
-                                 command.line));
+                            .arg(command.line));
                 break;
             case Action::Refuse:
                 logError(QStringLiteral("Error at query %1: client command not run: %2: %3")
@@ -265,6 +263,10 @@ qint64 BatchFileRunner::runSomeQueries(const QStringList &statements, const Obse
                             .arg(command.line));
                 m_endedByScript.store(true);
                 return ran;
+            case Action::Send: // no command: the server answers the line
+                runOne(command.line, observer);
+                ++ran;
+                break;
             }
         }
         if (stopSignal.load())

@@ -444,7 +444,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         // The read-back finds the row by what was saved (a new row by its returned ROWID).
         m_view.keptRows().lastSelectedRow = result.currentRowDict;
         if (isUpdate || !m_view.isQueryView())
-            readBack(result);
+            readBack(result, isUpdate);
         else
             showStored(result, {});
         return;
@@ -454,9 +454,9 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
 }
 
 // The saved row is read again on the connection's worker; the grid stays busy until it is in.
-void GridSaver::readBack(const SaveResult &result)
+void GridSaver::readBack(const SaveResult &result, bool isUpdate)
 {
-    const GridReadBack statement = m_view.readBackStatement();
+    const GridReadBack statement = m_view.readBackStatement(!isUpdate);
     if (statement.from.isEmpty())
         return showStored(result, {});
     std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
@@ -527,6 +527,8 @@ void GridSaver::finishSave()
         return;
     }
     continueWhereClicked();
+    if (m_view.selectedRow() >= 0)
+        m_view.showCurrentCellInValuePane();
     m_view.finder().resumeWaitingFind(true);
     if (m_saving.commitRollbackAfterThread) {
         m_saving.commitRollbackAfterThread = false;

@@ -76,11 +76,13 @@ public:
     // Large values a row was read without take no part in its UPDATE.
     virtual bool leavesLargeValuesOut() const = 0;
     virtual bool isValueLeftOut(const QString &column, int64_t row) const = 0;
-    // The saved row's statement for reading it again.
-    virtual GridReadBack readBackStatement() = 0;
+    // The saved row's statement for reading it again (a new row by what the INSERT named).
+    virtual GridReadBack readBackStatement(bool inserted) = 0;
     // Focus, the form and the value pane after a save or a cancel.
     virtual void endEditing() = 0;
     virtual void makeGridFirstResponder() = 0;
+    // The value pane shows the current cell again: ending the editing for the save emptied it.
+    virtual void showCurrentCellInValuePane() = 0;
     virtual void initToForm() = 0;
     virtual void updateForm() = 0;
     virtual void NotifyEditorToCancelEditing() = 0;
@@ -145,7 +147,7 @@ private:
     void AfterUpdateTable(const SaveResult &result);
     void AfterInsertTable(const SaveResult &result);
     void afterSave(const SaveResult &result, bool isUpdate);
-    void readBack(const SaveResult &result);
+    void readBack(const SaveResult &result, bool isUpdate);
     // The saved row into the grid (row: as read back, empty for the values sent).
     void showStored(const SaveResult &result, const QVariantMap &row);
     void finishSave();

@@ -242,12 +242,10 @@ void AutosaveObject::autosave()
             directory = AutosaveFallbackFolder();
         CreateDirectories(QFileInfo(directory).absolutePath());
         const QString name = info.value("name").toString();
-        // A file no entry names is a leftover nothing recovers: its name is free again.
-        const QVariantMap entries = GetUserDefaultValue(0, kAutosaveDefault).toMap();
+        // Only a free name: a file no entry names may be the user's own, which the text would overwrite.
         for (int counter = 0;; ++counter) {
             const QString candidate = AutosaveCandidatePath(directory, name, counter);
-            const QFileInfo file(candidate);
-            if (!file.exists() || (file.isFile() && !entries.contains(candidate))) {
+            if (!QFileInfo(candidate).exists() && !QFileInfo(candidate).isSymLink()) {
                 m_autosavePath = candidate;
                 break;
             }

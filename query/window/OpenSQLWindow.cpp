@@ -20,6 +20,7 @@
 #include "platform/Localized.h"
 #include "platform/SystemLog.h"
 
+#include <QAbstractItemView>
 #include <QCollator>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +28,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <algorithm>
 
 OpenSQLWindow::OpenSQLWindow(QWidget *parent) : QDialog(parent)
 {
@@ -131,9 +135,29 @@ void OpenSQLWindow::PrepareShow()
     }
     for (const std::shared_ptr<TAdmServer> &server : local)
         addConnection(server);
+    fitListToRows();
     popConnection->setCurrentIndex(-1);
     popConnection->setFocus();
     OKButton->setEnabled(false);
+}
+
+// The open list is no narrower than its widest row, its scroll bar beside it: its names are never
+// elided either. Each row is measured as a menu measures its items, from the size of its text.
+void OpenSQLWindow::fitListToRows()
+{
+    QAbstractItemView *list = popConnection->view();
+    QStyleOptionViewItem row;
+    row.initFrom(list);
+    row.font = list->font();
+    row.decorationSize = popConnection->iconSize();
+    int widest = 0;
+    for (int i = 0; i < popConnection->count(); ++i) {
+        const QModelIndex index = popConnection->model()->index(i, 0);
+        row.rect = QRect(QPoint(), list->fontMetrics().size(Qt::TextSingleLine, popConnection->itemText(i)));
+        widest = std::max(widest, list->itemDelegateForIndex(index)->sizeHint(row, index).width());
+    }
+    list->setMinimumWidth(widest + 2 * list->frameWidth() +
+                          list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list));
 }
 
 QString OpenSQLWindow::selectedDatabase() const

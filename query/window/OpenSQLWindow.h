@@ -52,6 +52,7 @@ public:
 
 private:
     void closePrivateServer();
+    void fitListToRows();
     void updateOKForText(const QString &text);
     void showConnectionFailure(const QString &title);
     void restorePreviousChoice();

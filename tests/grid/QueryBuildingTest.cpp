@@ -91,6 +91,10 @@ TEST(GridDataset, WhereRules)
          {{column("K", true), QString("a'b")}, {column("lower", false), QString("x")}},
          "where \"K\"='a''b' ",
          "where \"K\"='a''b'"},
+        {"an empty text is NULL on Oracle: is null, never =''",
+         {{column("A", false), QString("")}},
+         "where \"A\" is null ",
+         "where \"A\" is null"},
         {"only internal columns: no clause",
          {{column(OracleExtraColumn_ROWNUM, false), QString("1")}},
          "",
@@ -132,6 +136,47 @@ TEST(GridDataset, WhereRules)
         gotRow.sort();
         EXPECT_EQ(got, expected) << k.name;
         EXPECT_EQ(gotRow, expected) << k.name;
+    }
+}
+
+// A row just inserted is found by the cells the user typed: the server fills the others (a default, a
+// trigger, the join of a view), so their empty texts would match no row. Its ROWID wins when it has one.
+TEST(GridDataset, AnInsertedRowIsFoundByItsTypedCells)
+{
+    SQLConnection c(kServerTypeOracle);
+    const struct
+    {
+        const char *name;
+        bool rowid;
+        QString where;
+    } cases[] = {
+        {"no ROWID: the typed cells, a typed empty one as is null", false,
+         "where \"ENAME\"='NEW' and \"JOB\" is null"},
+        {"the ROWID the INSERT returned", true, "where ROWID='AAAAB'"},
+    };
+    for (const auto &k : cases) {
+        QList<QPair<SQLDatasetField, QVariant>> row{{column("ENAME", false), QString("NEW")},
+                                                    {column("JOB", false), QString("")},
+                                                    {column("LOC", false), QString("")}};
+        if (k.rowid)
+            row.prepend({column(OracleExtraColumn_ROWID, false), QString("AAAAB")});
+        std::shared_ptr<SQLDataset> d = datasetWithRow(c, row);
+        d->fieldNamed("ENAME")->edited = true;
+        d->fieldNamed("JOB")->edited = true;
+        QVariantMap values;
+        for (const auto &[f, v] : row)
+            values.insert(f.composedName, v);
+        const QString where = d->GetWhereStringForInsertedRow(values);
+        if (k.rowid) {
+            EXPECT_EQ(where, k.where) << k.name;
+            continue;
+        }
+        QStringList terms = where.mid(6).split(" and ");
+        QStringList expected = k.where.mid(6).split(" and ");
+        terms.sort();
+        expected.sort();
+        EXPECT_TRUE(where.startsWith("where ")) << k.name;
+        EXPECT_EQ(terms, expected) << k.name;
     }
 }
 

@@ -55,100 +55,42 @@
 #include <fstream>
 #include <string>
 
-class TableWindow : public MainWindow
+// The steps on an open table data window, as a user takes them: shared by the fixtures of the
+// window over scott's tables and over the demo schema.
+struct TableWindowSteps
 {
-protected:
-    void SetUp() override
+    // Opens a view of the schema selected in the main window through the views' viewer hook and waits
+    // for its rows.
+    template <class Main> static TableView *openViewOfSelectedSchema(Main &main, const QString &name)
     {
-        MainWindow::SetUp();
-        QStringList statements{"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
-                               "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
-        for (int i = 1; i <= 25; ++i)
-            statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
-        runAsScott(statements + moreTables());
-        // Saved edits commit at once, as another session checks them; the manual-commit tests store
-        // their own preferences.
-        SetUserDefaultValue("preferences",
-                            QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
-        saveConnection("KORVANE_DEMO", "scott");
-        InstallTableDataWindow();
-        main = started();
-        openSchema();
-    }
-    // Tables a group of tests adds to the schema before the window starts.
-    virtual QStringList moreTables() const { return {}; }
-    void TearDown() override
-    {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (qobject_cast<TableView *>(item->identifier()))
-                item->tabView()->tabControl()->closeTab(item);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        main.reset();
-        MainWindow::TearDown();
-    }
-    // Opens the connection from the tree (answering the password prompt) and lists SCOTT's tables.
-    void openSchema()
-    {
-        QAbstractItemModel *tree = main->connectionTreeModel();
-        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
-        PasswordPromptAnswer answer(QString("tiger"));
-        main->OnDoubleClickConnectionTree();
-        EXPECT_TRUE(RunEventsUntil(
-            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
-            << "the connection to open";
-        RunEventsUntil(
-            [&] {
-                const QModelIndex connection = tree->index(0, 0);
-                for (int r = 0; r < tree->rowCount(connection); ++r)
-                    if (tree->index(r, 0, connection).data().toString() == "SCOTT")
-                        return true;
-                return false;
-            },
-            60000); // the schemas listed below the connection
-        selectChild(tree->index(0, 0), "SCOTT");
-    }
-    // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
-    void selectChild(const QModelIndex &parent, const QString &text)
-    {
-        QAbstractItemModel *tree = main->connectionTreeModel();
-        QModelIndex found;
-        for (int r = 0; r < tree->rowCount(parent) && !found.isValid(); ++r)
-            if (tree->index(r, 0, parent).data().toString() == text)
-                found = tree->index(r, 0, parent);
-        ASSERT_TRUE(found.isValid()) << text.toStdString();
-        main->connectionTree()->setCurrentIndex(found);
-        QCoreApplication::processEvents(); // the selection's queued updates
-    }
-    // Double-clicks the object list's row of that name and waits for the window's load to end.
-    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true,
-                                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QAbstractItemModel *list = main->objectListModel();
-        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->index(r, 0).data().toString() == name)
-                row = r;
-        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
-        ColorOutlineView *view = main->majoroutlineview();
-        view->selectRowAlone(row);
-        const QPoint at = view->visualRect(list->index(row, 0)).center();
-        // As the window system delivers a double click: a click, then the double click.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
-        if (modifiers != Qt::NoModifier) // the keys are let go: later opens read the keyboard again
-            QTest::keyRelease(view, Qt::Key_Alt);
-        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
-    }
-    // Opens a view through the views' viewer hook and waits for its rows.
-    TableView *openView(const QString &name)
-    {
-        auto schema = std::dynamic_pointer_cast<TAdmSchema>(main->GetSelectedDatabase());
+        auto schema = std::dynamic_pointer_cast<TAdmSchema>(main.GetSelectedDatabase());
         if (!schema)
             return nullptr;
         auto view = TAdmView::GetInstanceByContext(schema->sqlConnection())
                         ->setupViewBaseWithName(name, schema, schema->sqlConnection());
         return TAdmView::openViewerViewWithEntity(view) ? waitForLoad(openWindow()) : nullptr;
+    }
+    // Every table data window's tab closed, as the user closes them.
+    static void closeTableWindows()
+    {
+        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+            if (qobject_cast<TableView *>(item->identifier()))
+                item->tabView()->tabControl()->closeTab(item);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The first value of a query as the login sees it on a session of its own.
+    static QString firstValueAs(int port, const char *login, const char *password, const QString &sql)
+    {
+        SQLConnection c(3, "127.0.0.1", login, password, port);
+        c.setServiceName("ORCL");
+        if (!c.connect())
+            return "<no connection>";
+        std::unique_ptr<SQLResult> r = c.queryString(sql);
+        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
+        if (r)
+            r->fetchIsOver();
+        c.disconnect();
+        return value;
     }
     static TableView *waitForLoad(TableView *window)
     {
@@ -234,6 +176,92 @@ protected:
         return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; },
                               10000);
     }
+};
+
+class TableWindow : public MainWindow, public TableWindowSteps
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        QStringList statements{"CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10))",
+                               "CREATE VIEW EMP_V AS SELECT ENAME FROM EMP"};
+        for (int i = 1; i <= 25; ++i)
+            statements << QString("INSERT INTO EMP VALUES (%1, 'E%1')").arg(i);
+        runAsScott(statements + moreTables());
+        // Saved edits commit at once, as another session checks them; the manual-commit tests store
+        // their own preferences.
+        SetUserDefaultValue("preferences",
+                            QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
+        saveConnection("KORVANE_DEMO", "scott");
+        InstallTableDataWindow();
+        main = started();
+        openSchema();
+    }
+    // Tables a group of tests adds to the schema before the window starts.
+    virtual QStringList moreTables() const { return {}; }
+    void TearDown() override
+    {
+        closeTableWindows();
+        main.reset();
+        MainWindow::TearDown();
+    }
+    // Opens the connection from the tree (answering the password prompt) and lists SCOTT's tables.
+    void openSchema()
+    {
+        QAbstractItemModel *tree = main->connectionTreeModel();
+        main->connectionTree()->setCurrentIndex(tree->index(0, 0));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OnDoubleClickConnectionTree();
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
+            << "the connection to open";
+        RunEventsUntil(
+            [&] {
+                const QModelIndex connection = tree->index(0, 0);
+                for (int r = 0; r < tree->rowCount(connection); ++r)
+                    if (tree->index(r, 0, connection).data().toString() == "SCOTT")
+                        return true;
+                return false;
+            },
+            60000); // the schemas listed below the connection
+        selectChild(tree->index(0, 0), "SCOTT");
+    }
+    // Selecting a row rebuilds the rows below the connection, so the index is looked up first.
+    void selectChild(const QModelIndex &parent, const QString &text)
+    {
+        QAbstractItemModel *tree = main->connectionTreeModel();
+        QModelIndex found;
+        for (int r = 0; r < tree->rowCount(parent) && !found.isValid(); ++r)
+            if (tree->index(r, 0, parent).data().toString() == text)
+                found = tree->index(r, 0, parent);
+        ASSERT_TRUE(found.isValid()) << text.toStdString();
+        main->connectionTree()->setCurrentIndex(found);
+        QCoreApplication::processEvents(); // the selection's queued updates
+    }
+    // Double-clicks the object list's row of that name and waits for the window's load to end.
+    TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true,
+                                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QAbstractItemModel *list = main->objectListModel();
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                row = r;
+        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
+        ColorOutlineView *view = main->majoroutlineview();
+        view->selectRowAlone(row);
+        const QPoint at = view->visualRect(list->index(row, 0)).center();
+        // As the window system delivers a double click: a click, then the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        if (modifiers != Qt::NoModifier) // the keys are let go: later opens read the keyboard again
+            QTest::keyRelease(view, Qt::Key_Alt);
+        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+    }
+    // Opens a view through the views' viewer hook and waits for its rows.
+    TableView *openView(const QString &name) { return openViewOfSelectedSchema(*main, name); }
     // One entry of the table's state record.
     static QVariant stored(const QString &key)
     {
@@ -242,16 +270,7 @@ protected:
     // A value as scott sees it on a session of his own.
     QString queryAsScott(const QString &sql) const
     {
-        SQLConnection c(3, "127.0.0.1", "scott", "tiger", server->port());
-        c.setServiceName("ORCL");
-        if (!c.connect())
-            return "<no connection>";
-        std::unique_ptr<SQLResult> r = c.queryString(sql);
-        const QString value = r ? r->fetchRowAsArray().toList().value(0).toString() : QString("<none>");
-        if (r)
-            r->fetchIsOver();
-        c.disconnect();
-        return value;
+        return firstValueAs(server->port(), "scott", "tiger", sql);
     }
     void screenshot(const char *name) const
     {

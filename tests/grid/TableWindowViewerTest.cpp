@@ -9,6 +9,7 @@
 #include "grid/HexEditorController.h"
 #include "grid/RowSelectionAuxController.h"
 #include "grid/ShowHideColumnsController.h"
+#include "query/editor/KRVQueryEditor.h"
 #include "support/WhenModal.h"
 
 #include <QApplication>
@@ -684,4 +685,73 @@ TEST_F(TableWindowEmptyCells, TypingIntoANullCellSavesWhatWasTyped)
                   c.typed);
         closeWindow(window);
     }
+}
+
+// The post button saves the edited row; the value pane open beside the grid shows the current cell's
+// saved value again, with its buttons, not the note that the cell holds nothing to show.
+TEST_F(TableWindowBytes, AfterASaveTheValuePaneShowsTheSavedValueAgain)
+{
+    const InstalledViewers viewers;
+    TableView *window = openByDoubleClick("BINS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+    const auto post = [&] {
+        QToolButton *button = grid->contentView()->findChild<QToolButton *>("post");
+        if (!button || !button->isVisible())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; },
+                              10000);
+    };
+
+    // A RAW cell typed over in the text viewer.
+    grid->dbgrid()->setFocus();
+    clickCell(grid, 1, 1);
+    chooseViewer(window, "ToggleTextEditor:");
+    auto *text = dynamic_cast<TextEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(text);
+    QWidget *typing = text->textView()->scintillaView();
+    typing->setFocus();
+    QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typing, "BC");
+    ASSERT_EQ(text->getString(), "BC");
+    ASSERT_TRUE(post()) << grid->sqlTextFieldString().toStdString();
+    EXPECT_EQ(queryAsScott("SELECT R FROM BINS WHERE ID = 2"), "BC")
+        << grid->sqlTextFieldString().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->selectedRow(), 1);
+    EXPECT_EQ(text->getString(), "BC") << "the text viewer after the save";
+
+    // A picture loaded into a BLOB through the image viewer's Load button.
+    const QString picture = QDir::temp().filePath("mended-picture.png");
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    QFile png(picture);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
+    clickCell(grid, 0, 2);
+    chooseViewer(window, "Binary:");
+    auto *viewer = dynamic_cast<ImageEditorController *>(grid->editor()->getCurrentEditor());
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(RunEventsUntil([&] { return viewer->loadButton()->isEnabled(); }, 5000));
+    WhenModal([&](QWidget *modal) {
+        // The file's path typed into the panel's name field, then Return.
+        if (auto *name = modal->findChild<QLineEdit *>("fileNameEdit")) {
+            name->setText(picture);
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    QTest::mouseClick(viewer->loadButton(), Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return viewer->imageView()->imageData() == bytes; }, 5000));
+    ASSERT_TRUE(post()) << grid->sqlTextFieldString().toStdString();
+    EXPECT_EQ(queryAsScott("SELECT B FROM BINS WHERE ID = 1"), QString::fromUtf8(bytes));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(viewer->imageView()->imageData(), bytes) << "the image viewer after the save";
+    EXPECT_NE(viewer->imageText()->text(), Localized("noseltextblobbfile"));
+    EXPECT_TRUE(viewer->loadButton()->isEnabled() && viewer->saveButton()->isEnabled() &&
+                viewer->clearButton()->isEnabled());
+    closeWindow(window);
+    QFile::remove(picture);
 }

@@ -226,12 +226,12 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
           "CREATE SEQUENCE s\n START WITH 1"},
          {},
          {}},
-        {"a command the client does not know takes its line, and nothing after it",
-         "LOAD costs costs.csv\nREM next\nPrompt ******  Populating SALES table ....\nLOAD sales sales.csv\n"
+        {"a line that is no command and no statement takes its line, and goes to the server",
+         "LODE costs costs.csv\nREM next\nPrompt ******  Populating SALES table ....\nLODE sales sales.csv\n"
          "SELECT 1 FROM dual;\nSETTLE_UP;\nSTART_JOB now\nCOMMIT;\n",
-         {"SELECT 1 FROM dual", "COMMIT"},
-         {"LOAD costs costs.csv", "Prompt ******  Populating SALES table ....", "LOAD sales sales.csv",
-          "SETTLE_UP", "START_JOB now"},
+         {"LODE costs costs.csv", "LODE sales sales.csv", "SELECT 1 FROM dual", "SETTLE_UP", "START_JOB now",
+          "COMMIT"},
+         {"Prompt ******  Populating SALES table ...."},
          {}},
     };
     for (const Row &row : rows) {
@@ -255,11 +255,13 @@ TEST(BatchFileRunner, ClientCommandsAndCommentsAreNotSentToTheServer)
             EXPECT_TRUE(errors.at(i).contains(": client command not run: " + row.refused.at(i) + ": "))
                 << errors.at(i).toStdString();
     }
-    // An unknown command is named as one.
-    const std::unique_ptr<FileRun> unknown = RunFile("LOAD costs costs.csv\nSELECT 1 FROM dual;\n", 4);
-    EXPECT_EQ(
-        unknown->batch->notes(),
-        QStringList{"Skipped before query 1: unknown command not sent to the server: LOAD costs costs.csv"});
+    // A line that starts no statement and names no command goes to the server as it stands, alone: the
+    // server's error says what is wrong with it, and the lines after it are not glued to it.
+    const std::unique_ptr<FileRun> unknown =
+        RunFile("LODE costs costs.csv\nREM costs\nselct 1 from dual;\nSELECT 1 FROM dual;\n", 4);
+    EXPECT_EQ(unknown->batch->notes(), QStringList());
+    EXPECT_EQ(unknown->runner.statements,
+              (QStringList{"LODE costs costs.csv", "selct 1 from dual", "SELECT 1 FROM dual"}));
     // The log shows each note after the errors.
     BatchLogInfo info;
     info.notes = {"Skipped before query 1: client command not sent to the server: SPOOL OFF"};
@@ -319,6 +321,9 @@ TEST(BatchFileRunner, EveryClientCommandIsRunSkippedOrRefusedAndTheSplitterAgree
             case Action::End:
                 EXPECT_TRUE(sent.isEmpty());
                 EXPECT_TRUE(run->batch->endedByScript());
+                break;
+            case Action::Send:
+                ADD_FAILURE() << "a command of the table is sent to the server";
                 break;
             }
         }

@@ -332,6 +332,9 @@ const Case kCases[] = {
     {"grant unknown", "GRANT SELECT ON t TO u", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     {"create sequence unknown", "CREATE SEQUENCE s", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     {"empty", "   ", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    // A query tab sends a mistyped statement as it stands.
+    {"no statement word", "bogus stuff", Rewritten::Error, "ORA-00900: invalid SQL statement"},
+    {"a mistyped select", "selct 1 from dual", Rewritten::Error, "ORA-00900: invalid SQL statement"},
     // The event scheduler panel's statements are another server's: Oracle refuses them.
     {"show variables", "show variables like 'event_scheduler'", Rewritten::Error,
      "ORA-00900: invalid SQL statement"},

@@ -52,6 +52,14 @@ protected:
 };
 
 // A script and the errors its run answers.
+// The error line of a LOAD line the run refuses.
+QString Refused(const char *line)
+{
+    return QStringLiteral("client command not run: %1: it loads a file of rows into a table, which Execute "
+                          "SQL File does not do")
+        .arg(QLatin1String(line));
+}
+
 struct ScriptRun
 {
     const char *file;
@@ -87,10 +95,16 @@ TEST_F(SampleSchemas, RunAsPublishedWithTheirRows)
           {"CO.SHIPMENTS", 1892},
           {"CO.ORDER_ITEMS", 3914},
           {"CO.INVENTORY", 566}}},
-        // Oracle Text is not there: its index type is missing, as on a server without it.
+        // Oracle Text is not there: its index type is missing, as on a server without it. The rows of
+        // six tables come from CSV files through the client's LOAD command, which the run refuses.
         {"SH",
          {ScriptRun{"sales_history/sh_create.sql", {}},
-          ScriptRun{"sales_history/sh_populate.sql", {"ORA-29833: indextype does not exist"}}},
+          ScriptRun{"sales_history/sh_populate.sql",
+                    {Refused("LOAD costs costs.csv"), Refused("LOAD customers customers.csv"),
+                     Refused("LOAD promotions promotions.csv"), Refused("LOAD sales sales.csv"),
+                     Refused("LOAD times times.csv"),
+                     Refused("LOAD supplementary_demographics supplementary_demographics.csv"),
+                     "ORA-29833: indextype does not exist"}}},
          {{"SH.COUNTRIES", 35}, {"SH.CHANNELS", 5}, {"SH.PRODUCTS", 72}}},
     };
     for (const auto &s : schemas) {

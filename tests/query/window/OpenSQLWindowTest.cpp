@@ -6,6 +6,8 @@
 #include "app/CloudCenter.h"
 #include "model/TAdmProject.h"
 #include "query/window/OpenSQLWindow.h"
+#include "support/DrawnTexts.h"
+#include "support/RunEventsUntil.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -151,6 +153,32 @@ TEST_F(OpenSQLDialog, TheConnectionPopUpShowsEachNameWhole)
         }
         dialog.hide();
     }
+}
+
+// The pop-up opened by a click draws each connection name whole in its list, not only in the closed
+// field: the list is as wide as its longest row.
+TEST_F(OpenSQLDialog, TheOpenConnectionListDrawsEachNameWhole)
+{
+    const QList<std::shared_ptr<TAdmServer>> kept = TAdmServer::servers();
+    const auto restore = qScopeGuard([&] { TAdmServer::servers() = kept; });
+    const QStringList names{"KORVANE_DEMO_ADMIN", "KORVANE_DEMO_USER_WITH_A_LONG_NAME", "a"};
+    QList<std::shared_ptr<TAdmServer>> servers;
+    for (const QString &name : names)
+        servers << Connection(name, "");
+    TAdmServer::servers() = servers;
+    OpenSQLWindow dialog;
+    dialog.PrepareShow();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QComboBox *pop = dialog.popConnection;
+    QTest::mouseClick(pop, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return pop->view()->isVisible(); }, 5000)) << "the list to open";
+    QApplication::processEvents();
+    const QStringList drawn = DrawnTexts(pop->view()->viewport());
+    for (const QString &name : names)
+        EXPECT_TRUE(drawn.contains(name))
+            << name.toStdString() << " among " << drawn.join(" | ").toStdString();
+    pop->hidePopup();
 }
 
 TEST_F(OpenSQLDialog, ListsTheSchemasOfAPrivateConnection)

@@ -717,7 +717,7 @@ TEST_F(QueryTab, AutosavesEditedTabsUnderTheirCandidateNames)
 
 // A connection without a save folder (the demo connection, every imported one): the recovery file
 // goes into the user's own fallback folder, never the file-system root, readable by the user alone;
-// a leftover file no entry names does not push the next tab to " - 1"; Cancel in the recovery
+// a file no entry names keeps its text, the tab takes the next free name; Cancel in the recovery
 // window leaves neither entry nor file.
 TEST_F(QueryTab, WithoutASaveFolderTheRecoveryFileIsTheUsersOwnAndCancelLeavesNothing)
 {
@@ -732,7 +732,8 @@ TEST_F(QueryTab, WithoutASaveFolderTheRecoveryFileIsTheUsersOwnAndCancelLeavesNo
     openNew("create user u identified by \"S3cr3t\"");
     controller->autosaveAll();
     const QString path = controller->autosaveObjectOf(tab)->autosavePath();
-    EXPECT_EQ(path, fallback + "/ (Autosaved)");
+    EXPECT_EQ(path, fallback + "/ (Autosaved) - 1");
+    EXPECT_EQ(contentOf(fallback + "/ (Autosaved)"), "left by an earlier run") << "not overwritten";
     EXPECT_EQ(contentOf(path), tab->sqlString().toUtf8());
     EXPECT_EQ(QFileInfo(path).permissions() &
                   ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),

@@ -151,6 +151,24 @@ TEST_F(QueryWindowOnStandin, AScriptWithARemarkHeaderRunsItsStatements)
     count->fetchIsOver();
 }
 
+// A mistyped statement is no client command: it goes to the server, whose error is its message row,
+// and the statements after it run.
+TEST_F(QueryWindowOnStandin, AMistypedStatementIsAnsweredByTheServer)
+{
+    openWindow();
+    run("bogus stuff;\nselct 1 from dual;\nSELECT 1 FROM dual;\n");
+    QStringList rows;
+    for (const QVariantMap &entry : window->messageArray())
+        rows << entry.value("query").toString() + " | " +
+                    entry.value("message").toString().section(',', 0, 0);
+    EXPECT_EQ(rows, QStringList({"bogus stuff | Error : ORA-00900: invalid SQL statement",
+                                 "selct 1 from dual | Error : ORA-00900: invalid SQL statement",
+                                 "SELECT 1 FROM dual | OK"}))
+        << rows.join("\n").toStdString();
+    EXPECT_TRUE(window->totalTimeText().startsWith("3 queries executed"))
+        << window->totalTimeText().toStdString();
+}
+
 TEST_F(QueryWindowOnStandin, FailingStatementShowsTheServersMessageAndNoTab)
 {
     openWindow();
