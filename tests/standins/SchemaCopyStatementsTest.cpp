@@ -119,3 +119,47 @@ TEST_F(SchemaCopy, AViewNamingItsOwnSchemaKeepsEveryCatalogReadable)
                 << c->error();
     }
 }
+
+// A table made from a query declares the types of its source's columns, as the server lists them:
+// each demo table copied by a DBA and by COPY itself, an expression a NUMBER; NOT NULL is copied
+// (a key's column's too), the key is not.
+TEST_F(SchemaCopy, ATableFromAQueryTakesItsSourcesTypes)
+{
+    const std::string columns = "SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, "
+                                "NULLABLE, CHAR_LENGTH FROM ALL_TAB_COLUMNS WHERE OWNER = '";
+    ASSERT_EQ(admin.run("GRANT SELECT ON DEMO.DEPT TO COPY"), OCI_SUCCESS) << admin.error();
+    ASSERT_EQ(admin.run("CREATE TABLE DEMO.NAMED (ID NUMBER(6) NOT NULL, LABEL VARCHAR2(20 CHAR) NOT NULL, "
+                        "NOTE VARCHAR2(30))"),
+              OCI_SUCCESS)
+        << admin.error();
+    const struct
+    {
+        const char *who;
+        const char *table;
+    } copies[] = {{"dba", "DEPT"}, {"dba", "EMP"}, {"dba", "NAMED"}, {"copy", "DEPT"}};
+    for (const auto &k : copies) {
+        SCOPED_TRACE(std::string(k.who) + " copies " + k.table);
+        Client &c = std::string(k.who) == "dba" ? admin : copy;
+        const std::string create =
+            "CREATE TABLE COPY." + std::string(k.table) + " AS SELECT * FROM DEMO." + k.table;
+        ASSERT_EQ(c.run(create), OCI_SUCCESS) << c.error();
+        const std::string ofTable = "' AND TABLE_NAME = '" + std::string(k.table) + "' ORDER BY COLUMN_ID";
+        const std::vector<std::string> source = rowsOf(admin, columns + "DEMO" + ofTable);
+        ASSERT_FALSE(source.empty());
+        EXPECT_EQ(rowsOf(admin, columns + "COPY" + ofTable), source);
+        EXPECT_EQ(rowsOf(admin, "SELECT * FROM COPY." + std::string(k.table) + " ORDER BY 1"),
+                  rowsOf(admin, "SELECT * FROM DEMO." + std::string(k.table) + " ORDER BY 1"));
+        EXPECT_EQ(
+            admin.scalar("SELECT COUNT(*) FROM ALL_CONSTRAINTS WHERE OWNER = 'COPY' AND TABLE_NAME = '" +
+                         std::string(k.table) + "' AND CONSTRAINT_TYPE IN ('P', 'U', 'R')"),
+            "0");
+        ASSERT_EQ(c.run("DROP TABLE COPY." + std::string(k.table) + " PURGE"), OCI_SUCCESS) << c.error();
+    }
+    // An expression is a NUMBER of no precision.
+    ASSERT_EQ(admin.run("CREATE TABLE COPY.SUMS AS SELECT DEPTNO, DEPTNO * 2 AS TWICE, DNAME FROM DEMO.DEPT"),
+              OCI_SUCCESS)
+        << admin.error();
+    EXPECT_EQ(rowsOf(admin, columns + "COPY' AND TABLE_NAME = 'SUMS' ORDER BY COLUMN_ID"),
+              (std::vector<std::string>{"DEPTNO|NUMBER|22|2|0|N|0", "TWICE|NUMBER|22|<null>|<null>|Y|0",
+                                        "DNAME|VARCHAR2|14|<null>|<null>|Y|14"}));
+}
