@@ -1,7 +1,6 @@
 // Executes: binds, array executes, the kept recognitions and the run of a rewritten statement.
 
 #include "standins/server/ColumnDefaults.h"
-#include "standins/server/ColumnLimits.h"
 #include "standins/server/Faults.h"
 #include "standins/server/IdentityColumns.h"
 #include "standins/server/QueryTables.h"
@@ -584,7 +583,7 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
                     outBinds.push_back({r.returningBind, returned});
             }
             if (ok && r.ddl)
-                standin::addColumnLimits(m_db);
+                addColumnLimits(r.attach);
             if (ok && r.createsTable) {
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,

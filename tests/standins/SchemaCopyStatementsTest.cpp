@@ -163,3 +163,46 @@ TEST_F(SchemaCopy, ATableFromAQueryTakesItsSourcesTypes)
               (std::vector<std::string>{"DEPTNO|NUMBER|22|2|0|N|0", "TWICE|NUMBER|22|<null>|<null>|Y|0",
                                         "DNAME|VARCHAR2|14|<null>|<null>|Y|14"}));
 }
+
+// A value too long for its column is refused with the column named by its owner, table and name and
+// the value's length in the column's measure (bytes, or characters), in a table the schema's owner
+// made, one a DBA made for it, and one made from a query.
+TEST_F(SchemaCopy, AValueTooLargeNamesItsColumnAndLength)
+{
+    for (const char *sql :
+         {"CREATE TABLE DEMO.K1 (NOTE VARCHAR2(10), WORD VARCHAR2(3 CHAR))",
+          "CREATE TABLE COPY.K2 (NOTE VARCHAR2(10))", "CREATE TABLE COPY.K3 AS SELECT * FROM DEMO.K1"})
+        ASSERT_EQ(admin.run(sql), OCI_SUCCESS) << sql << ": " << admin.error();
+    ASSERT_EQ(copy.run("CREATE TABLE K4 (NOTE CHAR(2))"), OCI_SUCCESS) << copy.error();
+    Client demo;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
+    const struct
+    {
+        Client *c;
+        const char *sql;
+        const char *error; // the first line
+    } cases[] = {
+        {&demo, "INSERT INTO K1 (NOTE) VALUES ('eleven char')",
+         "ORA-12899: value too large for column \"DEMO\".\"K1\".\"NOTE\" (actual: 11, maximum: 10)"},
+        {&demo, "INSERT INTO K1 (NOTE) VALUES ('\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9')",
+         "ORA-12899: value too large for column \"DEMO\".\"K1\".\"NOTE\" (actual: 12, maximum: 10)"},
+        {&demo, "INSERT INTO K1 (WORD) VALUES ('\u00e9\u00e9\u00e9\u00e9')",
+         "ORA-12899: value too large for column \"DEMO\".\"K1\".\"WORD\" (actual: 4, maximum: 3)"},
+        {&admin, "INSERT INTO COPY.K2 VALUES ('twelve chars')",
+         "ORA-12899: value too large for column \"COPY\".\"K2\".\"NOTE\" (actual: 12, maximum: 10)"},
+        {&copy, "INSERT INTO K3 (WORD) VALUES ('four')",
+         "ORA-12899: value too large for column \"COPY\".\"K3\".\"WORD\" (actual: 4, maximum: 3)"},
+        {&admin, "INSERT INTO COPY.K4 VALUES ('abc')",
+         "ORA-12899: value too large for column \"COPY\".\"K4\".\"NOTE\" (actual: 3, maximum: 2)"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        ASSERT_NE(k.c->run(k.sql), OCI_SUCCESS);
+        const std::string error = k.c->error();
+        EXPECT_EQ(error.substr(0, error.find('\n')), k.error);
+    }
+    ASSERT_EQ(admin.run("INSERT INTO COPY.K2 VALUES ('ten chars!')"), OCI_SUCCESS) << admin.error();
+    ASSERT_NE(copy.run("UPDATE K2 SET NOTE = NOTE || 'x'"), OCI_SUCCESS);
+    EXPECT_EQ(copy.error().substr(0, copy.error().find('\n')),
+              "ORA-12899: value too large for column \"COPY\".\"K2\".\"NOTE\" (actual: 11, maximum: 10)");
+}
