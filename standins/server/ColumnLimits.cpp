@@ -131,10 +131,6 @@ void limitColumn(sqlite3 *db, const LimitedTable &table, const std::string &name
                     (characters ? "length(" + value + ")" : bytes) + ", " + std::to_string(maximum) + ")");
 }
 
-} // namespace
-
-namespace {
-
 void dropTriggers(sqlite3 *db, const std::string &database, const std::string &query)
 {
     sqlite3_stmt *st = nullptr;
