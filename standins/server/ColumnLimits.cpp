@@ -17,6 +17,7 @@ namespace {
 
 constexpr long kMaxTextBytes = 32767;
 constexpr const char *kPrefix = "korvane$limit$";
+constexpr const char *kTooLargeFunction = "korvane_too_large";
 
 std::vector<std::string> column(sqlite3_stmt *st, int count)
 {
@@ -39,24 +40,34 @@ constexpr const char *kNumberTypes[] = {
     "NUMBER", "INTEGER",      "INT",           "SMALLINT", "DECIMAL",         "NUMERIC",
     "FLOAT",  "BINARY_FLOAT", "BINARY_DOUBLE", "REAL",     "DOUBLE PRECISION"};
 
-void createCheck(sqlite3 *db, const std::string &table, const std::string &name, const std::string &when,
-                 const std::string &message)
+// The table that gets checks: its database as the connection names it, its owner.
+struct LimitedTable
+{
+    std::string database, owner, name;
+    std::string trigger(const std::string &trigger) const
+    {
+        return quotedIdentifier(database) + "." + quotedIdentifier(trigger);
+    }
+};
+
+// A trigger that refuses a text value of the column when `when` holds, by evaluating `refusal`.
+void createCheck(sqlite3 *db, const LimitedTable &table, const std::string &name, const std::string &when,
+                 const std::string &refusal)
 {
     const std::string value = "NEW." + quotedIdentifier(name);
     for (const char *op : {"INSERT", "UPDATE"}) {
-        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op;
+        const std::string trigger = table.trigger(std::string(kPrefix) + table.name + "$" + name + "$" + op);
         // An update that leaves the column alone keeps a value that was checked when it was written.
         const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + quotedIdentifier(name) : op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " BEFORE " +
-                                event + " ON " + quotedIdentifier(table) + " WHEN " + value +
-                                " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + when +
-                                " BEGIN SELECT RAISE(ABORT, " + stringLiteral(message) + "); END";
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + trigger + " BEFORE " + event + " ON " +
+                                quotedIdentifier(table.name) + " WHEN " + value + " IS NOT NULL AND typeof(" +
+                                value + ") = 'text' AND " + when + " BEGIN SELECT " + refusal + "; END";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 }
 
 // A TIMESTAMP(p) column keeps p digits of a second: a value written with more is rounded once stored.
-void roundFractions(sqlite3 *db, const std::string &table, const std::string &name,
+void roundFractions(sqlite3 *db, const LimitedTable &table, const std::string &name,
                     const std::string &declared)
 {
     const size_t open = declared.find('(');
@@ -67,24 +78,24 @@ void roundFractions(sqlite3 *db, const std::string &table, const std::string &na
     const std::string rounded =
         std::string(kFractionsFunction) + "(" + value + ", " + std::to_string(digits) + ")";
     for (const char *op : {"INSERT", "UPDATE"}) {
-        const std::string trigger = std::string(kPrefix) + table + "$" + name + "$" + op + "$FRACTIONS";
+        const std::string trigger =
+            table.trigger(std::string(kPrefix) + table.name + "$" + name + "$" + op + "$FRACTIONS");
         const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + column : op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(trigger) + " AFTER " +
-                                event + " ON " + quotedIdentifier(table) + " WHEN typeof(" + value +
-                                ") = 'text' AND " + value + " <> " + rounded + " BEGIN UPDATE " +
-                                quotedIdentifier(table) + " SET " + column + " = " + rounded +
-                                " WHERE rowid = NEW.rowid; END";
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + trigger + " AFTER " + event + " ON " +
+                                quotedIdentifier(table.name) + " WHEN typeof(" + value + ") = 'text' AND " +
+                                value + " <> " + rounded + " BEGIN UPDATE " + quotedIdentifier(table.name) +
+                                " SET " + column + " = " + rounded + " WHERE rowid = NEW.rowid; END";
         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 }
 
-void refuseNonNumbers(sqlite3 *db, const std::string &table, const std::string &name)
+void refuseNonNumbers(sqlite3 *db, const LimitedTable &table, const std::string &name)
 {
-    createCheck(db, table, name, "1", standin::oraError(1722).text);
+    createCheck(db, table, name, "1", "RAISE(ABORT, " + stringLiteral(standin::oraError(1722).text) + ")");
 }
 
 // The checks of one column: its declared type "VARCHAR2(n)", "VARCHAR2(n,1)" (characters) or "CHAR(n)".
-void limitColumn(sqlite3 *db, const std::string &table, const std::string &name, const std::string &declared)
+void limitColumn(sqlite3 *db, const LimitedTable &table, const std::string &name, const std::string &declared)
 {
     const std::string d = upperCase(declared);
     std::string base = d.substr(0, d.find('('));
@@ -113,53 +124,85 @@ void limitColumn(sqlite3 *db, const std::string &table, const std::string &name,
     std::string tooLong = characters ? "(length(" + value + ") > " + std::to_string(size) + " OR " + bytes +
                                            " > " + std::to_string(kMaxTextBytes) + ")"
                                      : bytes + " > " + std::to_string(maximum);
-    createCheck(
-        db, table, name, tooLong,
-        standin::oraError(12899, {"\"" + table + "\".\"" + name + "\"", std::to_string(maximum)}).text);
+    // The error tells the length the value has, in the column's measure.
+    const std::string column = "\"" + table.owner + "\".\"" + table.name + "\".\"" + name + "\"";
+    createCheck(db, table, name, tooLong,
+                std::string(kTooLargeFunction) + "(" + stringLiteral(column) + ", " +
+                    (characters ? "length(" + value + ")" : bytes) + ", " + std::to_string(maximum) + ")");
+}
+
+void dropTriggers(sqlite3 *db, const std::string &database, const std::string &query)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        return;
+    for (std::string trigger : column(st, 1)) {
+        trigger.pop_back();
+        sqlite3_exec(
+            db,
+            ("DROP TRIGGER IF EXISTS " + quotedIdentifier(database) + "." + quotedIdentifier(trigger))
+                .c_str(),
+            nullptr, nullptr, nullptr);
+    }
+}
+
+// ORA-12899 naming the column and the value's length; a function, as a trigger's RAISE takes a
+// constant text only.
+void fnTooLarge(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const auto *column = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string text =
+        standin::oraError(12899, {column ? column : "", std::to_string(sqlite3_value_int64(argv[1])),
+                                  std::to_string(sqlite3_value_int64(argv[2]))})
+            .text;
+    sqlite3_result_error(ctx, text.c_str(), -1);
 }
 
 } // namespace
 
-// A table renamed (by ALTER TABLE ... RENAME or into the recycle bin) keeps its checks under the old
-// name, whose bodies still name the old table: they are made again for the name it has now.
-void dropRenamedTablesLimits(sqlite3 *db)
+void installColumnLimitFunctions(sqlite3 *db)
 {
-    sqlite3_stmt *st = nullptr;
-    const std::string prefix = kPrefix;
-    const std::string stale =
-        "SELECT name FROM main.sqlite_master WHERE type = 'trigger' AND substr(name, 1, " +
-        std::to_string(prefix.size()) + ") = " + stringLiteral(prefix) + " AND substr(name, 1, " +
-        std::to_string(prefix.size()) + " + length(tbl_name) + 1) <> " + stringLiteral(prefix) +
-        " || tbl_name || '$'";
-    if (sqlite3_prepare_v2(db, stale.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        return;
-    for (std::string trigger : column(st, 1)) {
-        trigger.pop_back();
-        sqlite3_exec(db, ("DROP TRIGGER IF EXISTS " + quotedIdentifier(trigger)).c_str(), nullptr, nullptr,
-                     nullptr);
-    }
+    sqlite3_create_function(db, kTooLargeFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnTooLarge,
+                            nullptr, nullptr);
 }
 
-void addColumnLimits(sqlite3 *db)
+void addColumnLimits(sqlite3 *db, const std::string &database, const std::string &owner)
 {
-    dropRenamedTablesLimits(db);
+    const std::string master = quotedIdentifier(database) + ".sqlite_master";
+    const std::string prefix = kPrefix;
+    // A table renamed (by ALTER TABLE ... RENAME or into the recycle bin) keeps its checks under the
+    // old name, whose bodies still name the old table: they are made again for the name it has now.
+    dropTriggers(db, database,
+                 "SELECT name FROM " + master + " WHERE type = 'trigger' AND substr(name, 1, " +
+                     std::to_string(prefix.size()) + ") = " + stringLiteral(prefix) +
+                     " AND substr(name, 1, " + std::to_string(prefix.size()) +
+                     " + length(tbl_name) + 1) <> " + stringLiteral(prefix) + " || tbl_name || '$'");
+    // Checks made before their error named the owner and the value's length are made again.
+    dropTriggers(db, database,
+                 "SELECT name FROM " + master + " WHERE type = 'trigger' AND name LIKE '" + prefix +
+                     "%' AND tbl_name IN (SELECT tbl_name FROM " + master +
+                     " WHERE type = 'trigger' AND name LIKE '" + prefix +
+                     "%' AND sql LIKE '%''ORA-12899:%')");
     sqlite3_stmt *st = nullptr;
-    const std::string tables =
-        std::string("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                    "'sqlite_%' AND name NOT IN (SELECT tbl_name FROM main.sqlite_master WHERE "
-                    "type = 'trigger' AND name LIKE '") +
-        kPrefix + "%')";
+    const std::string tables = "SELECT name FROM " + master +
+                               " WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND name NOT IN (SELECT "
+                               "tbl_name FROM " +
+                               master + " WHERE type = 'trigger' AND name LIKE '" + prefix + "%')";
     if (sqlite3_prepare_v2(db, tables.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return;
     for (std::string table : column(st, 1)) {
         table.pop_back();
-        if (sqlite3_prepare_v2(db, ("PRAGMA main.table_info(" + quotedIdentifier(table) + ")").c_str(), -1,
-                               &st, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(
+                db,
+                ("PRAGMA " + quotedIdentifier(database) + ".table_info(" + quotedIdentifier(table) + ")")
+                    .c_str(),
+                -1, &st, nullptr) != SQLITE_OK)
             continue;
         // cid, name, type, ...
         for (const std::string &row : column(st, 3)) {
             const size_t t1 = row.find('\t'), t2 = row.find('\t', t1 + 1), t3 = row.find('\t', t2 + 1);
-            limitColumn(db, table, row.substr(t1 + 1, t2 - t1 - 1), row.substr(t2 + 1, t3 - t2 - 1));
+            limitColumn(db, {database, owner, table}, row.substr(t1 + 1, t2 - t1 - 1),
+                        row.substr(t2 + 1, t3 - t2 - 1));
         }
     }
 }

@@ -4,11 +4,16 @@
 // allows, or a text of more than 32767 bytes whatever its length in characters, is refused with
 // ORA-12899, as the server refuses it; a TIMESTAMP(p) column keeps p digits of a second, rounded.
 
+#include <string>
+
 struct sqlite3;
 
 namespace standin {
 
-// Adds the checks to every table of the connection's own schema that has none yet.
-void addColumnLimits(sqlite3 *db);
+// The SQL function the checks call to refuse a value; every connection that changes rows needs it.
+void installColumnLimitFunctions(sqlite3 *db);
+// Adds the checks to every table of the connection's database (`main`, or an attached schema's
+// name) that has none yet; owner is the schema the database holds, whom the errors name.
+void addColumnLimits(sqlite3 *db, const std::string &database, const std::string &owner);
 
 } // namespace standin

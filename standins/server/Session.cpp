@@ -2,6 +2,7 @@
 // Oracle statements rely on, calls, breaks and kills.
 
 #include "standins/server/Session.h"
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Faults.h"
 #include "standins/server/IdentityColumns.h"
 #include "standins/server/JsonFunctions.h"
@@ -494,6 +495,7 @@ bool Session::openSchema(const std::string &schema, OraError &err)
                    "NAME UNION ALL SELECT 13, 'execute count'");
     standin::installTemporaryLobView(db, m_sid);
     standin::installSessionFunctions(db, &m_formats);
+    standin::installColumnLimitFunctions(db);
     standin::installIdentityFunction(db, g_sys, &g_sysMutex);
     standin::installJsonFunctions(db);
     standin::installTextMatching(db, &m_matching);

@@ -327,6 +327,8 @@ private:
                                    const std::string &table, const std::string &own);
     OraError rebuildTable(const std::string &alias, const std::string &schema, const std::string &table,
                           const standin::TableAlteration &alteration);
+    // After DDL: the length checks of the session's own tables and of those of the schemas it named.
+    void addColumnLimits(const std::vector<std::string> &namedSchemas);
 
     // Foreign keys to other schemas' tables and the REFERENCES privilege (SessionForeignKeys.cpp).
     std::vector<standin::CrossSchemaKey> crossSchemaKeys();

@@ -1,9 +1,9 @@
 // Executes: binds, array executes, the kept recognitions and the run of a rewritten statement.
 
 #include "standins/server/ColumnDefaults.h"
-#include "standins/server/ColumnLimits.h"
 #include "standins/server/Faults.h"
 #include "standins/server/IdentityColumns.h"
+#include "standins/server/QueryTables.h"
 #include "standins/server/RemoteLinks.h"
 #include "standins/server/Session.h"
 #include "standins/server/SqliteResults.h"
@@ -557,7 +557,8 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
                     execSimple(m_db, "PRAGMA legacy_alter_table = OFF");
                 m_authorizeAll = false;
                 ok = rows >= 0;
-                // A query naming a column twice makes a table of it in SQLite, which numbers the second.
+                // A query naming a column twice makes a table of it in SQLite, which numbers the second;
+                // the table SQLite made declares kinds where the server declares its source's types.
                 if (std::string owner, table;
                     ok && r.ddl && standin::tableFromQuery(sql, m_schema, &owner, &table)) {
                     const std::string path = catalogOf(owner) + "." + standin::quotedIdentifier(table);
@@ -565,6 +566,14 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
                         execSimple(m_db, "DROP TABLE " + path);
                         err = oraError(957);
                         ok = false;
+                    } else {
+                        m_authorizeAll = true;
+                        err = standin::declareQueryTableTypes(m_db, owner == m_schema ? "main" : owner, table,
+                                                              r.sql);
+                        m_authorizeAll = false;
+                        ok = !err.code;
+                        if (!ok)
+                            execSimple(m_db, "DROP TABLE " + path);
                     }
                 }
                 // TRUNCATE refuses a table whose rows enabled keys refer to, before any row goes.
@@ -574,7 +583,7 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
                     outBinds.push_back({r.returningBind, returned});
             }
             if (ok && r.ddl)
-                standin::addColumnLimits(m_db);
+                addColumnLimits(r.attach);
             if (ok && r.createsTable) {
                 std::lock_guard<std::mutex> lock(g_sysMutex);
                 standin::recordTableSettings(g_sys, r.tableSchema.empty() ? m_schema : r.tableSchema,

@@ -2,7 +2,6 @@
 
 #include "standins/server/CatalogStatements.h"
 #include "standins/server/CollectionTypes.h"
-#include "standins/server/ColumnLimits.h"
 #include "standins/server/DimensionStatements.h"
 #include "standins/server/DirectoryStatements.h"
 #include "standins/server/IndexStatements.h"
@@ -179,7 +178,7 @@ OraError Session::runOwnStatement(const std::string &sql)
     if (rows < 0)
         return err;
     if (r.ddl)
-        standin::addColumnLimits(m_db);
+        addColumnLimits(r.attach);
     return {};
 }
 

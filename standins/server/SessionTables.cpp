@@ -475,6 +475,14 @@ OraError Session::checkAddedForeignKeys(const std::string &sql, const std::strin
     return {};
 }
 
+void Session::addColumnLimits(const std::vector<std::string> &namedSchemas)
+{
+    standin::addColumnLimits(m_db, "main", m_schema);
+    for (const std::string &schema : namedSchemas)
+        if (m_attached.count(schema))
+            standin::addColumnLimits(m_db, schema, schema);
+}
+
 OraError Session::rebuildTable(const std::string &alias, const std::string &schema, const std::string &table,
                                const standin::TableAlteration &alteration)
 {
@@ -546,7 +554,7 @@ OraError Session::rebuildTable(const std::string &alias, const std::string &sche
         }
     }
     execSimple(m_db, "RELEASE table_rebuild");
-    standin::addColumnLimits(m_db);
+    standin::addColumnLimits(m_db, alias, schema);
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "standins/server/CatalogStatements.h"
 
+#include <cstring>
+
 namespace standin {
 
 namespace {
@@ -113,6 +115,66 @@ template <class Row> void eachRow(sqlite3 *db, const char *sql, Row row)
     sqlite3_finalize(st);
 }
 
+// The view's query with the qualifier of its own database dropped: SQLite keeps a view's text as
+// given and reads it again whenever the file is opened, as "main" by the schema's own sessions and
+// under the schema's name by others, and a qualifier that names the database another way then makes
+// the whole file unreadable.
+std::string withOwnDatabaseUnqualified(const std::string &sql, const std::string &dbName)
+{
+    std::vector<Token> t = tokenize(sql);
+    const std::vector<size_t> s = solid(t);
+    // The query follows the first AS outside the column list.
+    size_t as = 0;
+    for (int depth = 0; as < s.size() && (depth != 0 || !isWord(t[s[as]], "AS")); ++as)
+        depth += t[s[as]].text == "(" ? 1 : t[s[as]].text == ")" ? -1 : 0;
+    const auto ownDatabase = [&dbName](const Token &token) {
+        return dbName == "main" ? token.kind == Token::Word && upperCase(token.text) == "MAIN"
+                                : isName(token) && identifierName(token) == dbName;
+    };
+    for (size_t k = as + 1; k + 1 < s.size(); ++k) {
+        if (t[s[k - 1]].text == "." || t[s[k + 1]].text != "." || !ownDatabase(t[s[k]]))
+            continue;
+        t[s[k]] = {Token::Space, ""};
+        t[s[k + 1]] = {Token::Space, ""};
+    }
+    std::string out;
+    for (const Token &token : t)
+        out += token.text;
+    return out;
+}
+
+// Whether a view's stored text still names a database of the connection: the file would not open
+// without it.
+bool namesADatabase(sqlite3 *db, const std::string &stored)
+{
+    std::set<std::string> databases;
+    eachRow(db, "SELECT name FROM pragma_database_list",
+            [&databases](const auto &text) { databases.insert(upperCase(text(0))); });
+    const std::vector<Token> t = tokenize(stored);
+    const std::vector<size_t> s = solid(t);
+    for (size_t k = 0; k + 1 < s.size(); ++k)
+        if ((k == 0 || t[s[k - 1]].text != ".") && t[s[k + 1]].text == "." && isName(t[s[k]]) &&
+            databases.count(upperCase(identifierName(t[s[k]]))))
+            return true;
+    return false;
+}
+
+// The CREATE text SQLite keeps for the view, empty for none.
+std::string storedViewText(sqlite3 *db, const std::string &dbName, const std::string &name)
+{
+    sqlite3_stmt *st = nullptr;
+    const std::string sql =
+        "SELECT sql FROM " + quotedIdentifier(dbName) + ".sqlite_master WHERE type = 'view' AND name = ?";
+    std::string stored;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            stored = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return stored;
+}
+
 void recordText(sqlite3 *sys, const std::string &owner, const std::string &view, const std::string &text)
 {
     exec(sys, kTextsTable);
@@ -186,18 +248,7 @@ OraError renameView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
 {
     if (!objectKind(db, dbName, to).empty())
         return oraError(955);
-    std::string stored;
-    {
-        sqlite3_stmt *st = nullptr;
-        const std::string sql =
-            "SELECT sql FROM " + quotedIdentifier(dbName) + ".sqlite_master WHERE type = 'view' AND name = ?";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW)
-                stored = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
-    }
+    const std::string stored = storedViewText(db, dbName, from);
     // The stored text names the view after VIEW, perhaps with its database: the new name takes its
     // place, in the view's own database.
     const std::vector<Token> t = tokenize(stored);
@@ -263,8 +314,15 @@ OraError createView(sqlite3 *db, const std::string &dbName, sqlite3 *sys, const 
     const std::string path = quotedIdentifier(dbName) + "." + quotedIdentifier(r.tableName);
     if (!kind.empty() && !exec(db, "DROP VIEW " + path))
         return undo(mapError(db, sqlite3_errcode(db)));
-    if (!exec(db, withDualInline(r.sql)))
+    if (!exec(db, withOwnDatabaseUnqualified(withDualInline(r.sql), dbName))) {
+        // SQLite keeps no view over another database's tables, which the server takes.
+        if (strstr(sqlite3_errmsg(db), "cannot reference objects in database"))
+            return undo(oraError(3001));
         return undo(mapError(db, sqlite3_errcode(db)));
+    }
+    // Never a view the file could not be opened with again.
+    if (namesADatabase(db, storedViewText(db, dbName, r.tableName)))
+        return undo(oraError(3001));
     // SQLite reads a view's tables only when it is used.
     sqlite3_stmt *st = nullptr;
     const int rc = sqlite3_prepare_v2(db, ("SELECT * FROM " + path).c_str(), -1, &st, nullptr);

@@ -231,7 +231,7 @@ inline constexpr OraMessage kOraMessages[] = {
     {12541, "TNS:no listener"},
     {12545, "Connect failed because target host or object does not exist"},
     {12715, "invalid character set specified"},
-    {12899, "value too large for column %s (maximum: %s)"},
+    {12899, "value too large for column %s (actual: %s, maximum: %s)"},
     {12916, "cannot shrink permanent or dictionary managed tablespace"},
     {12991, "column is referenced in a multi-column constraint"},
     {20000, "%s"},

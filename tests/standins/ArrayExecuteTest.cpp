@@ -112,7 +112,8 @@ TEST_F(ArrayExecute, BatchErrorsTellEachFailedRowByItsOffset)
     OCIHandleFree(row, OCI_HTYPE_ERROR);
     EXPECT_EQ(failures, (std::vector<RowFailure>{{1, 1}, {2, 12899}, {3, 1400}}));
     ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[1].rfind("ORA-12899: value too large for column \"T\".\"NAME\"", 0), 0u) << texts[1];
+    EXPECT_EQ(texts[1].substr(0, texts[1].find('\n')),
+              "ORA-12899: value too large for column \"SCOTT\".\"T\".\"NAME\" (actual: 7, maximum: 5)");
     EXPECT_NE(texts[2].find("\"NAME\""), std::string::npos) << texts[2];
     EXPECT_EQ(tableRows(c), "1|one 2|two 5|five");
     OCIHandleFree(st, OCI_HTYPE_STMT);
