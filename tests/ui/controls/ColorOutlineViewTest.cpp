@@ -344,6 +344,26 @@ TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
 
 // The schedule list's Delete and Backspace ask to remove the selected row, and only with one
 // selected; other keys move the selection as in any table.
+// The texture lies over the background only at an opacity above 0; at 0 the view draws as the
+// plain outline view does.
+TEST(TextureColorOutlineView, TheTextureLiesOverTheBackgroundOnlyAboveOpacityZero)
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem("orders"));
+    const auto drawn = [&](ColorOutlineView &view) {
+        view.setModel(&model);
+        view.resize(160, 120);
+        return view.viewport()->grab().toImage();
+    };
+    ColorOutlineView plain;
+    const QImage reference = drawn(plain);
+    for (const double alpha : {0.0, 0.5}) {
+        TextureColorOutlineView textured;
+        textured.setSeamlessTextureAlpha(alpha);
+        EXPECT_EQ(drawn(textured) == reference, alpha == 0.0) << alpha;
+    }
+}
+
 TEST(ScheduleTableView, DeleteKeysAskToRemoveTheSelectedRow)
 {
     QStandardItemModel model(3, 1);
