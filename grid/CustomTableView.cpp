@@ -388,7 +388,7 @@ bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, cons
     const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
     return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
            (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index)) &&
-           m_grid->selectedRow() == index.row() && option.widget == m_grid->dbgrid();
+           option.widget == m_grid->dbgrid() && m_grid->dbgrid()->onlySelectedRow() == index.row();
 }
 
 // A server file is never typed: its cell's button opens the file picker.
@@ -542,6 +542,19 @@ QList<int> CustomTableView::selectedRowIndexes() const
                 rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+int CustomTableView::onlySelectedRow() const
+{
+    // From the selection's ranges, not its cells: every painted cell asks, also under Select All.
+    int row = -1;
+    for (const QItemSelectionRange &range :
+         selectionModel() ? selectionModel()->selection() : QItemSelection()) {
+        if (range.top() != range.bottom() || (row >= 0 && range.top() != row))
+            return -1;
+        row = range.top();
+    }
+    return row;
 }
 
 void CustomTableView::abortEditing()

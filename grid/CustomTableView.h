@@ -133,6 +133,8 @@ public:
     QList<int> selectedTableColumns() const;
     // Rows with a selected cell, ascending.
     QList<int> selectedRowIndexes() const;
+    // The one row holding every selected cell; -1 with no selection or cells of several rows.
+    int onlySelectedRow() const;
     int editedColumn() const { return state() == EditingState ? currentIndex().column() : -1; }
     // The cell whose editor closed last (a click on a picker's button or a menu closes it first).
     QModelIndex lastClosedEditor() const { return m_lastClosedEditor; }

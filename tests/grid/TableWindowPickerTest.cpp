@@ -5,6 +5,7 @@
 #include "TableWindowFixture.h"
 #include "grid/DatetimePicker.h"
 #include "grid/ForeignKeyPickerWindow.h"
+#include "grid/RowSelectionAuxController.h"
 #include "grid/SQLDataset.h"
 #include "grid/ShowHideColumnsController.h"
 #include "ui/controls/TableCells.h"
@@ -12,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPaintEvent>
+#include <QProxyStyle>
 #include <QRegion>
 
 namespace {
@@ -114,6 +116,26 @@ protected:
     }
 };
 
+// The rectangles of the push buttons a widget's style drew ("…" buttons of the cells), while it is
+// the widget's style.
+class PushButtonsDrawn : public QProxyStyle
+{
+public:
+    explicit PushButtonsDrawn(QWidget *widget) : m_widget(widget) { widget->setStyle(this); }
+    ~PushButtonsDrawn() override { m_widget->setStyle(nullptr); }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_PushButton)
+            rects << option->rect;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QList<QRect> rects;
+
+private:
+    QWidget *m_widget;
+};
+
 // A table with a server-file column.
 class TableWindowFiles : public TableWindowPicker
 {
@@ -208,6 +230,60 @@ TEST_F(TableWindowPicker, TheButtonFollowsTheSelectedRow)
         },
         5000))
         << "both rows' foreign-key cells drawn again";
+}
+
+// The "…" button belongs to a row selected alone: with two rows selected by their row headers
+// neither row draws it and a click where it stood only edits the cell; one row selected again
+// brings it back, and its click opens the picker.
+TEST_F(TableWindowPicker, TwoSelectedRowsShowNoButton)
+{
+    TableView *window = openByDoubleClick("STAFF");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_TRUE(RunEventsUntil([&] { return grid->foreignKeyPickerForColumn("DEPTNO") != nullptr; }, 20000));
+    const int deptno = columnOf(grid, "DEPTNO");
+    CustomTableView *view = grid->dbgrid();
+    auto *cells = qobject_cast<CustomTableCell *>(view->itemDelegate());
+    ASSERT_TRUE(cells);
+    RSAuxTableView *header = grid->rowHeaderController()->rowHeader();
+    const auto clickHeader = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          header->visualRect(header->model()->index(row, 0)).center());
+        QApplication::processEvents();
+    };
+    const auto buttonOf = [&](int row) {
+        return TextFieldButtonRect(view->visualRect(view->model()->index(row, deptno)),
+                                   cells->pickerButtonWidth());
+    };
+    PushButtonsDrawn drawn(view);
+    const auto buttonsDrawn = [&] {
+        drawn.rects.clear();
+        view->viewport()->repaint();
+        return drawn.rects;
+    };
+
+    clickHeader(0, Qt::NoModifier);
+    ASSERT_EQ(view->selectedRowIndexes(), QList<int>{0});
+    EXPECT_EQ(buttonsDrawn(), QList<QRect>{buttonOf(0)});
+    clickHeader(1, Qt::ControlModifier);
+    ASSERT_EQ(view->selectedRowIndexes(), (QList<int>{0, 1}));
+    EXPECT_EQ(buttonsDrawn(), QList<QRect>()) << "two selected rows: no button in either";
+    for (int row : {1, 0}) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttonOf(row).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->foreignKeyPickerForColumn("DEPTNO")->panel()->isVisible()) << row;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
+        clickHeader(0, Qt::NoModifier);
+        clickHeader(1, Qt::ControlModifier);
+    }
+
+    clickHeader(1, Qt::NoModifier);
+    ASSERT_EQ(view->selectedRowIndexes(), QList<int>{1});
+    EXPECT_EQ(buttonsDrawn(), QList<QRect>{buttonOf(1)});
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttonOf(1).center());
+    EXPECT_TRUE(RunEventsUntil(
+        [&] { return grid->foreignKeyPickerForColumn("DEPTNO")->panel()->isVisible(); }, 10000))
+        << "one selected row: its button opens the picker";
 }
 
 TEST_F(TableWindowPicker, AListedRowIsChosenByDoubleClickReturnOrOkAndLeftByEscapeOrCancel)

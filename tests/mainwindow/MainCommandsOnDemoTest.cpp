@@ -8,6 +8,7 @@
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
 #include "support/RunEventsUntil.h"
+#include "support/TypedKeys.h"
 #include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -410,4 +411,63 @@ TEST_F(MainCommands, AHandedFileAsksTheConnectionsPasswordOnce)
             tab = query;
     ASSERT_TRUE(tab) << "the file's tab";
     EXPECT_EQ(tab->sqlString(), "select * from dual");
+}
+
+namespace {
+
+// Both connections the demo set-up saves, KORVANE_DEMO and KORVANE_DEMO_ADMIN, in the tree.
+class TypeSelectOnDemo : public MainCommands
+{
+protected:
+    void SetUp() override
+    {
+        DemoMainWindow::SetUp();
+        SaveDemoConnection(QStringLiteral("KORVANE_DEMO_ADMIN"), QStringLiteral("demoadmin"));
+        InstallHooksOnce();
+        main = started();
+        QApplication::setActiveWindow(main->window());
+    }
+    // Types into the focused view as the keyboard sends it ('_' after a Shift press), on a clock
+    // that stands still: the keys are one run however slowly the machine delivers them.
+    static void typeInto(ColorOutlineView *view, const QString &text)
+    {
+        view->setClock([] { return qint64(1'000'000); });
+        view->setFocus();
+        TypeAsTheKeyboardSends(view, text);
+    }
+    static QString selectedText(ColorOutlineView *view)
+    {
+        return view->indexForRow(view->selectedRow()).data().toString();
+    }
+};
+
+} // namespace
+
+// Typing a connection's name selects it in the tree, Shift for its underscores included.
+TEST_F(TypeSelectOnDemo, TypingAConnectionsNameInTheTreeSelectsIt)
+{
+    ColorOutlineView *tree = main->connectionTree();
+    typeInto(tree, "korvane_demo");
+    EXPECT_EQ(selectedText(tree), "KORVANE_DEMO") << "the exact name before the longer one";
+    typeInto(tree, "_admin");
+    EXPECT_EQ(selectedText(tree), "KORVANE_DEMO_ADMIN");
+    ASSERT_TRUE(main->GetSelectedServer());
+    EXPECT_EQ(main->GetSelectedServer()->name(), "KORVANE_DEMO_ADMIN") << "the window follows the tree";
+}
+
+// The same in the object list: EMP_HISTORY after EMP.
+TEST_F(TypeSelectOnDemo, TypingATablesNameInTheObjectListSelectsIt)
+{
+    runAsDemo({"CREATE TABLE EMP_HISTORY (EMPNO NUMBER(4))"});
+    openDemo();
+    main->setSelectedType(kTypeIdTable);
+    main->connectionTree()->setCurrentIndex(
+        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+    main->didSelectConnectionTree();
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("EMP_HISTORY").isValid(); }, 20000)) << "the tables";
+    ColorOutlineView *list = main->majoroutlineview();
+    typeInto(list, "emp");
+    EXPECT_EQ(selectedText(list), "EMP");
+    typeInto(list, "_history");
+    EXPECT_EQ(selectedText(list), "EMP_HISTORY");
 }

@@ -14,6 +14,7 @@
 #include "ui/tabstrip/TBXTabCell.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <Qsci/qsciscintilla.h>
+#include <cstdlib>
 
 // The arrow keys are left to views of this class name, whoever supplies it.
 class InnerView : public QWidget
@@ -347,6 +349,41 @@ TEST_F(TabWindowTest, TitleEditedMarkIconAndStatusFollowTheSelectedTab)
     coloured->colour = QColor(10, 10, 200);
     emit coloured->tabIconChanged();
     EXPECT_FALSE(view->windowLabelColor().isValid());
+}
+
+// The colour mark is drawn into the window's icon, in its lower left quarter: the label colour at
+// 0.8 opacity inside a light grey frame. A tab without colour (nor icon) leaves the window no icon.
+TEST_F(TabWindowTest, TheColourMarkIsDrawnIntoTheWindowIcon)
+{
+    QList<FakeDocument *> documents;
+    TabControlView *view = secondaryWith({"plain", "coloured"}, &documents);
+    QWidget *window = view->window();
+    documents[1]->colour = QColor(200, 40, 40);
+    view->tabView()->selectTabViewItemAtIndex(0);
+    view->tabView()->selectTabViewItemAtIndex(1);
+    const QImage icon = window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const struct
+    {
+        const char *what;
+        QPoint at;
+        QColor expected;
+    } pixels[] = {
+        {"the mark's square", {8, 24}, QColor(200, 40, 40, 204)},
+        {"its frame", {3, 24}, QColor(193, 193, 193)},
+        {"outside the frame", {1, 24}, QColor(0, 0, 0, 0)},
+        {"the upper quarters", {8, 8}, QColor(0, 0, 0, 0)},
+        {"the lower right quarter", {24, 24}, QColor(0, 0, 0, 0)},
+    };
+    for (const auto &p : pixels) {
+        const QColor got = icon.pixelColor(p.at);
+        EXPECT_LE(std::abs(got.red() - p.expected.red()) + std::abs(got.green() - p.expected.green()) +
+                      std::abs(got.blue() - p.expected.blue()) + std::abs(got.alpha() - p.expected.alpha()),
+                  4)
+            << p.what << ": " << got.name(QColor::HexArgb).toStdString();
+    }
+    view->tabView()->selectTabViewItemAtIndex(0);
+    EXPECT_TRUE(window->windowIcon().isNull()) << "switching to a tab without colour takes the mark away";
 }
 
 TEST_F(TabWindowTest, AConnectionColourChangeRedrawsTheTabsAndMarksTheWindowForTheSelectedOne)

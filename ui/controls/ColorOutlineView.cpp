@@ -202,6 +202,18 @@ void ColorOutlineView::keyPressEvent(QKeyEvent *event)
         if (!(event->modifiers() & Qt::ShiftModifier) && selectedRow() >= 0 && m_dataSource.DeleteOutlineView)
             m_dataSource.DeleteOutlineView(this);
         return;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        // A modifier pressed alone types nothing: the run goes on with the key it modifies
+        // (Shift for '_' or a capital).
+        QTreeView::keyPressEvent(event);
+        return;
     default:
         break;
     }

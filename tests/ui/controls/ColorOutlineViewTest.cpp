@@ -1,6 +1,7 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include "support/RunEventsUntil.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,12 +28,10 @@ struct ListFixture
         EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
         view.setFocus();
     }
+    // Each character as the keyboard sends it: a capital or '_' after a Shift press of its own.
     void type(const QString &text, qint64 advanceMs = 100)
     {
-        for (QChar c : text) {
-            clock += advanceMs;
-            QTest::keyClick(&view, c.toLatin1());
-        }
+        TypeAsTheKeyboardSends(&view, text, [&] { clock += advanceMs; });
     }
     QPoint centreOfRow(int row) const { return view.visualRect(view.indexForRow(row)).center(); }
 
@@ -75,7 +74,7 @@ TEST(TypeSelect, RunResetsAfterASecondOrAt256Characters)
 
 TEST(ColorOutlineView, TypingSelectsExactThenPrefixAndAPauseStartsAgain)
 {
-    ListFixture f({"orders", "tab", "ta", "tail", "zone"});
+    ListFixture f({"orders", "tab", "ta", "tail", "zone", "zo_bc", "zo_b"});
     f.type("ta");
     EXPECT_EQ(f.view.selectedRow(), 2);
     f.clock += 1500;
@@ -83,9 +82,13 @@ TEST(ColorOutlineView, TypingSelectsExactThenPrefixAndAPauseStartsAgain)
     EXPECT_EQ(f.view.selectedRow(), 4);
     f.type("o");
     EXPECT_EQ(f.view.selectedRow(), 4) << "zo is a prefix of zone";
+    f.type("_");
+    EXPECT_EQ(f.view.selectedRow(), 5) << "the Shift press alone leaves the run at zo";
+    f.type("B");
+    EXPECT_EQ(f.view.selectedRow(), 5) << "an upper-case letter matches no row text";
     // Arrow keys extend the run, match nothing and move the selection as usual.
     QTest::keyClick(&f.view, Qt::Key_Up);
-    EXPECT_EQ(f.view.selectedRow(), 3);
+    EXPECT_EQ(f.view.selectedRow(), 4);
 }
 
 TEST(ColorOutlineView, ReturnEscapeAndDeleteGoToTheirOwners)
@@ -341,6 +344,26 @@ TEST(ColorOutlineView, RenameInPlaceEndsAsItsKeySays)
 
 // The schedule list's Delete and Backspace ask to remove the selected row, and only with one
 // selected; other keys move the selection as in any table.
+// The texture lies over the background only at an opacity above 0; at 0 the view draws as the
+// plain outline view does.
+TEST(TextureColorOutlineView, TheTextureLiesOverTheBackgroundOnlyAboveOpacityZero)
+{
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem("orders"));
+    const auto drawn = [&](ColorOutlineView &view) {
+        view.setModel(&model);
+        view.resize(160, 120);
+        return view.viewport()->grab().toImage();
+    };
+    ColorOutlineView plain;
+    const QImage reference = drawn(plain);
+    for (const double alpha : {0.0, 0.5}) {
+        TextureColorOutlineView textured;
+        textured.setSeamlessTextureAlpha(alpha);
+        EXPECT_EQ(drawn(textured) == reference, alpha == 0.0) << alpha;
+    }
+}
+
 TEST(ScheduleTableView, DeleteKeysAskToRemoveTheSelectedRow)
 {
     QStandardItemModel model(3, 1);

@@ -216,6 +216,30 @@ TEST(ThinSplitView, TheGripIsATwentyPointLineAcrossTheMiddleOfTheDivider)
         EXPECT_EQ(ThinSplitGripLine(row.divider, row.sideBySide), row.grip) << row.sideBySide;
 }
 
+// The thin split view keeps a 5-point divider between its panes; the dividerless one lets them meet.
+TEST(DividernessSplitView, ItsPanesMeetWithNoDividerBetween)
+{
+    ThinSplitView thin;
+    DividernessSplitView dividerless;
+    const struct
+    {
+        const char *name;
+        MySplitView *split;
+        int gap;
+    } rows[] = {{"thin", &thin, 5}, {"dividerless", &dividerless, 0}};
+    for (const auto &row : rows) {
+        auto *left = new QWidget, *right = new QWidget;
+        row.split->addWidget(left);
+        row.split->addWidget(right);
+        row.split->resize(400, 100);
+        row.split->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(row.split)) << row.name;
+        EXPECT_EQ(row.split->dividerThickness(), row.gap) << row.name;
+        EXPECT_EQ(right->geometry().left() - left->geometry().right() - 1, row.gap) << row.name;
+        EXPECT_EQ(left->width() + right->width() + row.gap, 400) << row.name;
+    }
+}
+
 TEST(MySplitView, AnAnimatedReplaceFadesTheNewPaneIntoTheOldOnesPlace)
 {
     TwoPanes f;
