@@ -59,6 +59,9 @@ void KorvaneMainObjectList::RefreshMajorOutlineView()
     m_main.listController().reloadObjectList();
     if (m_main.majoroutlineview() && m_main.majoroutlineview()->selectionModel())
         m_main.majoroutlineview()->clearSelection();
+    // Clearing an empty selection signals nothing: whichever route listed the kind, its File menu is
+    // set up here.
+    m_main.SetupFileMenu();
     if (m_main.mainTab())
         m_main.mainTab()->bottomBarButtonPrepare();
     m_main.kindButtons().setEnableButtons();
