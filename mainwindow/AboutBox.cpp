@@ -66,7 +66,7 @@ void ScrollingTextView::start()
     // short text scrolls in from the right and out to the left.
     const QFontMetricsF metrics(font());
     const double visible = width();
-    int padding = 1;
+    int padding = 0;
     QString padded = m_text;
     do {
         padded = QLatin1Char(' ') + padded + QLatin1Char(' ');

@@ -120,6 +120,22 @@ QString TerminalProgram()
     return configured.isEmpty() ? QStringLiteral("x-terminal-emulator") : configured;
 }
 
+// A file panel whose choice is kept as the preference: the program chosen starts on the next use.
+void AskProgramPath(QWidget *window, const QString &title, const QString &preference, const QString &name)
+{
+    auto *panel = new QFileDialog(window, FillFormat(QStringLiteral("%@:"), {title}));
+    panel->setObjectName(name);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(panel, &QFileDialog::fileSelected, panel, [preference](const QString &path) {
+        QVariantMap stored = GetPreferencesDictionary();
+        stored.insert(preference, path);
+        SetUserDefaultValue(QStringLiteral("preferences"), stored);
+        SynchronizeUserDefault();
+    });
+    panel->open();
+}
+
 // Where the update server and the cloud service's pages live (settings of the deployment).
 QString ServiceHost(const QString &key, const QString &fallback)
 {
@@ -490,19 +506,8 @@ bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &conn
     ClientLaunch launch =
         BuildClientLaunch(TerminalProgram(), client, *connection->address(), ClientEnvironmentOfOurs());
     if (launch.problem == Localized(QStringLiteral("sqlpluspath"))) {
-        // Ask for the client; it starts on the next use.
-        auto *panel =
-            new QFileDialog(m_main.mainWindow(), FillFormat(QStringLiteral("%@:"), {launch.problem}));
-        panel->setObjectName(QStringLiteral("sqlplusPanel"));
-        panel->setFileMode(QFileDialog::ExistingFile);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(panel, &QFileDialog::fileSelected, &m_main, [](const QString &path) {
-            QVariantMap stored = GetPreferencesDictionary();
-            stored.insert(QStringLiteral("SQLPlusPath"), path);
-            SetUserDefaultValue(QStringLiteral("preferences"), stored);
-            SynchronizeUserDefault();
-        });
-        panel->open();
+        AskProgramPath(m_main.mainWindow(), launch.problem, QStringLiteral("SQLPlusPath"),
+                       QStringLiteral("sqlplusPanel"));
         return false;
     }
     if (!launch.problem.isEmpty()) {
@@ -520,10 +525,24 @@ bool KorvaneMainCloud::runSQLPlus(const std::shared_ptr<SQLConnectionBase> &conn
     process.setProcessEnvironment(environment);
     const bool started = process.startDetached();
     m_cloud.m_threadRunningScript = false;
-    if (!started)
-        ShowSheet(m_main.mainWindow(), QStringLiteral("error"),
-                  FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
-                  QStringLiteral("sqlplusFailed"));
+    if (!started) {
+        // No setting of the window names the terminal: the sheet is where another one is chosen.
+        QWidget *window = m_main.mainWindow();
+        auto *box = NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")),
+                             FillFormat(Localized(QStringLiteral("sqlplusnotstarted")), {launch.program}),
+                             Localized(QStringLiteral("terminalchooseinfo")), QMessageBox::NoButton, window);
+        box->setObjectName(QStringLiteral("sqlplusFailed"));
+        QPushButton *choose =
+            box->addButton(Localized(QStringLiteral("terminalchoose")), QMessageBox::AcceptRole);
+        box->setDefaultButton(choose);
+        box->addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
+        QObject::connect(box, &QMessageBox::finished, window, [box, choose, window] {
+            if (box->clickedButton() == choose)
+                AskProgramPath(window, Localized(QStringLiteral("terminalpath")),
+                               QStringLiteral("TerminalPath"), QStringLiteral("terminalPanel"));
+        });
+        box->open();
+    }
     return started;
 }
 

@@ -286,7 +286,6 @@ void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
             m_main.connectionTree()->expand(row);
         }
     }
-    m_main.SetupFileMenu();
     m_main.setupStatusBar(m_main.connectionTree());
 }
 
@@ -299,7 +298,6 @@ void KorvaneMainConnections::CloseObjectSpace(TAdmObjectSpace *space)
         return;
     if (target->Close()) {
         m_main.RefreshMajorOutlineView();
-        m_main.SetupFileMenu();
         m_main.setupStatusBar(m_main.majoroutlineview());
     }
     const TAdmServerPtr server = target->sharedServer();

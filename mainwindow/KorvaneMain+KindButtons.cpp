@@ -158,8 +158,6 @@ void KorvaneMainKindButtons::ChangeRightCustomView(QObject *sender, bool focus)
     }
     m_main.listController().markListedKind();
     m_main.RefreshMajorOutlineView();
-    // A reload leaves no selection to change, so the File menu is told of the new kind here.
-    m_main.SetupFileMenu();
 
     if (m_main.objectInformationView() && m_main.objectInformationView()->isShown())
         m_main.objectInformationView()->drawInformationViewForType(

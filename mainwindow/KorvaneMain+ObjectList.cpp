@@ -59,6 +59,9 @@ void KorvaneMainObjectList::RefreshMajorOutlineView()
     m_main.listController().reloadObjectList();
     if (m_main.majoroutlineview() && m_main.majoroutlineview()->selectionModel())
         m_main.majoroutlineview()->clearSelection();
+    // Clearing an empty selection signals nothing: whichever route listed the kind, its File menu is
+    // set up here.
+    m_main.SetupFileMenu();
     if (m_main.mainTab())
         m_main.mainTab()->bottomBarButtonPrepare();
     m_main.kindButtons().setEnableButtons();
@@ -327,10 +330,14 @@ void KorvaneMainObjectList::didSelectConnectionTree()
                                              m_objectList.clickToRefreshObjectList);
             auto schema = std::dynamic_pointer_cast<TAdmSchema>(m_main.GetSelectedDatabase());
             if (schema && schema->Active() && !filtering &&
-                schema->GetSelectedTypeOfObjects(m_main.resources()->mainViewDetailItem->isChecked(),
-                                                 m_objectList.selectedType,
-                                                 changedView ? false : m_objectList.clickToRefreshObjectList))
-                m_main.reloadConnectionTreeItem(nullptr);
+                schema->GetSelectedTypeOfObjects(
+                    m_main.resources()->mainViewDetailItem->isChecked(), m_objectList.selectedType,
+                    changedView ? false : m_objectList.clickToRefreshObjectList)) {
+                // Only the schema's rows change. A whole reload would also drop the row being clicked,
+                // and the click that follows would no longer make a double click on it.
+                const ConnectionTreeItem row = ConnectionTreeItem::forObject(schema);
+                m_main.reloadConnectionTreeItem(&row);
+            }
         }
     } else if (!m_main.treeSelection().m_isFiltering && item.object) {
         const int kind = ObjectListKindOf(GetTypeIdForEntity(item.object.get()));

@@ -1,5 +1,6 @@
 #include "query/window/ViewDesignBase.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnection.h"
 #include "app/CommonWindows.h"
@@ -98,7 +99,7 @@ QIcon ViewDesignBase::icon() const
 {
     auto *main = MainWindowServices::of(ModelMainController());
     return main && main->icons() && _dirtyViewEntity
-               ? main->icons()->entityIconByContext(_dirtyViewEntity->connection(), 4)
+               ? main->icons()->designIconByContext(_dirtyViewEntity->connection(), kTypeIdView)
                : QIcon();
 }
 

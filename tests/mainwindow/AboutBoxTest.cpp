@@ -5,6 +5,7 @@
 
 #include "ScreenshotIfAsked.h"
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -51,6 +52,19 @@ TEST(AboutPanel, TheFooterRisesForTheCreditsAndSinksBackAfterOneRun)
     EXPECT_EQ(about->scrollingTextView()->geometry(), lower);
     ASSERT_TRUE(about->scrollingTextView()->isScrolling());
     EXPECT_TRUE(about->scrollingTextView()->text().contains(kAboutCredits));
+    {
+        // The line scrolls in from the right edge: the spaces before the credits are wider than the
+        // view, by less than one space.
+        ScrollingTextView *view = about->scrollingTextView();
+        const QString line = view->text();
+        const qsizetype spaces = line.indexOf(kAboutCredits);
+        ASSERT_GT(spaces, 0);
+        ASSERT_EQ(line.left(spaces).trimmed(), QString());
+        const QFontMetricsF metrics(view->font());
+        EXPECT_GT(metrics.horizontalAdvance(line.left(spaces)), view->width());
+        EXPECT_LE(metrics.horizontalAdvance(line.left(spaces - 1)), view->width());
+        EXPECT_TRUE(line.endsWith(line.left(spaces))) << "as many spaces after";
+    }
     about->scrollingTextView()->scroll();
     SaveScreenshotIfAsked(about->panel(), "about-panel");
 

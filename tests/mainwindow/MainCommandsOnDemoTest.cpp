@@ -471,3 +471,41 @@ TEST_F(TypeSelectOnDemo, TypingATablesNameInTheObjectListSelectsIt)
     typeInto(list, "_history");
     EXPECT_EQ(selectedText(list), "EMP_HISTORY");
 }
+
+// The first double click on the current schema of a connection just opened lists its objects and
+// shows its groups, as every later one does.
+TEST_F(MainCommands, TheFirstDoubleClickOnTheCurrentSchemaOfAConnectionJustOpenedExpandsIt)
+{
+    QApplication::setActiveWindow(main->window());
+    ColorOutlineView *tree = main->connectionTree();
+    // As the window system delivers a double click: press, release, double click, release.
+    const auto doubleClick = [&](const QModelIndex &row) {
+        ASSERT_TRUE(row.isValid());
+        tree->scrollTo(row);
+        tree->doItemsLayout();
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        // The window's own events run between the two clicks, as they do for the user.
+        QCoreApplication::processEvents();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        doubleClick(treeRow("KORVANE_DEMO"));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
+    }
+    const auto schema = [&] {
+        return ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO");
+    };
+    ASSERT_TRUE(RunEventsUntil([&] { return schema().isValid(); }, 10000));
+    ASSERT_FALSE(tree->isExpanded(schema()));
+    doubleClick(schema());
+    ASSERT_TRUE(RunEventsUntil([&] { return main->objectListModel()->rowCount() > 0; }, 20000))
+        << "the schema's tables are listed";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tree->isExpanded(schema())) << "the opened schema shows its groups";
+    EXPECT_TRUE(ChildNamed(main->connectionTreeModel(), schema(), Localized("tables")).isValid());
+}

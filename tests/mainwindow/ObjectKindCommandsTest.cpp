@@ -1244,29 +1244,74 @@ TEST_F(KindCommands, TheFileMenuIsTheListedOrSelectedKindsWhileTheListIsInFrontA
     EXPECT_EQ(mainFile->actions().count(quit), 1);
 }
 
-// A kind chosen from the tool bar while no row is selected gives the File menu of the kind now
-// listed: the list's reload clears no selection, so nothing else tells the menu.
-TEST_F(KindCommands, TheFileMenuFollowsAKindChosenFromTheToolBar)
+// Whichever route lists a kind while no row is selected, the File menu is that kind's: the list's reload
+// clears no selection, so nothing else tells the menu. The routes: the tool bar's kind button where the
+// tree has no group row of the kind, the same button where it has one (the tree's selection moves onto
+// the group row), a click on a group row, and the button on a closed schema under the other schemas.
+TEST_F(KindCommands, TheFileMenuFollowsTheListedKindWhicheverRouteListsIt)
 {
     QWidget *window = main->window();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     main->setMainMenuSource(main.get());
     const auto barFile = [&] { return main->mainMenuBar()->menuOf(main->mainMenuBar()->items().value(0)); };
-    listKind("SCOTT", 22);
-    main->majoroutlineview()->clearSelection();
-    main->refreshMainMenu();
-    ASSERT_TRUE(ItemTitled(barFile(), "designsequence"));
-    QAction *tables = main->mainToolbar().toolbarItemWithIdentifier("Table");
-    ASSERT_TRUE(tables);
-    auto *bar = qobject_cast<QToolBar *>(main->window()->findChild<QToolBar *>());
-    QWidget *button = bar ? bar->widgetForAction(tables) : nullptr;
-    ASSERT_TRUE(button) << "the Table item is on the tool bar";
-    QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(RunEventsUntil([&] { return main->objectListModel()->rowCount() > 0; }, 10000));
-    ASSERT_FALSE(main->majoroutlineview()->selectionModel()->hasSelection());
-    EXPECT_TRUE(ItemTitled(barFile(), "designtable")) << "the File menu of the tables listed now";
-    EXPECT_FALSE(ItemTitled(barFile(), "designsequence"));
+    ColorOutlineView *tree = main->connectionTree();
+    const auto clickToolbar = [&](const char *identifier) {
+        QAction *item = main->mainToolbar().toolbarItemWithIdentifier(identifier);
+        auto *bar = main->window()->findChild<QToolBar *>();
+        QWidget *button = item && bar ? bar->widgetForAction(item) : nullptr;
+        ASSERT_TRUE(button) << identifier << " is on the tool bar";
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto clickTreeRow = [&](const QStringList &path) {
+        QModelIndex at = child({}, "KORVANE_DEMO");
+        for (const QString &step : path) {
+            tree->expand(at);
+            QCoreApplication::processEvents();
+            at = child(at, step);
+            ASSERT_TRUE(at.isValid()) << step.toStdString();
+        }
+        tree->scrollTo(at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(at).center());
+    };
+    const QString scott = "SCOTT", tables = Localized("tables");
+    // Sequences listed first, tables after.
+    const struct
+    {
+        const char *route;
+        bool groupRowsShown;
+        std::function<void()> act;
+    } routes[] = {
+        {"tool bar, no group row", false, [&] { clickToolbar("Table"); }},
+        {"tool bar onto the group row", true, [&] { clickToolbar("Table"); }},
+        {"click on a group row", true,
+         [&] {
+             clickTreeRow({scott, tables});
+         }},
+        {"tool bar on a closed schema of the other schemas", true,
+         [&] {
+             clickTreeRow({Localized("otherschemas"), "SYSTEM"});
+             clickToolbar("Table");
+         }},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        tree->collapse(child(child({}, "KORVANE_DEMO"), scott));
+        listKind(scott, 22);
+        if (r.groupRowsShown) {
+            tree->expand(child(child({}, "KORVANE_DEMO"), scott));
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(child(child(child({}, "KORVANE_DEMO"), scott), tables).isValid());
+        }
+        main->majoroutlineview()->clearSelection();
+        main->refreshMainMenu();
+        ASSERT_TRUE(ItemTitled(barFile(), "designsequence"));
+        r.act();
+        EXPECT_TRUE(RunEventsUntil([&] { return ItemTitled(barFile(), "designtable") != nullptr; }, 10000))
+            << "the File menu of the tables listed now";
+        EXPECT_FALSE(main->majoroutlineview()->selectionModel()->hasSelection());
+        EXPECT_FALSE(ItemTitled(barFile(), "designsequence"));
+    }
 }
 
 // The status line counts the lists the connection itself holds: a click on the one listed object of each

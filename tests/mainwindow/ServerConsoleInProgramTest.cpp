@@ -5,17 +5,28 @@
 #include "DemoProgramFixture.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnection.h"
+#include "app/ApplicationFolders.h"
+#include "app/TextFunctions.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "platform/Localized.h"
+#include "platform/UserDefaults.h"
 #include "query/ServerConsole.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -181,6 +192,79 @@ TEST_F(ConsoleInProgram, TheNextStatementAfterTheServerIsBackRuns)
         console->close();
         EXPECT_TRUE(RunEventsUntil([&] { return !closing; }, 5000));
     }
+}
+
+// The terminal the client starts in cannot start: the sheet says so and offers to choose another,
+// which the next start of the client from the Tools menu uses.
+TEST_F(ConsoleInProgram, ATerminalThatCannotStartIsReplacedFromItsSheet)
+{
+    QTemporaryDir dir;
+    // A stand-in terminal that writes down the command line it was given.
+    const QString terminal = dir.filePath("terminal");
+    {
+        QFile script(terminal);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                     "mv \"$0.tmp\" \"$0.record\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QString client = dir.filePath("sqlplus");
+    ASSERT_TRUE(QFile::copy(terminal, client));
+    QFile(client).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences.insert("SQLPlusPath", client);
+    preferences.insert("TerminalPath", dir.filePath("no-such-terminal"));
+    SetUserDefaultValue("preferences", preferences);
+
+    main->connectionTree()->setCurrentIndex(ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"));
+    auto *window = qobject_cast<QMainWindow *>(main->window());
+    ASSERT_TRUE(window);
+    QAction *item = nullptr;
+    for (QAction *entry : window->menuBar()->actions())
+        for (QAction *action : entry->menu() ? entry->menu()->actions() : QList<QAction *>())
+            if (action->text() == "SQL*Plus")
+                item = action;
+    ASSERT_TRUE(item) << "the Tools menu starts the client";
+
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    QMessageBox *sheet = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (sheet = window->findChild<QMessageBox *>("sqlplusFailed")) && sheet->isVisible(); },
+        5000));
+    EXPECT_EQ(sheet->text(), FillFormat(Localized("sqlplusnotstarted"), {dir.filePath("no-such-terminal")}));
+    EXPECT_EQ(sheet->informativeText(), Localized("terminalchooseinfo"));
+    QAbstractButton *choose = nullptr;
+    for (QAbstractButton *button : sheet->buttons())
+        if (button->text() == Localized("terminalchoose"))
+            choose = button;
+    ASSERT_TRUE(choose);
+    QTest::mouseClick(choose, Qt::LeftButton);
+    QFileDialog *panel = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (panel = window->findChild<QFileDialog *>("terminalPanel")) && panel->isVisible(); },
+        5000));
+    // The terminal picked in the panel, then its Open button clicked.
+    panel->selectFile(terminal);
+    auto *buttons = panel->findChild<QDialogButtonBox *>();
+    QPushButton *open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    ASSERT_TRUE(open);
+    QTest::mouseClick(open, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return GetPreferencesDictionary().value("TerminalPath").toString() == terminal; }, 5000))
+        << "the chosen terminal is kept";
+    EXPECT_FALSE(panel->isVisible());
+
+    QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection);
+    ASSERT_TRUE(RunEventsUntil([&] { return QFile::exists(terminal + ".record"); }, 10000))
+        << "the chosen terminal started";
+    QFile record(terminal + ".record");
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(record.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 3) << arguments.join(' ').toStdString();
+    EXPECT_EQ(arguments.value(0), "-e");
+    EXPECT_EQ(arguments.value(1), client);
+    EXPECT_TRUE(arguments.value(2).startsWith("demo@")) << arguments.value(2).toStdString();
 }
 
 } // namespace

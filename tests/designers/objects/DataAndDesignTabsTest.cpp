@@ -3,6 +3,7 @@
 // the tab strip tells apart.
 #include "DesignersOnDemo.h"
 
+#include "mainwindow/KorvaneMainResources.h"
 #include "platform/PropertyList.h"
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesignBase.h"
@@ -10,6 +11,8 @@
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabCell.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 
 namespace {
@@ -84,6 +87,13 @@ TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
         EXPECT_TRUE(titles.contains(c.designTitle)) << titles.join('|').toStdString();
         EXPECT_EQ(titles.count(c.dataTitle), 1) << titles.join('|').toStdString();
         EXPECT_EQ(tabOf(designer)->label(), c.designTitle);
+        // The designer's tab shows the kind's designer picture, the data tab's is the list's.
+        const auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+        const auto connection = main->GetSelectedServer()->sqlConnection();
+        const QImage designIcon = image(main->resources()->designIconByContext(connection, c.typeId));
+        ASSERT_FALSE(designIcon.isNull());
+        ASSERT_NE(designIcon, image(main->resources()->entityIconByContext(connection, c.typeId)));
+        EXPECT_EQ(image(tabOf(designer)->icon()), designIcon);
 
         for (QObject *tab : {static_cast<QObject *>(designer), static_cast<QObject *>(data)})
             tabOf(tab)->tabView()->tabControl()->closeTab(tabOf(tab));
