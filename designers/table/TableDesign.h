@@ -193,6 +193,7 @@ public:
     void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column);
     void highlightAllMatchedCells(const QString &text, bool matchcase);
     void unhighlightAllCells();
+    void unhighlightStringInLastCell();
     // The find marks the Name column draws.
     const CustomTableColumnMarks &nameMarks() const { return *m_nameMarks; }
     // Tab in the fields grid.
