@@ -339,8 +339,8 @@ private:
     // How far down the triggers and checks pages' dividers go: 0.65 of the page area's height.
     int splitLimit() const;
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
-    void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
-                           int column);
+    void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row, int column,
+                           const char *alertName = "rowCheckAlert");
     // What an incomplete row's alert opens the edit at, asked once the grid's edit has ended (-1:
     // none); null for a complete row.
     using RowFault = std::function<int()>;
