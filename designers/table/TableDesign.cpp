@@ -724,6 +724,18 @@ bool TableDesign::FieldDefChecking(int skip)
     return false;
 }
 
+// The server refuses a VARCHAR2, NVARCHAR2 or RAW column without its size (ORA-00906).
+bool TableDesign::FieldSizeChecking()
+{
+    return checkRows(m_fieldsgrid, m_fielddefs.size(), -1, "fieldlengthmustenter", TABLE_FIELD_ID,
+                     [this](int row) -> RowFault {
+                         const TAdmFieldDefPtr &field = m_fielddefs[row];
+                         if (!FieldKindNeedsSize(field->GetOracleFieldNumber()) || field->getLength() != 0)
+                             return {};
+                         return [] { return int(FieldsGridModel::Length); };
+                     });
+}
+
 void TableDesign::gridSelectionChanged()
 {
     if (m_errorFound)

@@ -173,6 +173,9 @@ public:
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
+    // Before Save and the preview: YES when every field of a type written only with a size has one;
+    // else the alert, the field selected and its Length cell in edit.
+    bool FieldSizeChecking();
     // Copy and Paste of grid rows (TableDesign+Clipboard.cpp): the selected rows as text and as
     // private data, or the selected columns of every row as text; a paste adds new items after
     // the last row, from the private data when there is some, else from the text.
