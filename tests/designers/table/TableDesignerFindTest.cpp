@@ -123,6 +123,7 @@ TEST_F(TableDesignerFind, WithHighlightAllOffTypingMarksTheFoundNameOnly)
         EXPECT_EQ(designer->nameMarks().highlightRange, c.range);
         EXPECT_TRUE(designer->nameMarks().highlightRows.isEmpty()) << "no other name is marked";
     }
+    SaveScreenshotIfAsked(main->window(), QStringLiteral("table-designer-find-one-mark"));
     typeInBar(bar, "XYZ");
     EXPECT_TRUE(bar->searchTextIsRed());
     EXPECT_EQ(designer->nameMarks().highlightRow, -1) << "the last hit's mark goes";
