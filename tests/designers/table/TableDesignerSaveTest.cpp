@@ -319,6 +319,24 @@ TEST_F(TableDesignerSave, AFieldThatNeedsALengthIsToldBeforeSaveAndThePreview)
         designer->selectPage(QString::fromLatin1(TABLE_FIELD_ID));
         QCoreApplication::processEvents();
     }
+
+    // Two new columns go in one statement, an ADD clause each, which the server takes.
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "W_NOTE");
+    designer->fieldsgrid()->endEditing();
+    model->setData(model->index(row(designer, "W_NOTE"), FieldsGridModel::Length), "20", Qt::EditRole);
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "W_ID");
+    designer->fieldsgrid()->endEditing();
+    const QString both = previewText(designer);
+    EXPECT_EQ(both, "ALTER TABLE \"DEMO\".\"EMP\" ADD \"W_NOTE\" VARCHAR2(20) ADD \"W_ID\" NUMBER;");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), both);
+    EXPECT_TRUE(designer->originalTable()->FindField("W_NOTE") &&
+                designer->originalTable()->FindField("W_ID"));
 }
 
 TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWhatIsMissing)
