@@ -70,7 +70,7 @@ public:
     {
         m_designer.highlightStringInCellWithRange(start, length, row, column);
     }
-    void unhighlightStringInLastCell() override {}
+    void unhighlightStringInLastCell() override { m_designer.unhighlightStringInLastCell(); }
     void highlightAllMatchedCells(const QString &text, bool matchcase) override
     {
         m_designer.highlightAllMatchedCells(text, matchcase);
@@ -183,9 +183,17 @@ void TableDesign::highlightAllMatchedCells(const QString &text, bool matchcase)
     m_fieldsgrid->viewport()->update();
 }
 
+// The whole-cell marks only, as the grid's: the bar clears them after a hit with highlight-all off,
+// which keeps the hit's own mark.
 void TableDesign::unhighlightAllCells()
 {
     m_nameMarks->unhighlightAllCells();
+    m_fieldsgrid->viewport()->update();
+}
+
+// The last hit's mark, which the bar clears when nothing matches.
+void TableDesign::unhighlightStringInLastCell()
+{
     m_nameMarks->unhighlightRange();
     m_fieldsgrid->viewport()->update();
 }

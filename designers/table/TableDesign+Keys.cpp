@@ -42,9 +42,9 @@ QList<int> selectedRows(QAbstractItemView *grid)
     return rows;
 }
 
-void selectOnlyRow(QAbstractItemView *grid, int row)
+void selectOnlyRow(QAbstractItemView *grid, int row, int column = 0)
 {
-    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0),
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(row, column),
                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -338,21 +338,22 @@ void TableDesign::reloadKeyPages()
 // The row checks
 
 void TableDesign::showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
-                                    int column)
+                                    int column, const char *alertName)
 {
     m_errorFound = true;
     selectPage(page);
     auto *alert =
         NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
                  Localized(QString::fromLatin1(messageKey)), QMessageBox::NoButton, view()->window());
-    alert->setObjectName(QStringLiteral("rowCheckAlert"));
+    alert->setObjectName(QString::fromLatin1(alertName));
     alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     // A click reaches the check before the view selects the clicked row: the incomplete row is
     // selected again once the click is through, and after the alert.
-    selectOnlyRow(grid, row);
-    QTimer::singleShot(0, grid, [grid, row] { selectOnlyRow(grid, row); });
-    connect(alert, &QMessageBox::finished, this, [this, grid, row, column] {
-        selectOnlyRow(grid, row);
+    const int at = std::max(column, 0);
+    selectOnlyRow(grid, row, at);
+    QTimer::singleShot(0, grid, [grid, row, at] { selectOnlyRow(grid, row, at); });
+    connect(alert, &QMessageBox::finished, this, [this, grid, row, column, at] {
+        selectOnlyRow(grid, row, at);
         m_errorFound = false;
         const QModelIndex cell = grid->model()->index(row, column);
         if (column >= 0 && cell.isValid() && (cell.flags() & Qt::ItemIsEditable))

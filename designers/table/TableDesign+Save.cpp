@@ -53,8 +53,9 @@ bool TableDesign::BeforeSaveChecking()
         grid->clearSelection();
         m_errorFound = found;
     }
-    if (!FieldDefChecking(-1) || !IndexDefChecking(-1) || !ForeignKeyDefChecking(-1) ||
-        !TriggerDefChecking(-1) || !ConstraintDefChecking(-1) || !CheckDefChecking(-1))
+    if (!FieldDefChecking(-1) || !FieldSizeChecking() || !IndexDefChecking(-1) ||
+        !ForeignKeyDefChecking(-1) || !TriggerDefChecking(-1) || !ConstraintDefChecking(-1) ||
+        !CheckDefChecking(-1))
         return false;
     // An external table checks its locations too, on their page.
     if (m_externalPage) {

@@ -717,25 +717,23 @@ bool TableDesign::FieldDefChecking(int skip)
     const std::optional<IncompleteRow> incomplete = FirstIncompleteField(rows, skip);
     if (!incomplete)
         return true;
-    m_errorFound = true;
-    selectPage(QString::fromLatin1(TABLE_FIELD_ID));
-    auto *alert =
-        NewSheet(QMessageBox::Warning, Localized(QStringLiteral("error")), Localized(QStringLiteral("error")),
-                 Localized(QStringLiteral("fieldnamemustenter")), QMessageBox::NoButton, view()->window());
-    alert->setObjectName(QStringLiteral("fieldCheckAlert"));
-    alert->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     const int column =
         incomplete->column == QLatin1String("Type") ? FieldsGridModel::Type : FieldsGridModel::Name;
-    const int row = incomplete->row;
-    // The row is selected at once; its cell goes into edit once the alert is gone, since the
-    // alert takes the keyboard and would end the edit.
-    selectRowQuietly(row, column);
-    connect(alert, &QMessageBox::finished, this, [this, row, column] {
-        m_errorFound = false;
-        editCell(row, column);
-    });
-    alert->open();
+    showRowCheckAlert("fieldnamemustenter", QString::fromLatin1(TABLE_FIELD_ID), m_fieldsgrid,
+                      incomplete->row, column, "fieldCheckAlert");
     return false;
+}
+
+// The server refuses a VARCHAR2, NVARCHAR2 or RAW column without its size (ORA-00906).
+bool TableDesign::FieldSizeChecking()
+{
+    return checkRows(m_fieldsgrid, m_fielddefs.size(), -1, "fieldlengthmustenter", TABLE_FIELD_ID,
+                     [this](int row) -> RowFault {
+                         const TAdmFieldDefPtr &field = m_fielddefs[row];
+                         if (!FieldKindNeedsSize(field->GetOracleFieldNumber()) || field->getLength() != 0)
+                             return {};
+                         return [] { return int(FieldsGridModel::Length); };
+                     });
 }
 
 void TableDesign::gridSelectionChanged()

@@ -173,6 +173,9 @@ public:
     // The field check: YES when every field but row skip (-1: none) has a name and a type; else
     // the alert, the row selected and the cell to fill in edit.
     bool FieldDefChecking(int skip);
+    // Before Save and the preview: YES when every field of a type written only with a size has one;
+    // else the alert, the field selected and its Length cell in edit.
+    bool FieldSizeChecking();
     // Copy and Paste of grid rows (TableDesign+Clipboard.cpp): the selected rows as text and as
     // private data, or the selected columns of every row as text; a paste adds new items after
     // the last row, from the private data when there is some, else from the text.
@@ -193,6 +196,7 @@ public:
     void highlightStringInCellWithRange(int64_t start, int64_t length, int64_t row, int column);
     void highlightAllMatchedCells(const QString &text, bool matchcase);
     void unhighlightAllCells();
+    void unhighlightStringInLastCell();
     // The find marks the Name column draws.
     const CustomTableColumnMarks &nameMarks() const { return *m_nameMarks; }
     // Tab in the fields grid.
@@ -338,8 +342,8 @@ private:
     // How far down the triggers and checks pages' dividers go: 0.65 of the page area's height.
     int splitLimit() const;
     // The alert of an incomplete row of a page; its end edits the row's cell (none: -1).
-    void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row,
-                           int column);
+    void showRowCheckAlert(const char *messageKey, const QString &page, FieldsGrid *grid, int row, int column,
+                           const char *alertName = "rowCheckAlert");
     // What an incomplete row's alert opens the edit at, asked once the grid's edit has ended (-1:
     // none); null for a complete row.
     using RowFault = std::function<int()>;

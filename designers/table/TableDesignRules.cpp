@@ -223,6 +223,11 @@ std::optional<IncompleteRow> FirstIncompleteField(const QList<FieldRowFacts> &ro
     return std::nullopt;
 }
 
+bool FieldKindNeedsSize(int fieldKind)
+{
+    return fieldKind == kFieldKindVarchar || fieldKind == kFieldKindNvarchar || fieldKind == kFieldKindRaw;
+}
+
 FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion)
 {
     FieldPaneRows rows;

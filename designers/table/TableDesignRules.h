@@ -134,6 +134,8 @@ enum OracleFieldKind : int {
     kFieldKindChar = 4,
     kFieldKindIntervalDayToSecond = 10,
     kFieldKindIntervalYearToMonth = 11,
+    kFieldKindNvarchar = 17,
+    kFieldKindRaw = 18,
     kFieldKindTimestamp = 20,
     kFieldKindTimestampWithZone = 21,
     kFieldKindVarchar = 23,
@@ -151,6 +153,8 @@ struct FieldPaneRows
     bool operator==(const FieldPaneRows &) const = default;
 };
 FieldPaneRows PaneRowsForField(int fieldKind, int serverVersion);
+// The kinds the server takes only with a size: the variable-length texts and RAW.
+bool FieldKindNeedsSize(int fieldKind);
 
 // The options page's rows a server version and the table type show (the rest are hidden, and the
 // rows below move up).

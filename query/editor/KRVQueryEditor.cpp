@@ -578,6 +578,7 @@ void KRVQueryEditor::setEnableFolding(bool enable)
     m_scintillaView->setLexerProperty("fold.comment", value);
     m_scintillaView->setLexerProperty("fold.preprocessor", value);
     m_scintillaView->setGeneralProperty(SB::SCI_SETFOLDFLAGS, 32);
+    // Off, the lexer writes no fold levels: those it wrote would keep their blocks in the margin.
     if (!enable)
         for (long line = 0, n = m_scintillaView->getGeneralProperty(SB::SCI_GETLINECOUNT); line < n; ++line)
             m_scintillaView->setGeneralProperty(SB::SCI_SETFOLDLEVEL, line, 0x400);

@@ -766,6 +766,13 @@ OraError takeTableClauses(std::vector<Token> &t, const RewriteContext &ctx, Rewr
         }
     }
     items.back().last = close;
+    for (const ListItem &item : items)
+        if (item.first < item.last)
+            if (const OraError e =
+                    columnSizeError(std::vector<Token>(t.begin() + static_cast<long>(s[item.first]),
+                                                       t.begin() + static_cast<long>(s[item.last - 1]) + 1));
+                e.code)
+                return e;
     // An index-organized table needs its key and names a column of its own after INCLUDING; an
     // external table has no constraint but NOT NULL.
     if (const auto organization = r.tableSettings.find("ORGANIZATION");

@@ -209,6 +209,31 @@ ColumnDefinition columnOf(const Item &item)
     return c;
 }
 
+// The types written only with a size, by their words.
+const std::vector<std::vector<const char *>> kSizedTypes = {{"VARCHAR2"},
+                                                            {"VARCHAR"},
+                                                            {"NVARCHAR2"},
+                                                            {"RAW"},
+                                                            {"CHAR", "VARYING"},
+                                                            {"CHARACTER", "VARYING"},
+                                                            {"NCHAR", "VARYING"},
+                                                            {"NATIONAL", "CHAR", "VARYING"},
+                                                            {"NATIONAL", "CHARACTER", "VARYING"}};
+
+OraError sizeError(const ColumnDefinition &c)
+{
+    for (const std::vector<const char *> &words : kSizedTypes) {
+        if (c.type.size() < words.size())
+            continue;
+        bool same = true;
+        for (size_t k = 0; k < words.size() && same; ++k)
+            same = isWord(c.type[k], words[k]);
+        if (same && (c.type.size() == words.size() || c.type[words.size()].text != "("))
+            return oraError(906);
+    }
+    return {};
+}
+
 // The clause's kind word after an optional CONSTRAINT name.
 std::string clauseKind(const Item &clause)
 {
@@ -384,6 +409,8 @@ size_t clauseEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size
 OraError modifyColumn(Definition *d, const Item &spec)
 {
     const ColumnDefinition change = columnOf(spec);
+    if (const OraError e = sizeError(change); e.code)
+        return e;
     const int at = d->columnAt(identifierName(change.name));
     if (at < 0)
         return oraError(904, {quotedIdentifier(identifierName(change.name))});
@@ -411,6 +438,8 @@ OraError modifyColumn(Definition *d, const Item &spec)
 OraError addItem(Definition *d, const Item &item)
 {
     if (!isConstraintItem(item)) {
+        if (const OraError e = sizeError(columnOf(item)); e.code)
+            return e;
         if (d->columnAt(columnName(item)) >= 0)
             return oraError(1430);
         // SQLite takes the columns before the table's constraints.
@@ -1105,6 +1134,11 @@ OraError alterTableDefinition(const std::string &sql, const std::string &storedC
         if (d.columnAt(column) < 0)
             out->dropped.push_back(column);
     return {};
+}
+
+OraError columnSizeError(const std::vector<Token> &item)
+{
+    return isConstraintItem(item) ? OraError{} : sizeError(columnOf(item));
 }
 
 bool droppedTable(const std::string &sql, const std::string &currentSchema, DroppedTable *out)

@@ -52,6 +52,10 @@ bool disabledConstraintText(const std::vector<Token> &solidItem, std::string *co
 std::string crossKeyItem(const std::string &nameAsWritten, const std::string &constraintText);
 bool crossKeyText(const std::vector<Token> &solidItem, std::string *constraintText);
 
+// ORA-00906 for a column of a list entry whose type the server takes only with its size (VARCHAR2,
+// NVARCHAR2, RAW and their other names) written without one; code 0 for any other entry.
+OraError columnSizeError(const std::vector<Token> &item);
+
 // The primary and unique keys of a stored CREATE TABLE text, each as its columns.
 std::vector<std::vector<std::string>> uniqueKeys(const std::string &storedCreate);
 

@@ -6,6 +6,7 @@
 
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
+#include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
@@ -164,15 +165,26 @@ TEST(EditorLexer, MultiByteTextKeepsStylesAtByteOffsets)
     EXPECT_EQ(styleAt(editor, at[1]), KorvaneSQLLexer::StatementEnd);
 }
 
+// A block and a statement after it; shown, the Oracle lexer colours and folds it.
+const char *const kFoldedText = "BEGIN\n  x := 1;\nEND;\nselect 1 from dual;";
+
+void showOracleText(KRVQueryEditor &editor, const char *text)
+{
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.setString(text);
+    editor.forceColorise();
+}
+
+long foldLevel(KRVQueryEditor &editor, long line)
+{
+    return editor.scintillaView()->getGeneralProperty(SB::SCI_GETFOLDLEVEL, line);
+}
+
 TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
 {
     KRVQueryEditor editor;
-    editor.setSQLLanguage(kServerTypeOracle, 0);
-    editor.setString("BEGIN\n  x := 1;\nEND;\nselect 1 from dual;");
-    editor.forceColorise();
-    auto level = [&](long line) {
-        return editor.scintillaView()->getGeneralProperty(SB::SCI_GETFOLDLEVEL, line);
-    };
+    showOracleText(editor, kFoldedText);
+    auto level = [&](long line) { return foldLevel(editor, line); };
     EXPECT_TRUE(level(0) & 0x2000) << "BEGIN opens a fold";
     EXPECT_EQ(level(1) & 0xfff, 0x401);
     EXPECT_EQ(level(3) & 0xfff, 0x400);
@@ -181,6 +193,25 @@ TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
     editor.setString("BEGIN\n  x := 1;\nEND;");
     editor.forceColorise();
     EXPECT_FALSE(level(0) & 0x2000);
+}
+
+// Code folding turned off over a text already folded: the lexer writes no fold levels any more, so the
+// levels it wrote go back to the base one and no line is left a block header in the margin.
+TEST(EditorLexer, FoldingTurnedOffLeavesNoBlockOfTheTextFoldedBefore)
+{
+    KRVQueryEditor editor;
+    showOracleText(editor, kFoldedText);
+    ASSERT_TRUE(foldLevel(editor, 0) & 0x2000);
+    // The preference off reaches the editor with its next language switch.
+    const QVariantMap stored = GetUserDefaultValue(0, "preferences").toMap();
+    QVariantMap off = stored;
+    off.insert("UseCodeFolding", false);
+    SetUserDefaultValue("preferences", off);
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    editor.forceColorise();
+    SetUserDefaultValue("preferences", stored);
+    for (long line = 0; line < 4; ++line)
+        EXPECT_EQ(foldLevel(editor, line), 0x400) << "line " << line;
 }
 
 // Hovering the fold margin marks the lines from the one under the pointer to the line after its last

@@ -182,6 +182,18 @@ TEST(TableDefinition, AlterTableClauses)
          "ORA-02264: name already used by an existing constraint"},
         {"a column that exists", "ALTER TABLE T ADD (B NUMBER)",
          "ORA-01430: column being added already exists in table"},
+        {"two columns added, each in a clause of its own",
+         "ALTER TABLE \"SCOTT\".\"T\" ADD \"X\" VARCHAR2(10) ADD \"Y\" NUMBER",
+         "\"A\" NUMBER(10,0) NOT NULL | \"B\" VARCHAR2(20) DEFAULT 'x' | \"C\" NUMBER(5,0) | \"D\" NUMBER CONSTRAINT "
+         "\"UQ_D\" UNIQUE | \"X\" VARCHAR2(10) | \"Y\" NUMBER | CONSTRAINT \"PK_T\" PRIMARY KEY(\"A\") | CONSTRAINT "
+         "\"UQ_BC\" UNIQUE (\"B\",\"C\") | CHECK (C > 0)"},
+        {"a text column added without its size",
+         "ALTER TABLE \"SCOTT\".\"T\" ADD \"X\" VARCHAR2 ADD \"Y\" NUMBER",
+         "ORA-00906: missing left parenthesis"},
+        {"a column of the list added as CHAR VARYING without its size",
+         "ALTER TABLE T ADD (Y NUMBER, X CHAR VARYING NOT NULL)", "ORA-00906: missing left parenthesis"},
+        {"a column made a RAW without its size", "ALTER TABLE T MODIFY C RAW",
+         "ORA-00906: missing left parenthesis"},
         {"an unknown column modified", "ALTER TABLE T MODIFY Z NUMBER",
          "ORA-00904: \"Z\": invalid identifier"},
         {"a key column unknown", "ALTER TABLE T ADD UNIQUE (\"Z\")", "ORA-00904: \"Z\": invalid identifier"},

@@ -48,6 +48,9 @@ TEST_F(TableDesignerExternal, ANewExternalTableSavesItsDriverDirectoryParameters
     typeAndTab(designer, "A");
     designer->fieldsgrid()->endEditing();
     dismissAlerts();
+    // The guessed VARCHAR2 with the length the server asks for.
+    designer->fieldsModel()->setData(designer->fieldsModel()->index(0, FieldsGridModel::Length), "10",
+                                     Qt::EditRole);
     TableExternalPropertiesPage *page = designer->externalPage();
     ASSERT_TRUE(page && designer->accessParametersPage());
     EXPECT_EQ(page->popupAccessDriverType->currentText(), "ORACLE_LOADER");

@@ -44,6 +44,15 @@ protected:
         QTest::keyClicks(bar->searchField(), text);
         QCoreApplication::processEvents();
     }
+    // Ctrl+F in the focused grid, as the Edit menu shows it.
+    void showBarByKey(TableDesign *designer)
+    {
+        QApplication::setActiveWindow(main->window());
+        designer->fieldsgrid()->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(designer->fieldsgrid(), Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
     static QList<int> selectedRows(TableDesign *designer)
     {
         QList<int> rows;
@@ -60,12 +69,7 @@ TEST_F(TableDesignerFind, FindWalksTheFieldNamesBothWaysAndMarksTheMatches)
     SearchBarController *bar = designer->searchBar();
     ASSERT_TRUE(bar);
     bar->setHighlightMatchedCellsFlag(true, false);
-    // Ctrl+F in the focused grid, as the Edit menu shows it.
-    QApplication::setActiveWindow(main->window());
-    designer->fieldsgrid()->setFocus();
-    QCoreApplication::processEvents();
-    QTest::keyClick(designer->fieldsgrid(), Qt::Key_F, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    showBarByKey(designer);
     ASSERT_TRUE(bar->isShown());
     EXPECT_FALSE(designer->isModified()) << "showing the bar edits no cell";
 
@@ -92,6 +96,38 @@ TEST_F(TableDesignerFind, FindWalksTheFieldNamesBothWaysAndMarksTheMatches)
     EXPECT_TRUE(designer->nameMarks().highlightRows.isEmpty());
     EXPECT_EQ(designer->fielddefs().size(), 3) << "finding changes no field";
     EXPECT_FALSE(designer->isModified());
+}
+
+// A new user's bar highlights every match only when asked: typing marks the text in the name it found,
+// and a text no name holds leaves no mark behind.
+TEST_F(TableDesignerFind, WithHighlightAllOffTypingMarksTheFoundNameOnly)
+{
+    TableDesign_oracle *designer = designTable("FT");
+    ASSERT_TRUE(designer);
+    SearchBarController *bar = designer->searchBar();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->highlightMatchedCellsFlag()) << "the option is off for a new user";
+    showBarByKey(designer);
+    ASSERT_TRUE(bar->isShown());
+    const struct
+    {
+        const char *text;
+        int row;
+        CellRange range;
+    } cases[] = {{"id", 0, {0, 2}}, {"cust", 2, {0, 4}}, {"MER_", 2, {5, 4}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        typeInBar(bar, c.text);
+        EXPECT_EQ(selectedRows(designer), QList<int>{c.row});
+        EXPECT_EQ(designer->nameMarks().highlightRow, c.row);
+        EXPECT_EQ(designer->nameMarks().highlightRange, c.range);
+        EXPECT_TRUE(designer->nameMarks().highlightRows.isEmpty()) << "no other name is marked";
+    }
+    SaveScreenshotIfAsked(main->window(), QStringLiteral("table-designer-find-one-mark"));
+    typeInBar(bar, "XYZ");
+    EXPECT_TRUE(bar->searchTextIsRed());
+    EXPECT_EQ(designer->nameMarks().highlightRow, -1) << "the last hit's mark goes";
+    EXPECT_TRUE(designer->nameMarks().highlightRange.isNone());
 }
 
 TEST_F(TableDesignerFind, FindActsOnTheFieldsAndTriggersPagesOnly)

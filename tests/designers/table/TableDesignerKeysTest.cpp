@@ -1019,8 +1019,8 @@ protected:
     }
 };
 
-// A click on another row while the first is incomplete: one alert, of the same form as the field
-// check's, and only the incomplete row selected after it; a click on that row says nothing more.
+// A click on another row while the first is incomplete: one alert, of the same form on every page,
+// and only the incomplete row selected behind it and after it; a click on that row says nothing more.
 TEST_F(TableDesignerRowChecks, AClickPastAnIncompleteRowSelectsOnlyThatRowAfterOneAlert)
 {
     TableDesign_oracle *designer = designTable("RC");
@@ -1032,7 +1032,10 @@ TEST_F(TableDesignerRowChecks, AClickPastAnIncompleteRowSelectsOnlyThatRowAfterO
         std::function<FieldsGrid *()> grid;
         // Empties what the first row needs; gives what puts it back.
         std::function<std::function<void()>()> spoilFirstRow;
+        const char *alertName = "rowCheckAlert";
     } cases[] = {
+        {TABLE_FIELD_ID, "fieldnamemustenter", [&] { return designer->fieldsgrid(); },
+         [&] { return spoilName(designer->fielddefs()[0]); }, "fieldCheckAlert"},
         {TABLE_INDEX_ID, "indexnamemustenter_oracle", [&] { return designer->indexesPage()->indexesgrid; },
          [&] { return spoilName(designer->indexdefs()[0]); }},
         {TABLE_FKEY_ID, "oracleforeignkeynamemustenter",
@@ -1046,6 +1049,12 @@ TEST_F(TableDesignerRowChecks, AClickPastAnIncompleteRowSelectsOnlyThatRowAfterO
          [&] { return designer->triggersPage()->triggersgrid; },
          [&] { return spoilName(designer->triggerdefs()[0]); }},
     };
+    const auto selectedRows = [](QAbstractItemView *grid) {
+        QList<int> rows;
+        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         designer->selectPage(c.page);
@@ -1054,31 +1063,29 @@ TEST_F(TableDesignerRowChecks, AClickPastAnIncompleteRowSelectsOnlyThatRowAfterO
         ASSERT_TRUE(grid);
         ASSERT_GE(grid->model()->rowCount(), 3);
         clickRow(grid, 0);
-        ASSERT_FALSE(sheet("rowCheckAlert"));
+        ASSERT_FALSE(sheet(c.alertName));
         grid->endEditing();
         const std::function<void()> mend = c.spoilFirstRow();
 
         clickRow(grid, 2);
-        const QList<QMessageBox *> alerts = main->window()->findChildren<QMessageBox *>("rowCheckAlert");
+        const QList<QMessageBox *> alerts = main->window()->findChildren<QMessageBox *>(c.alertName);
         int shown = 0;
         for (QMessageBox *alert : alerts)
             shown += alert->isVisible() ? 1 : 0;
         EXPECT_EQ(shown, 1);
-        QMessageBox *alert = sheet("rowCheckAlert");
+        QMessageBox *alert = sheet(c.alertName);
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->text(), Localized("error"));
         EXPECT_EQ(alert->informativeText(), Localized(c.messageKey));
+        EXPECT_EQ(selectedRows(grid), QList<int>{0}) << "behind the alert, the incomplete row alone";
         press(alert, Localized("ok"));
         QCoreApplication::processEvents();
         grid->endEditing();
-        QList<int> selected;
-        for (const QModelIndex &index : grid->selectionModel()->selectedRows())
-            selected << index.row();
-        EXPECT_EQ(selected, QList<int>{0});
+        EXPECT_EQ(selectedRows(grid), QList<int>{0});
         EXPECT_EQ(grid->currentIndex().row(), 0);
 
         clickRow(grid, 0);
-        EXPECT_FALSE(sheet("rowCheckAlert")) << "the incomplete row, clicked, is not checked again";
+        EXPECT_FALSE(sheet(c.alertName)) << "the incomplete row, clicked, is not checked again";
         grid->endEditing();
         mend();
     }

@@ -273,6 +273,9 @@ TEST_F(TableDesignerOptions, ANewIndexOrganizedTableSavesItsOverflowWithTheInclu
     }
     for (int r : {0, 1})
         model->setData(model->index(r, FieldsGridModel::PrimaryKey), Qt::Checked, Qt::CheckStateRole);
+    // The guessed VARCHAR2s with the length the server asks for.
+    for (int r = 0; r < 4; ++r)
+        model->setData(model->index(r, FieldsGridModel::Length), "10", Qt::EditRole);
     designer->selectPage(TABLE_OPTION_ID);
     TableOptionsPage *page = designer->optionsPage();
     ASSERT_TRUE(page && page->overflowButton);

@@ -254,6 +254,91 @@ TEST_F(TableDesignerSave, SaveOfAChangedTableRunsWhatThePreviewShowsAndKeepsTheR
     EXPECT_EQ(designer->fielddefs()[1]->getLength(), 40);
 }
 
+// The server takes a VARCHAR2, NVARCHAR2 or RAW column only with its size: a field of such a type left
+// without a length is told at its Length cell when Save or the preview is asked for, and nothing is sent
+// until it has one.
+TEST_F(TableDesignerSave, AFieldThatNeedsALengthIsToldBeforeSaveAndThePreview)
+{
+    TableDesign_oracle *designer = designTable("EMP");
+    ASSERT_TRUE(designer);
+    QAbstractItemModel *model = designer->fieldsModel();
+    const struct
+    {
+        const char *name;
+        const char *type; // empty: the one its name guesses
+        const char *statement;
+    } cases[] = {
+        {"XCOL", "", "ALTER TABLE \"DEMO\".\"EMP\" ADD \"XCOL\" VARCHAR2(10);"},
+        {"YCOL", "NVARCHAR2", "ALTER TABLE \"DEMO\".\"EMP\" ADD \"YCOL\" NVARCHAR2(10);"},
+        {"ZCOL", "RAW", "ALTER TABLE \"DEMO\".\"EMP\" ADD \"ZCOL\" RAW(10);"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        designer->commandButton("addFieldButton")->click();
+        typeAndTab(designer, c.name);
+        designer->fieldsgrid()->endEditing();
+        const int added = row(designer, c.name);
+        ASSERT_GE(added, 0);
+        if (*c.type)
+            model->setData(model->index(added, FieldsGridModel::Type), c.type, Qt::EditRole);
+        EXPECT_EQ(designer->fielddefs()[added]->getLength(), 0);
+        selectRow(designer, 0);
+
+        startLogging();
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        QMessageBox *told = sheet("rowCheckAlert");
+        ASSERT_TRUE(told);
+        EXPECT_EQ(told->informativeText(), Localized("fieldlengthmustenter"));
+        EXPECT_FALSE(saveError());
+        EXPECT_TRUE(sentChanges().isEmpty()) << sentChanges().join('\n').toStdString();
+        press(told, Localized("ok"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(at(designer), model->index(added, FieldsGridModel::Length)) << "the length to fill in";
+        EXPECT_TRUE(editing(designer));
+        designer->fieldsgrid()->endEditing();
+
+        // The preview is not shown with it either.
+        previewText(designer);
+        told = sheet("rowCheckAlert");
+        ASSERT_TRUE(told);
+        EXPECT_EQ(designer->selectedPageIdentifier(), QLatin1String(TABLE_FIELD_ID));
+        press(told, Localized("ok"));
+        QCoreApplication::processEvents();
+
+        // Given one, the field is added as the preview shows it.
+        typeAndTab(designer, "10");
+        designer->fieldsgrid()->endEditing();
+        EXPECT_EQ(previewText(designer), c.statement);
+        designer->saveBtn()->click();
+        WaitForDesignerJobs();
+        ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+        EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), c.statement);
+        stopLogging();
+        EXPECT_FALSE(designer->isModified());
+        designer->selectPage(QString::fromLatin1(TABLE_FIELD_ID));
+        QCoreApplication::processEvents();
+    }
+
+    // Two new columns go in one statement, an ADD clause each, which the server takes.
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "W_NOTE");
+    designer->fieldsgrid()->endEditing();
+    model->setData(model->index(row(designer, "W_NOTE"), FieldsGridModel::Length), "20", Qt::EditRole);
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "W_ID");
+    designer->fieldsgrid()->endEditing();
+    const QString both = previewText(designer);
+    EXPECT_EQ(both, "ALTER TABLE \"DEMO\".\"EMP\" ADD \"W_NOTE\" VARCHAR2(20) ADD \"W_ID\" NUMBER;");
+    startLogging();
+    designer->saveBtn()->click();
+    WaitForDesignerJobs();
+    ASSERT_FALSE(saveError()) << saveError()->informativeText().toStdString();
+    EXPECT_EQ(JoinPreviewStatements(sentChanges(), 3), both);
+    EXPECT_TRUE(designer->originalTable()->FindField("W_NOTE") &&
+                designer->originalTable()->FindField("W_ID"));
+}
+
 TEST_F(TableDesignerSave, ARefusedStatementKeepsWhatRanAndTheNextSaveSendsOnlyWhatIsMissing)
 {
     TableDesign_oracle *designer = designTable("ORDERS_T");
