@@ -92,6 +92,8 @@ public:
     bool usesSSHTunnel() const override { return usesshtunnel; }
     void setUsesSSHTunnel(bool v) { usesshtunnel = v; }
     bool usesHTTPTunnel() const { return usehttptunnel; }
+    // The HTTP tunnel sends statement texts only: values have to be written into the statement.
+    bool bindsValues() const { return !usehttptunnel; }
     void setUsesHTTPTunnel(bool v) { usehttptunnel = v; }
     void doNotLogsQuery() { fLogsQuery = false; }
     void logsQuery() { fLogsQuery = true; }

@@ -22,6 +22,8 @@ namespace {
 
 // "ORA-03114: not connected to ORACLE": the number of a statement the connection refused itself.
 constexpr int32_t kNotConnectedError = 3114;
+// "ORA-01008: not all variables bound": a bind statement on a socket that cannot bind.
+constexpr int32_t kNotBoundError = 1008;
 // "ORA-00028: your session has been killed": the server answers it to the session's next call alone.
 constexpr int32_t kSessionKilledError = 28;
 
@@ -165,6 +167,7 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
         _clearErrorBuffer();
     m_fClearErrorBufferOnNextQuery = false;
     m_refusedStatement = QString();
+    m_refusedNumber = 0;
 
     DBSocketBase *base = m_socketPtr.get();
     DBSocket *s = dbSocket();
@@ -181,8 +184,14 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
             s->runQuery(static_cast<const char *>(statement), supplementaryLength);
             break;
         case 'b':
-            if (s->implementsRunQueryBindSQL())
+            if (s->implementsRunQueryBindSQL()) {
                 s->runQueryBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
+            } else {
+                // Sent without its values the statement would fail or change other rows; not sent at
+                // all it would read as done.
+                m_refusedStatement = Localized(QStringLiteral("bindsnotsent"));
+                m_refusedNumber = kNotBoundError;
+            }
             break;
         case 'a':
             s->runQueryBindArray(static_cast<BindArraySQL *>(const_cast<void *>(statement)));
@@ -246,7 +255,9 @@ int32_t SQLConnectionBase::getLastErrorNumber()
 {
     DBSocket *s = dbSocket();
     const int32_t number = s ? s->errorNo() : 0;
-    return number == 0 && !m_refusedStatement.isNull() ? kNotConnectedError : number;
+    if (number != 0 || m_refusedStatement.isNull())
+        return number;
+    return m_refusedNumber != 0 ? m_refusedNumber : kNotConnectedError;
 }
 
 void SQLConnectionBase::noteTransactionLoss(const QString &serverError)

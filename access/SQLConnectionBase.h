@@ -248,8 +248,9 @@ private:
     bool m_fHousekeeping = false;
     std::atomic<uint64_t> m_transactionLosses{0};
     QString m_lastLossMessage;
-    QString m_undeliveredLoss;  // refuses the next statement
-    QString m_refusedStatement; // the error of a statement the connection refused itself
+    QString m_undeliveredLoss;   // refuses the next statement
+    QString m_refusedStatement;  // the error of a statement the connection refused itself
+    int32_t m_refusedNumber = 0; // its number; 0: "not connected"
 };
 
 // Errors after which the session is gone, and with it whatever it had not committed.

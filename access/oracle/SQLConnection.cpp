@@ -171,7 +171,8 @@ QString SQLConnection::getLastErrorMessage()
 
 QString SQLConnection::getDBMSOutput()
 {
-    if (serverType() != kServerTypeOracle)
+    // Every statement through the HTTP tunnel is a session of its own: nothing is left in its buffer.
+    if (serverType() != kServerTypeOracle || !bindsValues())
         return QString("");
     const bool errorLogs = fDBMSOutputLogs;
     fDBMSOutputLogs = false;

@@ -13,6 +13,7 @@
 #include "grid/view/GridPager.h"
 #include "grid/view/GridReadBack.h"
 
+#include "access/FileObject.h"
 #include "access/PartialText.h"
 #include "access/RowReader.h"
 #include "access/SQLConnection.h"
@@ -48,6 +49,24 @@ namespace {
 bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
 {
     return !batch && f.edited && (f.typeIsNTY() || editMode == 1);
+}
+
+// The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
+QString OracleDateTimeConversion(const SQLDatasetField &f)
+{
+    if (f.typeIsOracleDate())
+        return QStringLiteral("TO_DATE(%1,'") + QLatin1String(OracleDateTimeFormat(1)) + QStringLiteral("')");
+    if (f.typeIsOracleTimestamp())
+        return QStringLiteral("TO_TIMESTAMP(%1,'") + QLatin1String(OracleDateTimeFormat(2)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleTimestampWithTimezone())
+        return QStringLiteral("TO_TIMESTAMP_TZ(%1,'") + QLatin1String(OracleDateTimeFormat(3)) +
+               QStringLiteral("')");
+    if (f.typeIsOracleDSInterval())
+        return QStringLiteral("TO_DSINTERVAL(%1)");
+    if (f.typeIsOracleYMInterval())
+        return QStringLiteral("TO_YMINTERVAL(%1)");
+    return {};
 }
 
 } // namespace
@@ -87,9 +106,31 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         c.nchar = f->getIsNCharType();
         c.objectType = f->typeIsNTY();
         c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch);
+        // Written into the statement, a date or time is converted as Copy As writes it.
+        if (m_view.isOracle() && !c.sqlText && connection && !connection->bindsValues())
+            c.conversion = OracleDateTimeConversion(*f);
         columns.append(c);
     }
     return columns;
+}
+
+// Oracle saves bind their values; where the connection cannot bind they are written into the statement
+// as literals. A large object cannot be written so: it stays a bind, which that connection refuses.
+GridRowStatements GridSaver::saveStatements(const QList<GridStatementColumn> &columns) const
+{
+    static constexpr int kLargeObjectTypes[] = {112, 113, 114}; // CLOB, BLOB, BFILE
+    const auto largeObject = [](const GridStatementColumn &c) {
+        return std::find(std::begin(kLargeObjectTypes), std::end(kLargeObjectTypes), c.bindType) !=
+                   std::end(kLargeObjectTypes) ||
+               c.value.userType() == QMetaType::QByteArray || c.value.userType() == qMetaTypeId<FileObject>();
+    };
+    SQLConnection *connection = m_view.dataset()->connection();
+    GridRowStatements builder;
+    builder.connection = connection;
+    const bool binds = m_view.isOracle() && (!connection || connection->bindsValues() ||
+                                             std::any_of(columns.cbegin(), columns.cend(), largeObject));
+    builder.form = binds ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    return builder;
 }
 
 // Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
@@ -143,9 +184,7 @@ bool GridSaver::RunUpdateStatement()
         return false;
     QVariantMap batchRow;
     const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, false);
-    GridRowStatements builder;
-    builder.connection = m_view.dataset()->connection();
-    builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
+    const GridRowStatements builder = saveStatements(columns);
     const QString table = FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection());
     QVariantList &batch = m_view.dataset()->getContentForBatchUpdate();
     if (m_view.state() == kGridBatchEdit && !batch.isEmpty()) {
@@ -174,11 +213,9 @@ bool GridSaver::RunInsertStatement()
         return false;
     QVariantMap batchRow;
     const QList<GridStatementColumn> columns = takingPartColumns(&batchRow, true);
-    GridRowStatements builder;
-    builder.connection = m_view.dataset()->connection();
+    GridRowStatements builder = saveStatements(columns);
     const int serverType = m_view.dataset()->connection() ? m_view.dataset()->connection()->serverType() : 0;
-    builder.form = m_view.isOracle() ? GridRowStatements::Form::Bind : GridRowStatements::Form::Literal;
-    builder.returningRowid = m_view.isOracle();
+    builder.returningRowid = builder.form == GridRowStatements::Form::Bind;
     builder.returningAll = serverType == kServerTypePostgreSQL;
     const GridStatement statement =
         builder.insert(FormatIdent2(m_view.dataset()->tablePath(), m_view.dataset()->connection()), columns);
@@ -197,28 +234,6 @@ bool GridSaver::isOracleDateTimeRelatedType(const SQLDatasetField &f) const
     return f.typeIsOracleDate() || f.typeIsOracleTimestamp() || f.typeIsOracleTimestampWithTimezone() ||
            f.typeIsOracleDSInterval() || f.typeIsOracleYMInterval();
 }
-
-namespace {
-
-// The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
-QString OracleDateTimeConversion(const SQLDatasetField &f)
-{
-    if (f.typeIsOracleDate())
-        return QStringLiteral("TO_DATE(%1,'") + QLatin1String(OracleDateTimeFormat(1)) + QStringLiteral("')");
-    if (f.typeIsOracleTimestamp())
-        return QStringLiteral("TO_TIMESTAMP(%1,'") + QLatin1String(OracleDateTimeFormat(2)) +
-               QStringLiteral("')");
-    if (f.typeIsOracleTimestampWithTimezone())
-        return QStringLiteral("TO_TIMESTAMP_TZ(%1,'") + QLatin1String(OracleDateTimeFormat(3)) +
-               QStringLiteral("')");
-    if (f.typeIsOracleDSInterval())
-        return QStringLiteral("TO_DSINTERVAL(%1)");
-    if (f.typeIsOracleYMInterval())
-        return QStringLiteral("TO_YMINTERVAL(%1)");
-    return {};
-}
-
-} // namespace
 
 QString GridSaver::dateTimeFormatValue(const SQLDatasetField &f) const
 {

@@ -28,6 +28,7 @@ class SQLDataset;
 class SQLDatasetTableModel;
 class SQLExecuter;
 struct GridReadBack;
+struct GridRowStatements;
 struct GridKeptRows;
 struct GridStatement;
 struct GridStatementColumn;
@@ -141,6 +142,7 @@ private:
     struct SaveResult;
     struct BatchResult;
     QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
+    GridRowStatements saveStatements(const QList<GridStatementColumn> &columns) const;
     bool startSave(const GridStatement &statement, bool isUpdate, const QString &countSql);
     void queryStringThread(const std::shared_ptr<GridStatement> &statement, bool isUpdate,
                            const QString &countSql);

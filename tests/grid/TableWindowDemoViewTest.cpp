@@ -32,14 +32,6 @@ protected:
     {
         return firstValueAs(server->port(), "demo", "demo", sql);
     }
-    static int columnNamed(SQLDatasetView *grid, const QString &name)
-    {
-        QAbstractItemModel *model = grid->tableModel();
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->headerData(c, Qt::Horizontal).toString() == name)
-                return c;
-        return -1;
-    }
     // Add Row from the menu, then the cells typed one by one, the others left as they come: the row's
     // index, or -1 when a step failed.
     static int addRowTyping(TableView *window, const QList<QPair<QString, QString>> &cells)

@@ -20,16 +20,6 @@ protected:
             "INSERT INTO PEOPLE VALUES (2, 'BOB', 'RIGA', 'second')",
             "INSERT INTO PEOPLE VALUES (3, 'CAT', 'LIMA', 'third')"};
     }
-    // A menu command of the window, as the user chooses it: false when it is not enabled.
-    static bool choose(TableView *window, const char *action)
-    {
-        window->validateMenus();
-        QAction *item = window->menuAction(action);
-        if (!item || !item->isEnabled())
-            return false;
-        item->trigger();
-        return true;
-    }
     // Apply from the menu, waiting for the save to end either way: true when the grid went back to
     // browsing, false when it stayed with the rows (the refusal then shows in a message box).
     static bool applyAndWait(TableView *window)

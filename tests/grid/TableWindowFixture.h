@@ -163,6 +163,25 @@ struct TableWindowSteps
         QTest::keyClicks(editor, text);
         return editor;
     }
+    // A menu command of the window, as the user chooses it: false when it is not enabled.
+    static bool choose(TableView *window, const char *action)
+    {
+        window->validateMenus();
+        QAction *item = window->menuAction(action);
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    }
+    // The grid column under that header, or -1.
+    static int columnNamed(SQLDatasetView *grid, const QString &name)
+    {
+        QAbstractItemModel *model = grid->tableModel();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == name)
+                return c;
+        return -1;
+    }
     // Apply chosen from the window's menu, as the user does: false when it is not enabled or the save
     // does not end.
     static bool saveFromTheMenu(TableView *window)
@@ -193,13 +212,15 @@ protected:
         // their own preferences.
         SetUserDefaultValue("preferences",
                             QVariantMap{{"fLimitRecords", true}, {"rpp", 10}, {"fAutoCommit", true}});
-        saveConnection("KORVANE_DEMO", "scott");
+        saveConnection("KORVANE_DEMO", "scott", connectionSettings());
         InstallTableDataWindow();
         main = started();
         openSchema();
     }
     // Tables a group of tests adds to the schema before the window starts.
     virtual QStringList moreTables() const { return {}; }
+    // Settings of the saved connection beyond the stand-in's address.
+    virtual QVariantMap connectionSettings() const { return {}; }
     void TearDown() override
     {
         closeTableWindows();

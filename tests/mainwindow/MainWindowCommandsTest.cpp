@@ -1016,6 +1016,39 @@ TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
     }
 }
 
+// Opening a connection does not write its settings again unless the save-password question was asked:
+// a saved password the store cannot encrypt this run would be left out of the rewrite and lost.
+TEST_F(Commands, OpeningAConnectionKeepsTheSavedPasswordTheStoreCannotReadThisRun)
+{
+    saveConnection("KORVANE_DEMO", "scott", {{"savepassword", 1}});
+    QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(3, QString());
+    QVariantMap local = all.value("MyConnections").toMap();
+    QVariantMap entry = local.value("KORVANE_DEMO").toMap();
+    const QByteArray kept("a password sealed by another run's store");
+    entry.insert("key", kept);
+    local.insert("KORVANE_DEMO", entry);
+    all.insert("MyConnections", local);
+    SetAllServersSettingsByServerTypeAndUserInfo(3, all, QString(), QString());
+    const auto previous = InstallSavedPasswordStore(nullptr); // none: nothing can be read or sealed
+    main = started<KorvaneMain>();
+    main->connectionTree()->setCurrentIndex(child({}, "KORVANE_DEMO"));
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(server);
+    {
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        RunPostedCalls();
+    }
+    EXPECT_TRUE(server->Active()) << server->sqlConnection()->getLastErrorMessage().toStdString();
+    const QVariantMap stored = GetAllServersSettingsByServerTypeAndUUID(3, QString())
+                                   .value("MyConnections")
+                                   .toMap()
+                                   .value("KORVANE_DEMO")
+                                   .toMap();
+    EXPECT_EQ(stored.value("key").toByteArray(), kept);
+    InstallSavedPasswordStore(previous);
+}
+
 namespace {
 
 // The connection row's own menu, right-clicked: Open Connection is on for a closed connection and off

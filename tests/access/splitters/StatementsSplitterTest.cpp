@@ -127,6 +127,9 @@ const SplitCase kSplitCases[] = {
     {"unknown server type splits nothing", 9, "select 1; select 2", {"select 1; select 2"}},
     {"uncut rest kept aside", 1, "select 1; select 2", {"select 1"}, 8, true, " select 2"},
     {"first two statements only", 1, "a; b; c; d", {"a", "b", " c; d"}, 4, false, {}, true},
+    // An empty statement between two delimiters is not kept: the server would only refuse it.
+    {"mysql empty statement between delimiters dropped", 1, "select 1;;", {"select 1"}, 9},
+    {"oracle empty statements dropped", 3, ";\n;select 1 from dual;", {"select 1 from dual"}, 21},
     {"empty text", 1, "", {}},
     {"empty text kept aside", 3, "", {}, kNone, true, ""},
 };

@@ -1,11 +1,14 @@
 #include "access/tunnel/HTTPTunnelSocket.h"
+#include "access/BindSQL.h"
 #include "access/DBSocketAddress.h"
 #include "access/SQLConnectionBase.h"
 #include "access/SQLDatasetField.h"
 #include "access/SQLEscapeMethods.h"
+#include "access/SQLResult.h"
 #include "access/tunnel/HTTPTunnelResponse.h"
 #include "access/tunnel/TunnelServices.h"
 #include "model/TAdmServer.h"
+#include "platform/Localized.h"
 #include "platform/UserDefaults.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
@@ -291,6 +294,34 @@ TEST_F(HTTPTunnelPeerTest, ATypedPasswordServesTheRunAndIsNeverSaved)
     const QVariantList saved = s->userPreference().value("http_param").toList();
     EXPECT_EQ(saved.size(), 4) << "no password blob";
     EXPECT_FALSE(saved.contains(QVariant("secret")));
+}
+
+// The tunnel sends statement texts only: a statement with bind values is refused with its reason, as
+// the connection's first error, not read as done; the session stays open for the next statement.
+TEST_F(HTTPTunnelPeerTest, ABindStatementIsRefusedWithItsReason)
+{
+    auto s = TAdmServer::GetInstanceByServerType(3);
+    s->setName("binds through the web");
+    auto address = std::make_shared<DBSocketAddress>();
+    address->setHost("127.0.0.1");
+    address->setPort(QString::number(server->port()));
+    address->setLogin("demo");
+    address->setPassword("demo");
+    s->sqlConnection()->setAddressNoCopy(address);
+    s->options.useHTTPTunnel = true;
+    s->options.httpParam.url = QStringLiteral("http://127.0.0.1:%1/tunnel").arg(peerPort);
+    ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    SQLConnectionBase &c = *s->sqlConnection();
+    BindSQL bind("UPDATE DEPT SET LOC = :1 WHERE DEPTNO = 10", {QString("NOWHERE")}, {1}, {false});
+    c.queryBindSQL(&bind);
+    EXPECT_EQ(c.getLastErrorNumber(), 1008);
+    EXPECT_EQ(c.getLastErrorMessage(), Localized("bindsnotsent"));
+    EXPECT_TRUE(c.isConnected()) << "no lost session";
+    std::unique_ptr<SQLResult> loc = c.queryString("SELECT LOC FROM DEPT WHERE DEPTNO = 10");
+    EXPECT_EQ(c.getLastErrorMessage(), "");
+    ASSERT_TRUE(loc);
+    EXPECT_EQ(loc->fetchRowAsArray().toList().value(0).toString(), "NEW YORK") << "nothing was sent";
+    EXPECT_TRUE(s->Close());
 }
 
 // A connect waits 10 s; a statement batch waits as long as the user default says (600 s without one):
