@@ -140,10 +140,12 @@ void DMImportWizard::didQCXObjectSync(int objectType)
     }
 }
 
-void DMImportWizard::connectionListViewSelectionDidChange(KRVConnectionListView *view)
+// On the picker's step Continue follows the selection, also when a rebuild of the list clears it;
+// the later steps' Continue is the object tree's.
+void DMImportWizard::connectionListViewSelectionDidChange(KRVConnectionListView *)
 {
-    if (KRVConnectionListViewItem *item = view->selectedItem())
-        btn_Continue->setEnabled(item->isServerNode());
+    if (currentStep() == 0 && !m_importing)
+        btn_Continue->setEnabled(connectionChosen());
 }
 
 void DMImportWizard::connectionListViewDidDoubleClicked(KRVConnectionListView *)

@@ -262,7 +262,7 @@ void DMImportWizard::goToStep(int step)
     if (step < 0 || step >= stepCount())
         return;
     if (step == 0)
-        btn_Continue->setEnabled(true);
+        btn_Continue->setEnabled(connectionChosen());
     if (step == kObjectsStep) {
         if (!connectChosenConnection())
             return;
@@ -303,11 +303,19 @@ void DMImportWizard::releaseCopy()
     m_selectedServer.reset();
 }
 
+bool DMImportWizard::connectionChosen() const
+{
+    const KRVConnectionListViewItem *item = connectionListView->selectedItem();
+    return item && item->isServerNode();
+}
+
 bool DMImportWizard::connectChosenConnection()
 {
+    // Without a chosen connection only a way back from a later step keeps the copy and its tree;
+    // going on from the picker would show an empty step or an earlier connection's schemas.
+    if (!connectionChosen())
+        return currentStep() > kObjectsStep && m_selectedServer;
     KRVConnectionListViewItem *item = connectionListView->selectedItem();
-    if (!item || !item->isServerNode())
-        return true;
     releaseCopy();
     const TAdmServerPtr &chosen = item->server();
     auto *source = dynamic_cast<SQLConnection *>(chosen->sqlConnection().get());

@@ -92,6 +92,8 @@ private:
     class Job;
 
     void buildWindow();
+    // The picker's selected row stands for a saved connection.
+    bool connectionChosen() const;
     // Connects a new copy of the picked connection; NO keeps the wizard on its step.
     bool connectChosenConnection();
     void releaseCopy();

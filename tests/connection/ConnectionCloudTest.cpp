@@ -770,6 +770,24 @@ TEST_F(CloudDialog, TheStepwiseSaveStoresTheConnectionsOwnSettings)
     EXPECT_TRUE(stored().contains("db1 renamed"));
     EXPECT_FALSE(stored().contains("db1 2"));
     EXPECT_EQ(cloud->adds + cloud->updates, 0);
+
+    // A synchronised connection renamed: its project's entry moves to the new name with its cloud
+    // keys, the old name's entry goes.
+    cloud->codes = {0};
+    auto shared = open(storedCloudConnection("Shared DB"), false);
+    shared->connectionnamefield->setText("Shared DB renamed");
+    shared->SaveButton_DS();
+    EXPECT_EQ(shared->userAction(), 1);
+    EXPECT_EQ(cloud->updates, 1);
+    const QVariantMap part = cloudStored("P1");
+    EXPECT_FALSE(part.contains("Shared DB"));
+    const QVariantMap moved = part.value("Shared DB renamed").toMap();
+    EXPECT_TRUE(moved.value("qcxSync").toBool());
+    EXPECT_EQ(moved.value("qcxID"), "QCX-9");
+    EXPECT_EQ(moved.value("qcxProjectUUID"), "P1");
+    EXPECT_EQ(moved.value("qcxLoginUserUUID"), "ACCOUNT-1");
+    EXPECT_FALSE(moved.value("qcxLastRetrievedHash").toString().isEmpty());
+    EXPECT_FALSE(stored().contains("Shared DB renamed")) << "not into the local part";
 }
 
 TEST_F(CloudDialog, AChangedPasswordGoesBackIntoItsProjectsPart)

@@ -783,4 +783,67 @@ TEST_F(ModelImportInProgram, ThePickersValuesAreShownWhole)
               });
 }
 
+// Refresh rebuilds the picker's list and with it clears the selection: Continue follows, and no
+// other way (the empty row's double click, the objects step's cell) goes on without a connection.
+TEST_F(ModelImportInProgram, ContinueFollowsThePickersSelectionAfterRefresh)
+{
+    start();
+    QAction *item = importItemOf(demoRow());
+    ASSERT_TRUE(item);
+    runWizard(
+        [&] { item->trigger(); },
+        [&](DMImportWizard &wizard) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+            KRVConnectionListView *picker = PickerOf(wizard);
+            QTreeView *outline = picker->outlineView();
+            QPushButton *continueButton = Button(wizard, "btn_Continue");
+            QPushButton *refresh = picker->connectionButton(KRVConnectionListView::ConnectionAction::Refresh);
+            ASSERT_TRUE(refresh);
+            const auto clickDemo = [&] {
+                const QModelIndex row = PickerRow(picker, "KORVANE_DEMO");
+                QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(row).center());
+            };
+            const QPoint emptyRow(outline->viewport()->width() / 2, outline->viewport()->height() - 4);
+            ASSERT_FALSE(outline->indexAt(emptyRow).isValid());
+            PasswordPromptAnswer answer(QString("demo"));
+            // Nothing may go on: Continue clicked, the empty row double-clicked, the
+            // objects step's cell clicked once it was visited.
+            const auto staysOnThePicker = [&](const char *when) {
+                EXPECT_FALSE(continueButton->isEnabled()) << when;
+                QTest::mouseClick(continueButton, Qt::LeftButton);
+                EXPECT_EQ(wizard.currentStep(), 0) << when;
+                QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, emptyRow);
+                EXPECT_EQ(wizard.currentStep(), 0) << when;
+                QAbstractButton *objectsCell = wizard.findChild<QAbstractButton *>("stepCell2");
+                if (objectsCell->isEnabled())
+                    QTest::mouseClick(objectsCell, Qt::LeftButton);
+                EXPECT_EQ(wizard.currentStep(), 0) << when;
+            };
+
+            clickDemo();
+            ASSERT_TRUE(continueButton->isEnabled());
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            ASSERT_FALSE(picker->selectedItem()) << "the rebuilt list has no selection";
+            staysOnThePicker("on a fresh wizard");
+            EXPECT_EQ(answer.asked, 0) << "nothing was connected";
+
+            // After a visit to the objects and Back, the earlier copy's schemas stay behind.
+            clickDemo();
+            QTest::mouseClick(continueButton, Qt::LeftButton);
+            ASSERT_EQ(wizard.currentStep(), 1);
+            QTest::mouseClick(Button(wizard, "btn_Back"), Qt::LeftButton);
+            ASSERT_EQ(wizard.currentStep(), 0);
+            EXPECT_TRUE(continueButton->isEnabled()) << "the demo is still chosen";
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            staysOnThePicker("after Back");
+
+            // Chosen again, it goes on with a new copy.
+            clickDemo();
+            EXPECT_TRUE(continueButton->isEnabled());
+            QTest::mouseClick(continueButton, Qt::LeftButton);
+            EXPECT_EQ(wizard.currentStep(), 1);
+            EXPECT_EQ(answer.asked, 2);
+        });
+}
+
 } // namespace
