@@ -536,6 +536,8 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
         {"an open connection: open connection", MenuFamily::Connection, 101, connectionOnly, false},
         {"an open connection: close connection", MenuFamily::Connection, 102, connectionOnly, true},
         {"closed schema: new sequence", MenuFamily::Sequence, 1502, closedSchema, false},
+        {"closed schema: data transfer", MenuFamily::Schema, 138, closedSchema, false},
+        {"open schema: data transfer", MenuFamily::Schema, 138, openSchema, true},
         {"open schema: new sequence", MenuFamily::Sequence, 1502, openSchema, true},
         {"another schema: rename sequence", MenuFamily::Sequence, 1504, otherSchemaObject, false},
         {"own schema: rename sequence", MenuFamily::Sequence, 1504, ownSchemaObject, true},
