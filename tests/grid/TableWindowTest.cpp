@@ -12,6 +12,7 @@
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
 #include "support/WhenModal.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QClipboard>
 #include <algorithm>
@@ -1539,4 +1540,78 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
             << "on the edited cell";
         EXPECT_EQ(cell.data().toString(), c.typed);
     }
+}
+
+// A page button pressed while the server is down tells the error and leaves the pager on the page whose
+// rows it shows; once the server is back every button moves from there.
+TEST_F(TableWindow, APageMoveThatFailsKeepsThePageItShowsAndEveryButtonWorksOnceTheServerIsBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const auto button = [&](const char *name) { return grid->contentView()->findChild<QToolButton *>(name); };
+    ASSERT_TRUE(button("firstpage") && button("previouspage") && button("nextpage"));
+    // The error as it is told: the rebuild's alert runs modally, a failed count or load opens a sheet.
+    QString told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *alert = qobject_cast<KRVScrollableAlert *>(QApplication::activeModalWidget())) {
+            told = alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                              : alert->informativeText();
+            alert->reject();
+        }
+        for (QMessageBox *box : window->window()->sheetParent()->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->icon() == QMessageBox::Warning) {
+                told = box->informativeText();
+                box->close();
+            }
+    });
+    answer.start(10);
+    const auto click = [&](const char *name) {
+        told.clear();
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        waitForLoad(window);
+        RunEventsUntil([&] { return !grid->pager().isCounting(); }, 20000);
+    };
+    // The page the pager is on, its field, and the first of the rows it shows.
+    const auto shows = [&](int page, const char *first, int rows) {
+        EXPECT_EQ(grid->page(), page);
+        EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(page));
+        EXPECT_EQ(grid->numberOfRows(), rows);
+        if (rows > 0) {
+            EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), first);
+        }
+    };
+    const auto serverDownWhile = [&](const char *name) {
+        window->sqlExecuter()->connection()->disconnect(); // the next statement connects again
+        server->kill();
+        click(name);
+        EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000))
+            << name << " told the failure";
+        ASSERT_TRUE(server->start(server->port()));
+    };
+
+    click("nextpage");
+    click("nextpage");
+    shows(3, "E21", 5);
+
+    serverDownWhile("firstpage");
+    shows(3, "E21", 5);
+    click("firstpage");
+    shows(1, "E1", 10);
+
+    click("nextpage");
+    click("nextpage");
+    serverDownWhile("previouspage");
+    shows(3, "E21", 5);
+    click("previouspage");
+    shows(2, "E11", 10);
+
+    serverDownWhile("nextpage");
+    shows(2, "E11", 10);
+    click("nextpage");
+    shows(3, "E21", 5);
+    click("firstpage");
+    shows(1, "E1", 10);
+    answer.stop();
 }
