@@ -1573,45 +1573,37 @@ TEST_F(TableWindow, APageMoveThatFailsKeepsThePageItShowsAndEveryButtonWorksOnce
         waitForLoad(window);
         RunEventsUntil([&] { return !grid->pager().isCounting(); }, 20000);
     };
-    // The page the pager is on, its field, and the first of the rows it shows.
-    const auto shows = [&](int page, const char *first, int rows) {
+    // The page the pager is on, its field, and its rows: ten a page, the third holding the last five.
+    const auto shows = [&](int page) {
         EXPECT_EQ(grid->page(), page);
         EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(page));
-        EXPECT_EQ(grid->numberOfRows(), rows);
-        if (rows > 0) {
-            EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), first);
-        }
+        EXPECT_EQ(grid->numberOfRows(), page == 3 ? 5 : 10);
+        EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), QString("E%1").arg(10 * page - 9));
     };
-    const auto serverDownWhile = [&](const char *name) {
-        window->sqlExecuter()->connection()->disconnect(); // the next statement connects again
+
+    const struct
+    {
+        const char *button;
+        std::vector<const char *> toStart; // the clicks from the page the case before ended on
+        int from, to;
+    } cases[] = {
+        {"firstpage", {"nextpage", "nextpage"}, 3, 1},
+        {"previouspage", {"nextpage", "nextpage"}, 3, 2},
+        {"nextpage", {}, 2, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        for (const char *name : c.toStart)
+            click(name);
+        shows(c.from);
+        window->sqlExecuter()->connection()->disconnect(); // the move connects again
         server->kill();
-        click(name);
-        EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000))
-            << name << " told the failure";
+        click(c.button);
+        EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000)) << "the failure is told";
         ASSERT_TRUE(server->start(server->port()));
-    };
-
-    click("nextpage");
-    click("nextpage");
-    shows(3, "E21", 5);
-
-    serverDownWhile("firstpage");
-    shows(3, "E21", 5);
-    click("firstpage");
-    shows(1, "E1", 10);
-
-    click("nextpage");
-    click("nextpage");
-    serverDownWhile("previouspage");
-    shows(3, "E21", 5);
-    click("previouspage");
-    shows(2, "E11", 10);
-
-    serverDownWhile("nextpage");
-    shows(2, "E11", 10);
-    click("nextpage");
-    shows(3, "E21", 5);
-    click("firstpage");
-    shows(1, "E1", 10);
+        shows(c.from);
+        click(c.button);
+        shows(c.to);
+    }
     answer.stop();
 }
