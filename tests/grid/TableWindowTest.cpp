@@ -1584,26 +1584,31 @@ TEST_F(TableWindow, APageMoveThatFailsKeepsThePageItShowsAndEveryButtonWorksOnce
     const struct
     {
         const char *button;
-        std::vector<const char *> toStart; // the clicks from the page the case before ended on
+        std::vector<const char *> toStart; // from the page the case before ended on
         int from, to;
     } cases[] = {
         {"firstpage", {"nextpage", "nextpage"}, 3, 1},
         {"previouspage", {"nextpage", "nextpage"}, 3, 2},
         {"nextpage", {}, 2, 3},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.button);
-        for (const char *name : c.toStart)
-            click(name);
-        shows(c.from);
-        window->sqlExecuter()->connection()->disconnect(); // the move connects again
-        server->kill();
-        click(c.button);
-        EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000)) << "the failure is told";
-        ASSERT_TRUE(server->start(server->port()));
-        shows(c.from);
-        click(c.button);
-        shows(c.to);
-    }
+    // The executer's session ended before the move, or the server killed under it.
+    for (const bool sessionEnded : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.button) +
+                         (sessionEnded ? ", the session ended" : ", the session open"));
+            for (const char *name : c.toStart)
+                click(name);
+            shows(c.from);
+            if (sessionEnded)
+                window->sqlExecuter()->connection()->disconnect(); // the move connects again
+            server->kill();
+            click(c.button);
+            EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000))
+                << "the failure is told";
+            ASSERT_TRUE(server->start(server->port()));
+            shows(c.from);
+            click(c.button);
+            shows(c.to);
+        }
     answer.stop();
 }
