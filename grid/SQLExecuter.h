@@ -40,6 +40,8 @@ public:
     void setQueryString(const QString &sql);
     // The statement as the user reads it in the SQL bar: the query without the paging around it.
     QString shownQueryString() const;
+    // The paged query sent, and the statement inside it shown.
+    void setPagedQueryString(const QString &paged, const QString &shown);
     const NonFlattenPath &tablePath() const { return m_tablePath; }
     void setTablePath(const NonFlattenPath &path);
     MySQLDatasetFilterManager *filterManager() const { return m_filterManager; }
@@ -97,8 +99,6 @@ protected:
     SQLExecuter(SQLConnection *connection, const QString &defaultSchema, GridCallbackView *owner);
     // The ORA-01445 retry: the plain select of a view, with the filter and order kept.
     virtual bool retryWithoutRowID(const QString &, const QString &) { return false; }
-    // The paged query sent, and the statement inside it shown.
-    void setPagedQueryString(const QString &paged, const QString &shown);
 
 private:
     enum Outcome { Done = 0, Failed = 1, Stopped = 2, MorePending = 3 };

@@ -68,8 +68,8 @@ PageCountAnswer CountPages(SQLConnection *connection, const QString &statement, 
 {
     if (!connection->isConnected())
         connection->connect();
-    if (!connection->isConnected())
-        return {};
+    if (!connection->isConnected()) // one page, and why no more could be counted
+        return {1, connection->getLastErrorMessage()};
     connection->setAbsentOfBinaryData(true);
     int64_t count = 0;
     QVariantList rows;
@@ -155,10 +155,8 @@ void GridPager::FirstPage()
         return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
-    if (m_page > 1) {
-        setPage(1);
-        rebuildAndLoad();
-    }
+    if (m_page > 1)
+        moveTo(1);
 }
 
 void GridPager::PreviousPage()
@@ -167,10 +165,8 @@ void GridPager::PreviousPage()
         return; // the move asked before goes first
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
-    if (m_page > 1) {
-        setPage(m_page - 1);
-        rebuildAndLoad();
-    }
+    if (m_page > 1)
+        moveTo(m_page - 1);
 }
 
 void GridPager::NextPage()
@@ -180,10 +176,8 @@ void GridPager::NextPage()
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
     withPageCount([this](int64_t count) {
-        if (m_page < count) {
-            setPage(m_page + 1);
-            rebuildAndLoad();
-        }
+        if (m_page < count)
+            moveTo(m_page + 1);
     });
 }
 
@@ -194,10 +188,8 @@ void GridPager::LastPage()
     if (m_view.dbgrid())
         m_view.dbgrid()->abortEditing();
     withPageCount([this](int64_t count) {
-        if (m_page < count) {
-            setPage(count);
-            rebuildAndLoad();
-        }
+        if (m_page < count)
+            moveTo(count);
     });
 }
 
@@ -216,8 +208,23 @@ void GridPager::jumpToPage(int64_t page)
             m_view.pagesettingfield()->setText(QString::number(m_page));
         return;
     }
+    moveTo(page);
+}
+
+// A move whose statement cannot be built or sent loads nothing: the grid still shows the rows of the
+// page before, so the pager and the executer's statement go back to it and the next move starts there.
+void GridPager::moveTo(int64_t page)
+{
+    const std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    const int64_t before = m_page;
+    const QString sent = executer ? executer->queryString() : QString();
+    const QString shown = executer ? executer->shownQueryString() : QString();
     setPage(page);
-    rebuildAndLoad();
+    if (!executer || rebuildAndLoad())
+        return;
+    setPage(before);
+    executer->setPagedQueryString(sent, shown);
+    RefreshPageTextField();
 }
 
 void GridPager::LimitRecordButton()

@@ -95,6 +95,8 @@ public:
     void withPageCount(std::function<void(int64_t)> then);
 
 private:
+    // Sets the page and loads it; the page before stays when the load cannot start.
+    void moveTo(int64_t page);
     bool hasCountableTable(SQLConnection *connection) const;
 
     GridPagerHost &m_view;

@@ -379,7 +379,8 @@ private:
     bool refuseDictionaryWithoutRights(const Statement &statement, standin::Writer &out);
     bool refreshUpdatableColumns(const Statement &statement, standin::Writer &out);
     bool refreshIndexDictionary(const std::string &sql, OraError &err);
-    bool refreshObjectDictionary(OraError &err);
+    // With the uses: the dependencies and segments filled again too.
+    bool refreshObjectDictionary(OraError &err, bool withUses = false);
     bool refreshDictionary(const DictionaryRefresh &refresh, bool needsRights, OraError &err);
     static standin::AccountHooks accountHooks() { return {passwordDigest, schemaPath}; }
 

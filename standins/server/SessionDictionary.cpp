@@ -200,7 +200,7 @@ bool Session::refreshIndexDictionary(const std::string &sql, OraError &err)
 }
 
 // The object views read the schemas, types and stored units as they are now.
-bool Session::refreshObjectDictionary(OraError &err)
+bool Session::refreshObjectDictionary(OraError &err, bool withUses)
 {
     if (!refreshDictionary(standin::refreshObjectDictionary, false, err))
         return false;
@@ -215,7 +215,8 @@ bool Session::refreshObjectDictionary(OraError &err)
         err = oraError(600, {text});
         return false;
     }
-    if (!standin::listStoredTriggers(g_sys, standin::versionOfBanner(g_options.banner), &text)) {
+    if (!standin::listStoredTriggers(g_sys, standin::versionOfBanner(g_options.banner), &text) ||
+        (withUses && !standin::recordDependenciesAndSegments(g_sys, &text))) {
         err = oraError(600, {text});
         return false;
     }
@@ -276,7 +277,8 @@ bool Session::refreshReadDictionary(const Statement &statement, standin::Writer 
         }()) {
         *readsDictionary = true;
         OraError dictionaryError;
-        if (!refreshIndexDictionary(sql, dictionaryError) || !refreshObjectDictionary(dictionaryError)) {
+        if (!refreshIndexDictionary(sql, dictionaryError) ||
+            !refreshObjectDictionary(dictionaryError, standin::namesSeededView(sql))) {
             fail(out, dictionaryError);
             return true;
         }

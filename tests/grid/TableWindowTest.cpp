@@ -12,6 +12,7 @@
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
 #include "support/WhenModal.h"
+#include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QClipboard>
 #include <algorithm>
@@ -1539,4 +1540,75 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
             << "on the edited cell";
         EXPECT_EQ(cell.data().toString(), c.typed);
     }
+}
+
+// A page button pressed while the server is down tells the error and leaves the pager on the page whose
+// rows it shows; once the server is back every button moves from there.
+TEST_F(TableWindow, APageMoveThatFailsKeepsThePageItShowsAndEveryButtonWorksOnceTheServerIsBack)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const auto button = [&](const char *name) { return grid->contentView()->findChild<QToolButton *>(name); };
+    ASSERT_TRUE(button("firstpage") && button("previouspage") && button("nextpage"));
+    // The error as it is told: the rebuild's alert runs modally, a failed count or load opens a sheet.
+    QString told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *alert = qobject_cast<KRVScrollableAlert *>(QApplication::activeModalWidget())) {
+            told = alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                              : alert->informativeText();
+            alert->reject();
+        }
+        for (QMessageBox *box : window->window()->sheetParent()->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->icon() == QMessageBox::Warning) {
+                told = box->informativeText();
+                box->close();
+            }
+    });
+    answer.start(10);
+    const auto click = [&](const char *name) {
+        told.clear();
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        waitForLoad(window);
+        RunEventsUntil([&] { return !grid->pager().isCounting(); }, 20000);
+    };
+    // The page the pager is on, its field, and its rows: ten a page, the third holding the last five.
+    const auto shows = [&](int page) {
+        EXPECT_EQ(grid->page(), page);
+        EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(page));
+        EXPECT_EQ(grid->numberOfRows(), page == 3 ? 5 : 10);
+        EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), QString("E%1").arg(10 * page - 9));
+    };
+
+    const struct
+    {
+        const char *button;
+        std::vector<const char *> toStart; // from the page the case before ended on
+        int from, to;
+    } cases[] = {
+        {"firstpage", {"nextpage", "nextpage"}, 3, 1},
+        {"previouspage", {"nextpage", "nextpage"}, 3, 2},
+        {"nextpage", {}, 2, 3},
+    };
+    // The executer's session ended before the move, or the server killed under it.
+    for (const bool sessionEnded : {true, false})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.button) +
+                         (sessionEnded ? ", the session ended" : ", the session open"));
+            for (const char *name : c.toStart)
+                click(name);
+            shows(c.from);
+            if (sessionEnded)
+                window->sqlExecuter()->connection()->disconnect(); // the move connects again
+            server->kill();
+            click(c.button);
+            EXPECT_TRUE(RunEventsUntil([&] { return told.contains("ORA-"); }, 20000))
+                << "the failure is told";
+            ASSERT_TRUE(server->start(server->port()));
+            shows(c.from);
+            click(c.button);
+            shows(c.to);
+        }
+    answer.stop();
 }

@@ -5,6 +5,7 @@
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
+#include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
 #include "support/RunEventsUntil.h"
@@ -46,6 +47,20 @@ protected:
             << "the connection to open";
     }
     QModelIndex listedRow(const QString &name) const { return ChildNamed(main->objectListModel(), {}, name); }
+    // The demo's tables listed, the information pane shown by its button.
+    void listDemoTablesWithThePane()
+    {
+        ASSERT_NO_FATAL_FAILURE(openDemo());
+        QApplication::setActiveWindow(main->window());
+        main->setSelectedType(kTypeIdTable);
+        main->connectionTree()->setCurrentIndex(
+            ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
+        main->didSelectConnectionTree();
+        ASSERT_TRUE(RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000)) << "the tables";
+        auto *info = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"));
+        ASSERT_TRUE(info);
+        QTest::mouseClick(info, Qt::LeftButton);
+    }
     QModelIndex treeRow(const QString &name) const
     {
         return ChildNamed(main->connectionTreeModel(), {}, name);
@@ -278,16 +293,7 @@ TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
 TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
 {
-    openDemo();
-    QApplication::setActiveWindow(main->window());
-    main->setSelectedType(kTypeIdTable);
-    main->connectionTree()->setCurrentIndex(
-        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
-    main->didSelectConnectionTree();
-    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000)) << "the tables";
-    auto *info = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("more info"));
-    ASSERT_TRUE(info);
-    QTest::mouseClick(info, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(listDemoTablesWithThePane());
     clickRow(main->majoroutlineview(), listedRow("EMP"));
     auto *segments = main->window()->findChild<QTabBar *>("informationSegmentedControl");
     ASSERT_TRUE(segments && segments->isVisible()) << "the information pane";
@@ -308,6 +314,44 @@ TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
             underlined << name.data().toString();
     }
     EXPECT_EQ(underlined, QStringList{"EMPNO"});
+}
+
+// The demo's own objects fill the pane's dependency and tablespace pages: the view over EMP is listed
+// under EMP's Used by, and EMP among the objects of its tablespace.
+TEST_F(MainCommands, TheDemosViewUsesEmpAndUsersHoldsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(listDemoTablesWithThePane());
+    InformationView *pane = main->objectInformationView();
+    auto *segments = main->window()->findChild<QTabBar *>("informationSegmentedControl");
+    ASSERT_TRUE(segments && segments->isVisible()) << "the information pane";
+    // The page's segment clicked; its rows as "name|owner|type" once they are read.
+    const auto rowsOfPage = [&](InformationPage page) {
+        QStringList rows;
+        int at = -1;
+        for (int i = 0; i < segments->count(); ++i)
+            if (segments->tabText(i) == pane->pageLabel(page))
+                at = i;
+        if (at < 0)
+            return QStringList{"<no page " + pane->pageLabel(page) + ">"};
+        QTest::mouseClick(segments, Qt::LeftButton, {}, segments->tabRect(at).center());
+        QAbstractItemModel *model = pane->pageView(page)->model();
+        RunEventsUntil([&] { return !pane->isLoading() && model->rowCount() > 0; }, 20000);
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << QStringList({model->index(r, 0).data().toString(), model->index(r, 1).data().toString(),
+                                 model->index(r, 2).data().toString()})
+                        .join('|');
+        return rows;
+    };
+
+    clickRow(main->majoroutlineview(), listedRow("EMP"));
+    EXPECT_TRUE(rowsOfPage(InformationPage::UsedBy).contains("EMP_DETAILS|DEMO|VIEW"))
+        << rowsOfPage(InformationPage::UsedBy).join(", ").toStdString();
+
+    ASSERT_TRUE(main->PerformNamedAction("TablespaceButton:", nullptr));
+    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("USERS").isValid(); }, 20000)) << "the tablespaces";
+    clickRow(main->majoroutlineview(), listedRow("USERS"));
+    const QStringList objects = rowsOfPage(InformationPage::Objects);
+    EXPECT_TRUE(objects.contains("EMP|DEMO|Table")) << objects.join(", ").toStdString();
 }
 
 // The panels of File > Import Connections and Export Connections open in the home folder, not in the

@@ -59,6 +59,11 @@ ConnectionInformationView *MainWindowUnderTest::connectionInformationPane() cons
 {
     return m_main->connectionInformationPane();
 }
+
+InformationView *MainWindowUnderTest::objectInformationView() const
+{
+    return m_main->objectInformationView();
+}
 QString MainWindowUnderTest::statusString() const
 {
     return m_main->statusString();

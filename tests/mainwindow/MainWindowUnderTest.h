@@ -14,6 +14,7 @@
 
 class ColorOutlineView;
 class ConnectionInformationView;
+class InformationView;
 class ConnectionOutlineView;
 class ConnectionTreeDataSource;
 class ConnectionTreeDragDrop;
@@ -61,6 +62,7 @@ public:
     KorvaneMainTabViewItem *mainTab() const;
     TabControlView *mainTabControlView() const;
     ConnectionInformationView *connectionInformationPane() const;
+    InformationView *objectInformationView() const;
     QString statusString() const;
     void setStatusString(const QString &status);
     QMetaObject::Connection onStatusStringChanged(const std::function<void()> &changed);

@@ -1110,6 +1110,76 @@ TEST(StandinSeededViews, DependenciesAndSegmentsAsTheProgramAsksForThem)
               std::vector<std::string>{"<error> ORA-00942: table or view does not exist"});
 }
 
+// Without a seed the views list what the objects made use and where tables and indexes are stored, and
+// forget what is dropped, as the server's dictionary does.
+TEST(StandinSeededViews, ObjectsMadeAndDroppedRecordTheirDependenciesAndSegments)
+{
+    StandinServerProcess server(korvane::test::TestHomePath() + "/standin-uses", {"--user", "scott:tiger"});
+    ASSERT_TRUE(server.start());
+    Client scott;
+    ASSERT_EQ(scott.connect(server.descriptor(), "scott", "tiger"), OCI_SUCCESS) << scott.error();
+    for (const char *sql : {
+             "CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT DEPT_PK PRIMARY KEY, DNAME VARCHAR2(14))",
+             "CREATE TABLE EMP (EMPNO NUMBER(4), DEPTNO NUMBER(2))",
+             "CREATE INDEX EMP_DEPT_IX ON EMP (DEPTNO)",
+             "CREATE GLOBAL TEMPORARY TABLE SCRATCH (N NUMBER) ON COMMIT PRESERVE ROWS",
+             "CREATE VIEW EMPS AS SELECT E.EMPNO, D.DNAME FROM EMP E JOIN DEPT D ON D.DEPTNO = E.DEPTNO",
+             "CREATE VIEW EMP_REPORT AS SELECT EMPNO FROM EMPS",
+             "CREATE TRIGGER EMP_BI BEFORE INSERT ON EMP FOR EACH ROW BEGIN :NEW.DEPTNO := 10; END;",
+             "CREATE SYNONYM STAFF FOR EMP",
+             "CREATE PROCEDURE MOVE_ALL AS BEGIN UPDATE EMP SET DEPTNO = 20; END;",
+             "CREATE PACKAGE PAY AS PROCEDURE BUMP; END;",
+             "CREATE PACKAGE BODY PAY AS PROCEDURE BUMP IS BEGIN UPDATE EMP SET DEPTNO = 30; END; END;",
+         })
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << ": " << scott.error();
+
+    // The pane's statements: what an object uses, and what uses it.
+    const auto sorted = [&](const std::string &sql) {
+        std::vector<std::string> rows = rowsOf(scott, sql);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    const auto usedBy = [&](const char *name, const char *type) {
+        return sorted(
+            std::string("SELECT OWNER, NAME, TYPE FROM SYS.ALL_DEPENDENCIES WHERE REFERENCED_OWNER = "
+                        "'SCOTT' AND REFERENCED_NAME = '") +
+            name + "' AND REFERENCED_TYPE = '" + type + "'");
+    };
+    const auto using_ = [&](const char *name, const char *type) {
+        return sorted(std::string("SELECT REFERENCED_OWNER, REFERENCED_NAME, REFERENCED_TYPE FROM "
+                                  "SYS.ALL_DEPENDENCIES WHERE OWNER = 'SCOTT' AND NAME = '") +
+                      name + "' AND TYPE = '" + type + "'");
+    };
+    using Rows = std::vector<std::string>;
+    EXPECT_EQ(usedBy("EMP", "TABLE"),
+              (Rows{"SCOTT|EMPS|VIEW", "SCOTT|EMP_BI|TRIGGER", "SCOTT|MOVE_ALL|PROCEDURE",
+                    "SCOTT|PAY|PACKAGE BODY", "SCOTT|STAFF|SYNONYM"}));
+    EXPECT_EQ(using_("PAY", "PACKAGE BODY"), (Rows{"SCOTT|EMP|TABLE", "SCOTT|PAY|PACKAGE"}))
+        << "and its header";
+    EXPECT_EQ(using_("PAY", "PACKAGE"), Rows{}) << "never itself";
+    EXPECT_EQ(using_("EMPS", "VIEW"), (Rows{"SCOTT|DEPT|TABLE", "SCOTT|EMP|TABLE"}));
+    EXPECT_EQ(using_("EMP_REPORT", "VIEW"), Rows{"SCOTT|EMPS|VIEW"});
+    EXPECT_EQ(usedBy("EMPS", "VIEW"), Rows{"SCOTT|EMP_REPORT|VIEW"});
+    EXPECT_EQ(using_("EMP_BI", "TRIGGER"), Rows{"SCOTT|EMP|TABLE"});
+    EXPECT_EQ(using_("EMP", "TABLE"), Rows{}) << "a table uses nothing";
+
+    const std::string segments =
+        "SELECT USER \"OWNER\", DECODE(PARTITION_NAME, NULL, SEGMENT_NAME, SEGMENT_NAME || ':' || "
+        "PARTITION_NAME) \"NAME\", INITCAP(SEGMENT_TYPE) \"TYPE\", ROUND(NVL(BYTES / 1048576, 0), 3) \"SIZE\" "
+        "FROM USER_SEGMENTS DSE, ALL_OBJECTS DOB WHERE DOB.OWNER (+) = USER AND DOB.OBJECT_NAME (+) = "
+        "DSE.SEGMENT_NAME AND TABLESPACE_NAME = 'USERS'";
+    EXPECT_EQ(sorted(segments), (Rows{"SCOTT|DEPT_PK|Index|.063", "SCOTT|DEPT|Table|.063",
+                                      "SCOTT|EMP_DEPT_IX|Index|.063", "SCOTT|EMP|Table|.063"}))
+        << "a temporary table has no segment";
+
+    for (const char *sql : {"DROP VIEW EMPS", "DROP TRIGGER EMP_BI", "DROP TABLE DEPT"})
+        ASSERT_EQ(scott.run(sql), OCI_SUCCESS) << sql << ": " << scott.error();
+    EXPECT_EQ(usedBy("EMP", "TABLE"),
+              (Rows{"SCOTT|MOVE_ALL|PROCEDURE", "SCOTT|PAY|PACKAGE BODY", "SCOTT|STAFF|SYNONYM"}));
+    EXPECT_EQ(using_("EMP_REPORT", "VIEW"), Rows{}) << "what it used is gone";
+    EXPECT_EQ(sorted(segments), (Rows{"SCOTT|EMP_DEPT_IX|Index|.063", "SCOTT|EMP|Table|.063"}));
+}
+
 } // namespace
 
 namespace {
