@@ -401,6 +401,33 @@ TEST_F(UserDesigner, ASecondRefusedGrantKeepsItsEditForTheNextSave)
     EXPECT_FALSE(designer->isModified());
 }
 
+// The preview page stays in view through a Save whose second GRANT is refused: once the page lists
+// are read again, it shows the GRANT still to send, without being chosen again.
+TEST_F(UserDesigner, ThePreviewInViewShowsWhatARefusedGrantLeftToSend)
+{
+    UserDesign_oracle *designer = typedNewUser("ANN", "pw1");
+    ASSERT_TRUE(designer);
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    grantOnDemoTable(designer, "EMP", "Select");
+    grantOnDemoTable(designer, "DEPT", "Select");
+    QTabBar *segments = designer->tabViewSegmentedControl();
+    const int previewPage = segments->count() - 1;
+    QTest::mouseClick(segments, Qt::LeftButton, Qt::NoModifier, segments->tabRect(previewPage).center());
+    ASSERT_EQ(segments->currentIndex(), previewPage);
+    const auto shown = [&] { return designer->sqlPreview()->editorView()->string(); };
+    ASSERT_TRUE(shown().contains(R"(GRANT SELECT ON "DEMO"."DEPT" TO "ANN")")) << shown().toStdString();
+    ASSERT_EQ(server->setFaults({2, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    WaitForDesignerJobs(); // the page lists read again
+    EXPECT_EQ(segments->currentIndex(), previewPage);
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(shown(), R"(GRANT SELECT ON "DEMO"."DEPT" TO "ANN";)") << shown().toStdString();
+}
+
 // A second connection to the same server, open and selected in the tree while a designer of the
 // demo connection saves.
 class UserDesignerBesideAnotherConnection : public UserDesigner
