@@ -295,6 +295,37 @@ TEST_F(UserDesigner, AuthenticationChoicesMoveTheTablespacePopups)
     EXPECT_EQ(statements.first(), "CREATE USER \"O\"\"Brien\" IDENTIFIED GLOBALLY AS 'CN=O''Brien'");
 }
 
+// Global without a distinguished name: the sheet tells it and nothing reaches the server, neither for
+// DEMO, whose password login stays, nor for a new user; the name typed, the new user saves.
+TEST_F(UserDesigner, GlobalWithoutADistinguishedNameSendsNothing)
+{
+    UserDesign_oracle *demoDesigner = doubleClickDemo();
+    ASSERT_TRUE(demoDesigner);
+    UserDesign_oracle *newDesigner = typedNewUser("GUS", "pw1");
+    ASSERT_TRUE(newDesigner);
+    for (UserDesign_oracle *designer : {demoDesigner, newDesigner}) {
+        SCOPED_TRACE(designer->txtUsername()->text().toStdString());
+        chooseItem(designer->authenticationPopupButton(), 2);
+        type(designer->txtDistinguishedName(), "  ");
+        ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+        save(designer);
+        EXPECT_EQ(server->setFaults({}), 0) << "no statement reached the server";
+        EXPECT_TRUE(sheet("emptyDistinguishedNameAlert"));
+        dismiss("emptyDistinguishedNameAlert");
+        EXPECT_EQ(saveErrorText(), "");
+        EXPECT_TRUE(designer->isModified());
+    }
+    // Read on a fresh session of DEMO's password: the login is still there.
+    EXPECT_EQ(rows("SELECT NVL(PASSWORD, 'BY PASSWORD') FROM SYS.DBA_USERS WHERE USERNAME = 'DEMO'"),
+              QStringList{"BY PASSWORD"});
+    EXPECT_TRUE(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'GUS'").isEmpty());
+    type(newDesigner->txtDistinguishedName(), "CN=Gus");
+    save(newDesigner);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(sheet("emptyDistinguishedNameAlert"));
+    EXPECT_EQ(rows("SELECT EXTERNAL_NAME FROM SYS.DBA_USERS WHERE USERNAME = 'GUS'"), QStringList{"CN=Gus"});
+}
+
 TEST_F(UserDesigner, AFailedFirstStatementLeavesTheTabAsItWas)
 {
     UserDesign_oracle *designer = typedNewUser("MAY", "pw1");
