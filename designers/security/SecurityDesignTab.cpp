@@ -3,6 +3,7 @@
 #include "access/ConnectionWorker.h"
 #include "access/SQLConnectionBase.h"
 #include "designers/common/DesignerSaveRoad.h"
+#include "designers/common/SQLPreview.h"
 #include "designers/privileges/PrivilegeDesignModels.h"
 #include "designers/security/SecurityDesignRules.h"
 #include "mainwindow/MainWindowServices+Refresh.h"
@@ -114,6 +115,12 @@ void SecurityDesignTab::embedPrivilegeEditor(const std::shared_ptr<TAdmNamedObje
     m_privilegeDesign->setDelegate(this);
     connect(m_privilegeDesign.get(), &PrivilegeDesign::loadingChanged, this,
             &SecurityDesignTab::isProcessingChanged);
+    // A page's list arrives after the statements were asked for (after a save cut part-way, what is
+    // still to send): the preview shows it once it is in.
+    connect(m_privilegeDesign.get(), &PrivilegeDesign::loadingChanged, this, [this] {
+        if (m_privilegeDesign && !m_privilegeDesign->isLoading() && sqlPreview())
+            sqlPreview()->refresh();
+    });
     m_privilegeDesign->setSQLConnection(sqlConnection());
     m_privilegeDesign->setUserObject(workingCopy);
     if (!m_duplicateUserObjectName.isEmpty()) {

@@ -341,6 +341,19 @@ std::optional<QStringList> UserDesign_oracle::SQLsForSaveInSQLPreview(SQLPreview
     return previewStatements(m_modifiedUser->GetAddChangeSQL(loaded, name), name);
 }
 
+bool UserDesign_oracle::refuseEmptyDistinguishedName(const TAdmUser_oracle *loaded)
+{
+    // A global account logs in by its distinguished name alone: an empty one would leave it no login.
+    // A name the server already keeps as it is goes unsent, and so does not count.
+    const bool sent = !loaded || loaded->authentication() != m_modifiedUser->authentication() ||
+                      loaded->externalName() != m_modifiedUser->externalName();
+    if (m_modifiedUser->authentication() != QStringLiteral("GLOBAL") || !sent ||
+        !m_modifiedUser->externalName().toString().trimmed().isEmpty())
+        return false;
+    showErrorSheet("emptyDistinguishedNameAlert", QStringLiteral("distinguishednameempty"));
+    return true;
+}
+
 void UserDesign_oracle::saveChange(std::function<void(bool)> saved)
 {
     endQuotaEditing();
@@ -350,7 +363,11 @@ void UserDesign_oracle::saveChange(std::function<void(bool)> saved)
         sqlPreview()->setType(0);
         return saved(true);
     }
-    const TAdmUser *loaded = m_modifiedUser->name().isEmpty() ? nullptr : m_originalUser.get();
+    const TAdmUser_oracle *loaded = m_modifiedUser->name().isEmpty() ? nullptr : m_originalUser.get();
+    if (refuseEmptyDistinguishedName(loaded)) {
+        sqlPreview()->setType(0);
+        return saved(false);
+    }
     const QStringList statements = m_modifiedUser->GetAddChangeSQL(loaded, name);
     const std::shared_ptr<TAdmServer> server = correspondingServer();
     const auto findAndBind = [this, server](const QString &saved) {

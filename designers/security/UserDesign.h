@@ -85,6 +85,8 @@ private:
     // A quota being typed is taken before the save reads the working copy.
     void endQuotaEditing();
     QString typedName(const QString &placeholder) const;
+    // A global account without a distinguished name to send: the sheet that tells it, and YES.
+    bool refuseEmptyDistinguishedName(const TAdmUser_oracle *loaded);
 
     QWidget *m_generalPage = nullptr;
     QLineEdit *m_txtUsername = nullptr;

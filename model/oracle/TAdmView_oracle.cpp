@@ -156,9 +156,10 @@ QStringList TAdmView_oracle::GetSupportedPrivs() const
         c->connect();
     if (c->version < 90000)
         return {"9", "16", "23", "29"};
+    // ON COMMIT REFRESH (93) and QUERY REWRITE (91) are granted on the master table, never on a view.
     if (c->version < 100000)
-        return {"211", "9", "214", "16", "93", "91", "19", "23", "29"};
-    return {"211", "9", "214", "16", "215", "93", "91", "19", "23", "29"};
+        return {"211", "9", "214", "16", "19", "23", "29"};
+    return {"211", "9", "214", "16", "215", "19", "23", "29"};
 }
 
 SQLConnectionBase *TAdmView_oracle::holderConnection() const

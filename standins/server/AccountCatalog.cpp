@@ -636,7 +636,7 @@ bool runGrantStatement(sqlite3 *sys, const std::string &user, bool grant, Cursor
 {
     std::vector<std::string> items(1);
     while (!c.atEnd() && !isWord(c.at(), grant ? "TO" : "FROM")) {
-        if (isWord(c.at(), "ON"))
+        if (c.atObjectOn())
             return false;
         if (c.at().text == ",")
             items.emplace_back();

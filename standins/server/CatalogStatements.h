@@ -87,6 +87,11 @@ struct Cursor
         *name = first;
         return true;
     }
+    // The ON of a grant's object, not the first word of the privilege ON COMMIT REFRESH.
+    bool atObjectOn() const
+    {
+        return !atEnd() && isWord(at(), "ON") && !(k + 1 < s.size() && isWord(tokens[s[k + 1]], "COMMIT"));
+    }
     // An integer, with its sign.
     bool number(std::string *text)
     {

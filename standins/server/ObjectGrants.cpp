@@ -52,9 +52,10 @@ const KindPrivileges kKinds[] = {
     {"MATERIALIZED VIEW",
      {"ALTER", "DEBUG", "DELETE", "FLASHBACK", "INDEX", "INSERT", "ON COMMIT REFRESH", "QUERY REWRITE",
       "READ", "REFERENCES", "SELECT", "UPDATE"}},
+    // ON COMMIT REFRESH and QUERY REWRITE are the master table's, never a view's.
     {"VIEW",
-     {"DEBUG", "DELETE", "FLASHBACK", "INSERT", "MERGE VIEW", "ON COMMIT REFRESH", "QUERY REWRITE", "READ",
-      "REFERENCES", "SELECT", "UNDER", "UPDATE"}},
+     {"DEBUG", "DELETE", "FLASHBACK", "INSERT", "MERGE VIEW", "READ", "REFERENCES", "SELECT", "UNDER",
+      "UPDATE"}},
     {"SEQUENCE", {"ALTER", "SELECT"}},
     {"PROCEDURE", {"DEBUG", "EXECUTE"}},
     {"FUNCTION", {"DEBUG", "EXECUTE"}},
@@ -93,7 +94,7 @@ struct Target
 bool takePrivileges(Cursor &c, std::vector<Privilege> *out)
 {
     out->emplace_back();
-    while (!c.atEnd() && !isWord(c.at(), "ON")) {
+    while (!c.atEnd() && !c.atObjectOn()) {
         if (c.at().text == ",") {
             if (out->back().name.empty())
                 return false;
@@ -255,7 +256,7 @@ bool isObjectGrantStatement(const std::string &sql)
     if (!c.take("GRANT") && !c.take("REVOKE"))
         return false;
     for (; !c.atEnd(); ++c.k)
-        if (isWord(c.at(), "ON"))
+        if (c.atObjectOn())
             return true;
     return false;
 }

@@ -226,9 +226,9 @@ TEST_F(ViewsOnStandin, InformationRowsAndPrivilegesByRelease)
         QStringList privileges;
     } cases[] = {
         {kBanner817, 11, false, false, {"9", "16", "23", "29"}},
-        {kBanner92, 12, true, false, {"211", "9", "214", "16", "93", "91", "19", "23", "29"}},
-        {kBanner102, 12, true, false, {"211", "9", "214", "16", "215", "93", "91", "19", "23", "29"}},
-        {kBanner112, 14, true, true, {"211", "9", "214", "16", "215", "93", "91", "19", "23", "29"}},
+        {kBanner92, 12, true, false, {"211", "9", "214", "16", "19", "23", "29"}},
+        {kBanner102, 12, true, false, {"211", "9", "214", "16", "215", "19", "23", "29"}},
+        {kBanner112, 14, true, true, {"211", "9", "214", "16", "215", "19", "23", "29"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.banner);

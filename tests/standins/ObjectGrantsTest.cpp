@@ -120,6 +120,28 @@ TEST_F(StandinObjectGrants, GrantsAndRefusals)
         (std::vector<std::string>{"SALES.ORDERS TABLE SELECT", "SYS.D DIRECTORY READ"}));
 }
 
+// ON COMMIT REFRESH and QUERY REWRITE are a table's (and a materialized view's), never a view's; the
+// privilege list may begin with the word ON, and ON COMMIT REFRESH alone is the system privilege.
+TEST_F(StandinObjectGrants, RefreshAndRewriteAreATablesNotAViews)
+{
+    runSteps({
+        {"sales", "GRANT ON COMMIT REFRESH ON ORDERS TO scott", 0},
+        {"sales", "GRANT SELECT, QUERY REWRITE, ON COMMIT REFRESH ON ORDERS TO clerk", 0},
+        {"sales", "GRANT ON COMMIT REFRESH ON V TO scott", 990},
+        {"sales", "GRANT QUERY REWRITE ON V TO scott", 990},
+        {"sales", "GRANT SELECT, ON COMMIT REFRESH ON V TO scott", 990},
+        {"sales", "REVOKE ON COMMIT REFRESH ON ORDERS FROM scott", 0},
+        {"admin", "GRANT ON COMMIT REFRESH TO scott", 0},
+    });
+    EXPECT_EQ(
+        rows("SELECT PRIVILEGE FROM SYS.DBA_SYS_PRIVS WHERE GRANTEE = 'SCOTT' AND PRIVILEGE LIKE 'ON%'"),
+        std::vector<std::string>{"ON COMMIT REFRESH"});
+    EXPECT_EQ(tabPrivs("SCOTT"), std::vector<std::string>{});
+    EXPECT_EQ(tabPrivs("CLERK"), (std::vector<std::string>{"SALES.ORDERS ON COMMIT REFRESH NO by SALES",
+                                                           "SALES.ORDERS QUERY REWRITE NO by SALES",
+                                                           "SALES.ORDERS SELECT NO by SALES"}));
+}
+
 TEST_F(StandinObjectGrants, RevokeTakesWhatWasPassedOnAndTheColumnGrants)
 {
     runSteps({

@@ -17,6 +17,7 @@
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -44,6 +45,28 @@ protected:
         setCell(designer->quotasModel(), "USERS", kColumnQuota, "10");
         setCell(designer->quotasModel(), "USERS", kColumnUnit, 2);
         return designer;
+    }
+    // Clicks the box of DEMO's object in the add dialog's tree, as the cell draws it: after the
+    // object's picture. Answers the object's node (invalid when the tree has none).
+    static QModelIndex clickTreeBox(PrivilegeDesign *editor, const QStringList &groupAndName)
+    {
+        QTreeView *tree = editor->addObjPriv_objectOutlineView();
+        PrivilegeObjectTreeModel *model = editor->addObjPriv_objectTreeModel();
+        const QModelIndex node =
+            ReadTreePath(model, QStringList{Localized("schemas"), "DEMO"} + groupAndName);
+        if (!node.isValid())
+            return node;
+        for (QModelIndex above = node.parent(); above.isValid(); above = above.parent())
+            tree->expand(above);
+        tree->scrollTo(node);
+        QStyleOptionViewItem option;
+        option.initFrom(tree);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
+        option.rect = KRVImageAndTextCell::textFrameForCellFrame(tree->visualRect(node), QSize(icon, icon));
+        const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+        return node;
     }
     // DEMO's designer, opened by a double click on its row in the user list; null when none opened.
     UserDesign_oracle *doubleClickDemo() { return doubleClickUser("DEMO"); }
@@ -142,24 +165,8 @@ TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObj
             QTableView *rows = editor->addObjPriv_objectPrivilegeTableView();
             EXPECT_EQ(rows->model()->headerData(2, Qt::Horizontal).toString(), Localized("grantoption"));
             cut = CutHeaderTitles(rows->horizontalHeader());
-            QTreeView *tree = editor->addObjPriv_objectOutlineView();
-            PrivilegeObjectTreeModel *model = editor->addObjPriv_objectTreeModel();
-            const QModelIndex emp =
-                ReadTreePath(model, {Localized("schemas"), "DEMO", Localized("tables"), "EMP"});
+            const QModelIndex emp = clickTreeBox(editor, {Localized("tables"), "EMP"});
             ASSERT_TRUE(emp.isValid());
-            for (QModelIndex above = emp.parent(); above.isValid(); above = above.parent())
-                tree->expand(above);
-            tree->scrollTo(emp);
-            // The box as the cell draws it: after the object's picture.
-            QStyleOptionViewItem option;
-            option.initFrom(tree);
-            option.features |= QStyleOptionViewItem::HasCheckIndicator;
-            const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize);
-            option.rect =
-                KRVImageAndTextCell::textFrameForCellFrame(tree->visualRect(emp), QSize(icon, icon));
-            const QRect box =
-                tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
             ticked = emp.data(Qt::CheckStateRole);
             PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
             for (int r = 0; r < rowsModel->rowCount(); ++r)
@@ -174,6 +181,71 @@ TEST_F(UserDesigner, TheObjectPrivilegePageAddsFromItsButtonAndAClickTicksTheObj
     EXPECT_EQ(editor->objectPrivilegeTableView()->model()->rowCount(), 1);
     EXPECT_TRUE(previewText(designer).contains(R"(GRANT SELECT ON "DEMO"."EMP" TO "ANN")"))
         << previewText(designer).toStdString();
+}
+
+// The demo's view of the employees beside their table.
+class UserDesignerOnAView : public UserDesigner
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE VIEW EMP_DETAILS AS SELECT E.EMPNO, E.ENAME, D.DNAME FROM EMP E JOIN DEPT D ON "
+                "D.DEPTNO = E.DEPTNO"};
+    }
+};
+
+// The add dialog offers for a view, and for a view ticked beside a table, only what the server takes
+// on a view; a table alone offers On Commit Refresh, which the Save grants.
+TEST_F(UserDesignerOnAView, TheAddDialogOffersAViewWhatTheServerTakesOnIt)
+{
+    UserDesign_oracle *designer = typedNewUser("VIC", "pw1");
+    ASSERT_TRUE(designer);
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    QTabBar *segments = designer->tabViewSegmentedControl();
+    QTest::mouseClick(segments, Qt::LeftButton, Qt::NoModifier, segments->tabRect(4).center());
+    WaitForDesignerJobs(); // the page's read
+    PrivilegeDesign *editor = designer->privilegeDesign();
+    // The dialog's privilege rows, made with the dialog.
+    const auto offered = [&] {
+        PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
+        QStringList names;
+        for (int r = 0; r < rowsModel->rowCount(); ++r)
+            names << rowsModel->index(r, 0).data().toString();
+        return names;
+    };
+    const auto masterTables = [](const QStringList &names) {
+        return names.filter(QRegularExpression("commit|rewrite", QRegularExpression::CaseInsensitiveOption));
+    };
+    QStringList view, viewAndTable, table;
+    QObject::connect(
+        editor, &PrivilegeDesign::addObjectPrivilegeWindowShown, editor,
+        [&] {
+            ASSERT_TRUE(clickTreeBox(editor, {Localized("views"), "EMP_DETAILS"}).isValid());
+            view = offered();
+            ASSERT_TRUE(clickTreeBox(editor, {Localized("tables"), "EMP"}).isValid());
+            viewAndTable = offered();
+            clickTreeBox(editor, {Localized("views"), "EMP_DETAILS"});
+            table = offered();
+            const int refresh = static_cast<int>(table.indexOf(masterTables(table).value(0)));
+            ASSERT_GE(refresh, 0);
+            PrivilegeTableModel *rowsModel = editor->addObjPriv_objectPrivilegeTableModel();
+            rowsModel->setData(rowsModel->index(refresh, 1), Qt::Checked, Qt::CheckStateRole);
+            editor->addObjectPrivilegeWindow()->findChild<QPushButton *>("Save")->click();
+        },
+        Qt::SingleShotConnection);
+    QTest::mouseClick(
+        editor->objectPrivilegeTabViewItem()->findChild<QPushButton *>("addObjectPrivilegeButton"),
+        Qt::LeftButton);
+    EXPECT_TRUE(view.contains("Select")) << view.join(", ").toStdString();
+    EXPECT_EQ(masterTables(view), QStringList()) << view.join(", ").toStdString();
+    EXPECT_TRUE(viewAndTable.contains("Select")) << viewAndTable.join(", ").toStdString();
+    EXPECT_EQ(masterTables(viewAndTable), QStringList()) << viewAndTable.join(", ").toStdString();
+    EXPECT_EQ(masterTables(table).size(), 2) << table.join(", ").toStdString();
+    save(designer);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_EQ(rows("SELECT TABLE_NAME || ' ' || PRIVILEGE FROM SYS.DBA_TAB_PRIVS WHERE GRANTEE = 'VIC'"),
+              QStringList{"EMP " + masterTables(table).value(0).toUpper()});
 }
 
 TEST_F(UserDesigner, NewInTheDesignerOpensANewUser)
@@ -295,6 +367,37 @@ TEST_F(UserDesigner, AuthenticationChoicesMoveTheTablespacePopups)
     EXPECT_EQ(statements.first(), "CREATE USER \"O\"\"Brien\" IDENTIFIED GLOBALLY AS 'CN=O''Brien'");
 }
 
+// Global without a distinguished name: the sheet tells it and nothing reaches the server, neither for
+// DEMO, whose password login stays, nor for a new user; the name typed, the new user saves.
+TEST_F(UserDesigner, GlobalWithoutADistinguishedNameSendsNothing)
+{
+    UserDesign_oracle *demoDesigner = doubleClickDemo();
+    ASSERT_TRUE(demoDesigner);
+    UserDesign_oracle *newDesigner = typedNewUser("GUS", "pw1");
+    ASSERT_TRUE(newDesigner);
+    for (UserDesign_oracle *designer : {demoDesigner, newDesigner}) {
+        SCOPED_TRACE(designer->txtUsername()->text().toStdString());
+        chooseItem(designer->authenticationPopupButton(), 2);
+        type(designer->txtDistinguishedName(), "  ");
+        ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
+        save(designer);
+        EXPECT_EQ(server->setFaults({}), 0) << "no statement reached the server";
+        EXPECT_TRUE(sheet("emptyDistinguishedNameAlert"));
+        dismiss("emptyDistinguishedNameAlert");
+        EXPECT_EQ(saveErrorText(), "");
+        EXPECT_TRUE(designer->isModified());
+    }
+    // Read on a fresh session of DEMO's password: the login is still there.
+    EXPECT_EQ(rows("SELECT NVL(PASSWORD, 'BY PASSWORD') FROM SYS.DBA_USERS WHERE USERNAME = 'DEMO'"),
+              QStringList{"BY PASSWORD"});
+    EXPECT_TRUE(rows("SELECT USERNAME FROM SYS.DBA_USERS WHERE USERNAME = 'GUS'").isEmpty());
+    type(newDesigner->txtDistinguishedName(), "CN=Gus");
+    save(newDesigner);
+    EXPECT_EQ(saveErrorText(), "");
+    EXPECT_FALSE(sheet("emptyDistinguishedNameAlert"));
+    EXPECT_EQ(rows("SELECT EXTERNAL_NAME FROM SYS.DBA_USERS WHERE USERNAME = 'GUS'"), QStringList{"CN=Gus"});
+}
+
 TEST_F(UserDesigner, AFailedFirstStatementLeavesTheTabAsItWas)
 {
     UserDesign_oracle *designer = typedNewUser("MAY", "pw1");
@@ -399,6 +502,33 @@ TEST_F(UserDesigner, ASecondRefusedGrantKeepsItsEditForTheNextSave)
     EXPECT_EQ(saveErrorText(), "");
     EXPECT_EQ(rows(held), (QStringList{"DEPT SELECT", "EMP SELECT"}));
     EXPECT_FALSE(designer->isModified());
+}
+
+// The preview page stays in view through a Save whose second GRANT is refused: once the page lists
+// are read again, it shows the GRANT still to send, without being chosen again.
+TEST_F(UserDesigner, ThePreviewInViewShowsWhatARefusedGrantLeftToSend)
+{
+    UserDesign_oracle *designer = typedNewUser("ANN", "pw1");
+    ASSERT_TRUE(designer);
+    save(designer);
+    ASSERT_EQ(saveErrorText(), "");
+    grantOnDemoTable(designer, "EMP", "Select");
+    grantOnDemoTable(designer, "DEPT", "Select");
+    QTabBar *segments = designer->tabViewSegmentedControl();
+    const int previewPage = segments->count() - 1;
+    QTest::mouseClick(segments, Qt::LeftButton, Qt::NoModifier, segments->tabRect(previewPage).center());
+    ASSERT_EQ(segments->currentIndex(), previewPage);
+    const auto shown = [&] { return designer->sqlPreview()->editorView()->string(); };
+    ASSERT_TRUE(shown().contains(R"(GRANT SELECT ON "DEMO"."DEPT" TO "ANN")")) << shown().toStdString();
+    ASSERT_EQ(server->setFaults({2, 1031, -1, 0}), 0);
+    save(designer);
+    EXPECT_EQ(server->setFaults({}), 1);
+    EXPECT_TRUE(saveErrorText().contains("ORA-01031")) << saveErrorText().toStdString();
+    dismissSaveError();
+    WaitForDesignerJobs(); // the page lists read again
+    EXPECT_EQ(segments->currentIndex(), previewPage);
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(shown(), R"(GRANT SELECT ON "DEMO"."DEPT" TO "ANN";)") << shown().toStdString();
 }
 
 // A second connection to the same server, open and selected in the tree while a designer of the
