@@ -989,10 +989,12 @@ limit_count
     ;
 
 // The row count comes first whichever form was written; an error before the end leaves no tree.
+// The leading action keeps the form tests out of the callers' choice: any LIMIT enters, a bad one fails here.
 limit_clause
 options { memoize = true; }
 @init { int complete = 0; }
-    : ( options {k = 1;} :
+    : { }
+      ( options {k = 1;} :
         {myLimitForm(PARSER) == 1}?=> KEY_LIMIT^ o=limit_count! COMMA! limit_count
         { complete = 1; if (MY_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, $o.tree); }
       | {myLimitForm(PARSER) == 2}?=> KEY_LIMIT^ limit_count KEY_OFFSET! limit_count { complete = 1; }
@@ -1055,10 +1057,11 @@ options { memoize = true; }
       ( options {k = 1;} : {LA(1) == IDENT}?=> IDENT | {LA(1) == STRING}?=> STRING )
     ;
 
-// FIELDS or COLUMNS, a word: reserved only before 5.0.
+// FIELDS or COLUMNS, a word: reserved only before 5.0. The action keeps the trials out of into_opt's choice.
 export_fields_opt
 options { memoize = true; }
-    : ( options {k = 1;} :
+    : { }
+      ( options {k = 1;} :
         {LA(1) == RESERVED && myVersionBelow(PARSER, 50000) && MY_TRY_(ExportFields)}?=> RESERVED
         ( {MY_IN(FIELDS_OPTION_START, LA(1))}?=> export_fields_opt_list )+
       | {LA(1) == IDENT && MY_TRY_(ExportFields)}?=> IDENT
@@ -1089,9 +1092,11 @@ options { memoize = true; }
       )
     ;
 
+// As in limit_clause, the action keeps the tests below out of the caller's choice.
 lock_clause
 options { memoize = true; }
-    : ( options {k = 1;} :
+    : { }
+      ( options {k = 1;} :
         {myLockShareAhead(PARSER)}?=> KEY_LOCK KEY_IN IDENT IDENT
       | {LA(1) == KEY_FOR && LA(2) == KEY_UPDATE}?=> KEY_FOR KEY_UPDATE
       | {LA(1) == KEY_FOR && myWordAt(PARSER, 2, "SHARE")}?=> KEY_FOR IDENT

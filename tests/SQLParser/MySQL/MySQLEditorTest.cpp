@@ -168,9 +168,9 @@ TEST(MySQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
     }
 }
 
-// A LATERAL derived table answers as a plain one under its alias; a WINDOW clause, the locking options,
-// joins nested with their conditions after them and a WITH before UPDATE or DELETE change nothing of what
-// a statement's caret is offered.
+// A LATERAL derived table answers as a plain one under its alias; a WINDOW clause, the locking options
+// (a malformed locking clause in a derived table too), joins nested with their conditions after them and
+// a WITH before UPDATE or DELETE change nothing of what a statement's caret is offered.
 TEST(MySQLEditorCompletion, LateralWindowLockingAndNestedJoinFormsAnswerAsThePlainQuery)
 {
     const struct
@@ -182,6 +182,8 @@ TEST(MySQLEditorCompletion, LateralWindowLockingAndNestedJoinFormsAnswerAsThePla
          "SELECT m.| FROM s, (SELECT x FROM t WHERE t.k = s.k) AS m"},
         {"SELECT | FROM t WHERE a = 1 WINDOW w AS (ORDER BY a)", "SELECT | FROM t WHERE a = 1"},
         {"SELECT a.| FROM t a FOR SHARE OF a SKIP LOCKED", "SELECT a.| FROM t a"},
+        {"SELECT * FROM (SELECT a FROM t LOCK IN ) x WHERE x.|",
+         "SELECT * FROM (SELECT a FROM t) x WHERE x.|"},
         {"SELECT * FROM t1 a LEFT JOIN t2 b JOIN t3 c ON c.k = b.k ON a.| = b.k",
          "SELECT * FROM t1 a LEFT JOIN t2 b ON a.| = b.k JOIN t3 c ON c.k = b.k"},
         {"WITH w AS (SELECT 1) UPDATE t1 a, t2 b SET a.x = 1 WHERE b.| = 2",
