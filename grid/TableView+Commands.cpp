@@ -55,29 +55,32 @@ void TableView::setupEditorButtonForBottomBar()
         return;
     const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
     const int shown = kind == 0 || kind == 2 || kind == 3 ? kind : 1;
-    m_editorButton->setCheckable(true);
     m_editorButton->setChecked(m_editorShouldOn);
     m_editorButton->setText(Localized(EditorKindTitleKey(shown)));
     m_editorButton->setProperty("editorKind", shown);
-    m_editorButton->setPopupMode(QToolButton::MenuButtonPopup);
-    if (QMenu *old = m_editorButton->menu())
-        old->deleteLater();
-    m_editorButton->setMenu(editorMenu(m_editorButton));
+}
+
+// The editor button of the bottom bar and of the tool bar: a click runs its kind, a hold, a drag out of
+// it or a right click opens the menu of kinds.
+PullDownButton *TableView::newEditorButton(const QString &name, QWidget *parent)
+{
+    auto *button = new PullDownButton(parent);
+    button->setObjectName(name);
+    button->setPullDownEnabled(true);
+    button->setUsedInToolbar(true);
+    button->setCheckable(true);
+    button->setPullDownMenu(editorMenu(button));
+    return button;
 }
 
 QToolButton *TableView::setupEditorButton()
 {
-    auto *button = new PullDownButton;
-    button->setObjectName(QStringLiteral("editorButton"));
-    button->setPullDownEnabled(true);
-    button->setUsedInToolbar(true);
-    button->setCheckable(true);
+    PullDownButton *button = newEditorButton(QStringLiteral("editorButton"));
     button->setChecked(m_editorShouldOn);
     button->setMinimumSize(48, 30);
     const int kind = m_datasetView ? m_datasetView->editorPane().editorState() : -1;
     const int shown = kind == 0 || kind == 2 ? kind : 1;
     button->setText(Localized(EditorKindTitleKey(kind)));
-    button->setPullDownMenu(editorMenu(button));
     connect(button, &QToolButton::clicked, this, [this, shown] { switchEditor(shown); });
     m_toolbarEditorButton = button;
     return button;

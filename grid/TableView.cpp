@@ -139,8 +139,7 @@ QMainWindow *TableView::loadWindow()
         bar->addWidget(b);
         return b;
     };
-    m_editorButton = new QToolButton(m_bottomBarView);
-    m_editorButton->setObjectName(QStringLiteral("_editorButton"));
+    m_editorButton = newEditorButton(QStringLiteral("_editorButton"), m_bottomBarView);
     m_editorButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_editorButton, &QToolButton::clicked, this,
             [this] { switchEditor(m_editorButton->property("editorKind").toInt()); });

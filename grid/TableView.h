@@ -9,6 +9,7 @@
 #include "grid/TableViewRules.h"
 #include "model/RenameFollower.h"
 #include "platform/Task.h"
+#include "ui/controls/PullDownButton.h"
 #include "ui/tabs/KRVWindowController.h"
 #include "ui/tabs/KorvaneMainMenuSource.h"
 
@@ -179,6 +180,7 @@ private:
     QMenu *editorMenu(QWidget *parent);
     void setupEditorButtonForBottomBar();
     QToolButton *setupEditorButton();
+    PullDownButton *newEditorButton(const QString &name, QWidget *parent = nullptr);
     void showWindowNotAvailable();
     void windowWillCloseNow();
     void resetTransactionButtons();
@@ -218,7 +220,7 @@ private:
     QPointer<QPushButton> m_customSortButton;
     QPointer<QPushButton> m_importButton;
     QPointer<QPushButton> m_exportButton;
-    QPointer<QToolButton> m_editorButton;
+    QPointer<PullDownButton> m_editorButton;
     QPointer<QToolButton> m_toolbarEditorButton;
     std::unique_ptr<QMenu> m_tableviewmenu;
     std::unique_ptr<QMenu> m_extraeditmenu;

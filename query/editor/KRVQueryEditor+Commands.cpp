@@ -207,8 +207,8 @@ void KRVQueryEditor::fillFormatRequest(KorvaneFormatRequest &request, const QVar
         return;
     request.useTabCharacter = options->value("UseTabCharacter").toBool() ? 1 : 0;
     request.upperCaseKeywords = options->value("UpperCaseKeywords").toBool() ? 1 : 0;
-    request.tabSize = options->value("TabSize").toInt();
-    request.shortBraceLength = options->value("ShortBraceLength").toInt();
+    request.tabSize = SQLFormatOption::numberOption(*options, "TabSize");
+    request.shortBraceLength = SQLFormatOption::numberOption(*options, "ShortBraceLength");
 }
 
 void KRVQueryEditor::performBeautifySQL()

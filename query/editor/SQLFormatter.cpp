@@ -1,5 +1,7 @@
 #include "query/editor/SQLFormatter.h"
 
+#include "ui/dialogs/SQLFormatLimits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -236,7 +238,8 @@ private:
                 m_out.append(static_cast<size_t>(m_pendingIndent), '\t');
             else
                 m_out.append(static_cast<size_t>(m_pendingIndent) *
-                                 static_cast<size_t>(std::max(0, m_request.tabSize)),
+                                 static_cast<size_t>(std::clamp(m_request.tabSize, kSQLFormatTabSize.lowest,
+                                                                kSQLFormatTabSize.highest)),
                              ' ');
             m_pendingIndent = -1;
         } else if (spaceBetween(m_prev, t)) {

@@ -609,6 +609,59 @@ TEST_F(TableWindow, EditorButtonsSwitchTheValuePaneWhichReopensAsLeft)
         SetEditorViewerFactory(kind, nullptr);
 }
 
+TEST_F(TableWindow, TheBottomBarsEditorButtonRunsOnAClickAndPullsDownItsMenuOnAHold)
+{
+    InstallEditorViewers();
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    QToolButton *button = window->editorButtonForBottomBar();
+    ASSERT_TRUE(button && button->isVisible());
+    ASSERT_EQ(grid->editorPane().editorState(), -1);
+    const QPoint middle = button->rect().center();
+    const auto menuShown = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    const auto closeMenu = [&] {
+        if (QMenu *menu = menuShown())
+            menu->close();
+        QApplication::processEvents();
+    };
+
+    // A short click runs the button's kind and opens no menu.
+    QTest::mouseClick(button, Qt::LeftButton, {}, middle);
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(grid->editorPane().editorState(), 1);
+    EXPECT_TRUE(button->isChecked());
+
+    // Held past half a second: the menu, and no action when the button goes up.
+    QTest::mousePress(button, Qt::LeftButton, {}, middle);
+    EXPECT_TRUE(RunEventsUntil(menuShown, 5000)) << "a hold opens the menu";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(grid->editorPane().editorState(), 1) << "a hold runs nothing";
+    // A kind chosen in the menu takes the pane.
+    if (QMenu *menu = menuShown()) {
+        QAction *hex = menu->findChild<QAction *>("HexEditor:");
+        ASSERT_TRUE(hex);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(hex).center());
+        EXPECT_EQ(grid->editorPane().editorState(), 2);
+        EXPECT_EQ(button->text(), Localized("hex"));
+    }
+    closeMenu();
+
+    // Dragged out of the button, and a right click: the menu at once.
+    QTest::mousePress(button, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(button, QPoint(button->width() + 20, middle.y()));
+    EXPECT_TRUE(menuShown()) << "a drag out opens the menu";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(button->width() + 20, middle.y()));
+    closeMenu();
+    QTest::mouseClick(button, Qt::RightButton, {}, middle);
+    EXPECT_TRUE(menuShown()) << "a right click opens the menu";
+    closeMenu();
+    EXPECT_EQ(grid->editorPane().editorState(), 2) << "none of these ran the button";
+    closeWindow(window);
+    for (int kind = kEditorImage; kind <= kEditorHex; ++kind)
+        SetEditorViewerFactory(kind, nullptr);
+}
+
 TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
 {
     TableView *window = openByDoubleClick("EMP");

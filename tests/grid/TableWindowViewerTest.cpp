@@ -63,11 +63,15 @@ protected:
     }
     static void chooseViewer(TableView *window, const char *action)
     {
+        // The bottom bar's button pulls down its menu on a right click; the viewer is chosen in it.
         QToolButton *button = window->editorButtonForBottomBar();
-        ASSERT_TRUE(button && button->menu());
-        QAction *item = button->menu()->findChild<QAction *>(action);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::RightButton, {}, button->rect().center());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu) << "the editor button's menu";
+        QAction *item = menu->findChild<QAction *>(action);
         ASSERT_TRUE(item) << action;
-        item->trigger();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
 };
 

@@ -209,6 +209,31 @@ TEST(EditorCommands, FormatOptionsFillTheRequestAndMissingKeysGiveZero)
     EXPECT_EQ(editor.string(), "select a from t");
 }
 
+TEST(EditorCommands, ATabSizeOutOfRangeNeverIndentsBeyondItsBound)
+{
+    // A stored size too large for a number, or merely huge, formats with the default size.
+    KRVQueryEditor editor;
+    editor.setSQLLanguage(kServerTypeOracle, 0);
+    for (const QVariant &size : {QVariant(QString("99999999999")), QVariant(2000000000), QVariant(-3)}) {
+        SetUserDefaultValue(
+            "SQLFormatOption",
+            QVariantMap{{"UseTabCharacter", false}, {"UpperCaseKeywords", true}, {"TabSize", size}});
+        editor.setString("select c1 from t1");
+        editor.performBeautifySQL();
+        EXPECT_EQ(editor.string().toStdString(), "SELECT\n    c1\nFROM\n    t1")
+            << size.toString().toStdString();
+    }
+    SetUserDefaultValue("SQLFormatOption", QVariant());
+
+    // The formatter itself caps what a request asks for a level.
+    KorvaneFormatRequest request;
+    request.useTabCharacter = 0;
+    request.tabSize = 2000000000;
+    const std::string out = BeautifySQL("select c1 from t1", request,
+                                        editorsql::DialectOfServerType(kServerTypeOracle), kKeywords);
+    EXPECT_EQ(out, "SELECT\n" + std::string(99, ' ') + "c1\nFROM\n" + std::string(99, ' ') + "t1");
+}
+
 TEST(EditorCommands, UpperCaseTouchesKeywordStyledTokensOnly)
 {
     KRVQueryEditor editor;

@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
 #include "ui/dialogs/InputAlert.h"
+#include "ui/dialogs/SQLFormatLimits.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,9 +21,15 @@ const QString kUpperCase = QStringLiteral("UpperCaseKeywords");
 const QString kTabSize = QStringLiteral("TabSize");
 const QString kShortBrace = QStringLiteral("ShortBraceLength");
 
+const std::pair<QString, SQLFormatLimit> kNumberOptions[] = {{kTabSize, kSQLFormatTabSize},
+                                                             {kShortBrace, kSQLFormatShortBraceLength}};
+
 QVariantMap defaultOptions()
 {
-    return {{kUseTab, true}, {kUpperCase, true}, {kTabSize, 4}, {kShortBrace, 30}};
+    QVariantMap options{{kUseTab, true}, {kUpperCase, true}};
+    for (const auto &[key, limit] : kNumberOptions)
+        options[key] = limit.fallback;
+    return options;
 }
 
 } // namespace
@@ -70,7 +77,25 @@ QVariantMap SQLFormatOption::storedOptions()
     for (auto it = stored.begin(); it != stored.end(); ++it)
         if (options.contains(it.key()))
             options[it.key()] = it.value();
+    for (const auto &[key, limit] : kNumberOptions)
+        options[key] = numberOption(options, key);
     return options;
+}
+
+int SQLFormatOption::numberOption(const QVariantMap &options, const QString &key)
+{
+    for (const auto &[name, limit] : kNumberOptions) {
+        if (name != key)
+            continue;
+        // Format hands over the texts as typed; an absent value or an empty text counts as 0.
+        const QVariant value = options.value(key);
+        if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            return 0;
+        bool ok = false;
+        const qlonglong number = value.toLongLong(&ok);
+        return ok ? limit.within(number) : limit.fallback;
+    }
+    return 0;
 }
 
 bool SQLFormatOption::isValidNumberText(const QString &text)
@@ -99,12 +124,25 @@ QVariantMap SQLFormatOption::shownOptions(bool numbers) const
             {kShortBrace, number(shortBraceLengthTextField)}};
 }
 
+// The key of the refusal a field's text earns, or an empty string when the text is a number in range.
+static QString refusalOf(const QString &text, const SQLFormatLimit &limit)
+{
+    if (!SQLFormatOption::isValidNumberText(text))
+        return QStringLiteral("inputnotnumerical");
+    bool ok = text.isEmpty();
+    const qlonglong number = ok ? 0 : text.toLongLong(&ok);
+    return ok && limit.holds(number) ? QString() : QString::fromLatin1(limit.refusalKey);
+}
+
 bool SQLFormatOption::validate()
 {
-    for (QLineEdit *field : {tabSizeTextField, shortBraceLengthTextField}) {
-        if (isValidNumberText(field->text()))
+    const std::pair<QLineEdit *, SQLFormatLimit> fields[] = {
+        {tabSizeTextField, kSQLFormatTabSize}, {shortBraceLengthTextField, kSQLFormatShortBraceLength}};
+    for (const auto &[field, limit] : fields) {
+        const QString refusal = refusalOf(field->text(), limit);
+        if (refusal.isEmpty())
             continue;
-        AlertInvalidInput(QStringLiteral("inputnotnumerical"));
+        AlertInvalidInput(refusal);
         field->setFocus();
         field->selectAll();
         return false;

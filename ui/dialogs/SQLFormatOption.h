@@ -34,6 +34,9 @@ public:
 
     // The stored options with the defaults filled in for absent keys.
     static QVariantMap storedOptions();
+    // "TabSize" or "ShortBraceLength" of options (a number or a digit string), its default when the value
+    // is out of its range or no number.
+    static int numberOption(const QVariantMap &options, const QString &key);
     // Digits only; an empty text counts as 0.
     static bool isValidNumberText(const QString &text);
 

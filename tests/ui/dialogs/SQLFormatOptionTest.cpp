@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -44,6 +46,23 @@ protected:
         });
     }
     static QVariantMap stored() { return GetUserDefaultValue(0, "SQLFormatOption").toMap(); }
+    // Replaces a field's text the way the user does: select all, type.
+    static void type(QLineEdit *field, const char *text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromUtf8(text));
+    }
+    void click(const QString &title)
+    {
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            if (button->text() == title) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no button " << title.toStdString();
+    }
 
     RecordingEditor editor;
     QPointer<SQLFormatOption> window;
@@ -144,6 +163,72 @@ TEST_F(SQLFormatOptionTest, ABadNumberKeepsTheWindowOpenAndFormatsNothing)
         EXPECT_FALSE(window);
         EXPECT_TRUE(editor.formats.isEmpty());
     }
+}
+
+TEST_F(SQLFormatOptionTest, ANumberOutOfRangeIsRefusedAtTheFieldAndNothingIsStored)
+{
+    struct Case
+    {
+        const char *tabSize;
+        const char *braceLength;
+        const char *refusal; // empty: accepted
+        bool tabSizeSelected;
+    } cases[] = {
+        {"99999999999", "30", "inputmustbetween0and99", true},
+        {"100", "30", "inputmustbetween0and99", true},
+        {"4", "1000", "inputmustbetween0and999", false},
+        {"4", "123456789012345678901234567890", "inputmustbetween0and999", false},
+        {"99", "999", "", false},
+    };
+    for (const Case &c : cases) {
+        SetUserDefaultValue("SQLFormatOption", QVariant());
+        SQLFormatOption *options = open();
+        type(options->tabSizeTextField, c.tabSize);
+        type(options->shortBraceLengthTextField, c.braceLength);
+        ASSERT_EQ(options->tabSizeTextField->text(), c.tabSize);
+        QString shown;
+        closeNextAlert(&shown);
+        click("Save");
+        if (!*c.refusal) {
+            EXPECT_TRUE(shown.isEmpty()) << c.tabSize;
+            EXPECT_EQ(stored().value("TabSize"), QVariant(99));
+            EXPECT_EQ(stored().value("ShortBraceLength"), QVariant(999));
+            delete window.data();
+            continue;
+        }
+        EXPECT_EQ(shown, Localized(c.refusal)) << c.tabSize << " " << c.braceLength;
+        EXPECT_FALSE(GetUserDefaultValue(0, "SQLFormatOption").isValid()) << c.tabSize;
+        QLineEdit *bad = c.tabSizeSelected ? options->tabSizeTextField : options->shortBraceLengthTextField;
+        EXPECT_EQ(bad->selectedText(), bad->text()) << c.tabSize;
+
+        shown.clear();
+        closeNextAlert(&shown);
+        click("Format");
+        QApplication::processEvents();
+        EXPECT_EQ(shown, Localized(c.refusal)) << c.tabSize;
+        ASSERT_TRUE(window) << "the window stays with the typed values";
+        EXPECT_EQ(options->tabSizeTextField->text(), c.tabSize);
+        EXPECT_TRUE(editor.formats.isEmpty()) << c.tabSize;
+        delete window.data();
+    }
+}
+
+TEST_F(SQLFormatOptionTest, AStoredNumberOutOfRangeReadsBackAsTheDefault)
+{
+    SetUserDefaultValue(
+        "SQLFormatOption",
+        QVariantMap{{"UseTabCharacter", false}, {"TabSize", 2000000000}, {"ShortBraceLength", -5}});
+    SQLFormatOption *options = open();
+    EXPECT_FALSE(options->useTabCharacterChkBox->isChecked());
+    EXPECT_EQ(options->tabSizeTextField->text(), "4");
+    EXPECT_EQ(options->shortBraceLengthTextField->text(), "30");
+    const std::pair<QVariant, int> reads[] = {
+        {QVariant(), 0},        {QString(), 0},      {7, 7},
+        {QString("12"), 12},    {QString("100"), 4}, {QString("99999999999999999999"), 4},
+        {qlonglong(1) << 40, 4}};
+    for (const auto &[value, expected] : reads)
+        EXPECT_EQ(SQLFormatOption::numberOption({{"TabSize", value}}, "TabSize"), expected)
+            << value.toString().toStdString();
 }
 
 } // namespace
