@@ -4,11 +4,13 @@
 #include "support/TestHome.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace korvane::test {
@@ -59,6 +61,13 @@ bool StandinServerProcess::start(int port)
     std::vector<std::string> args = {serverProgram(), "--data", m_dataDir, "--port", std::to_string(port)};
     args.insert(args.end(), m_args.begin(), m_args.end());
     m_port = m_process.start(args, logPath(), "stand-in server");
+    // A restart on the port it had: while it was down, another process's outgoing connection may have
+    // been given that port as its own; such a connection ends soon, so the start is tried again for a while.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (m_port <= 0 && port != 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        m_port = m_process.start(args, logPath(), "stand-in server");
+    }
     return m_port > 0;
 }
 
