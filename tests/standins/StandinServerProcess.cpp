@@ -63,8 +63,7 @@ bool StandinServerProcess::start(int port)
     m_port = m_process.start(args, logPath(), "stand-in server");
     // A restart on the port it had: while it was down, another process's outgoing connection may have
     // been given that port as its own; such a connection ends soon, so the start is tried again for a while.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (m_port <= 0 && port != 0 && std::chrono::steady_clock::now() < until) {
+    for (int tries = 0; m_port <= 0 && port != 0 && tries < 60; ++tries) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         m_port = m_process.start(args, logPath(), "stand-in server");
     }

@@ -51,6 +51,22 @@ protected:
         delete server;
     }
 
+    // A saved connection to the demo schema through the peer's page `path`.
+    static TAdmServerPtr throughTheTunnel(const QString &name, const QString &path)
+    {
+        auto s = TAdmServer::GetInstanceByServerType(3);
+        s->setName(name);
+        auto address = std::make_shared<DBSocketAddress>();
+        address->setHost("127.0.0.1");
+        address->setPort(QString::number(server->port()));
+        address->setLogin("demo");
+        address->setPassword("demo");
+        s->sqlConnection()->setAddressNoCopy(address);
+        s->options.useHTTPTunnel = true;
+        s->options.httpParam.url = QStringLiteral("http://127.0.0.1:%1/%2").arg(peerPort).arg(path);
+        return s;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(server->running());
@@ -265,16 +281,7 @@ TEST_F(HTTPTunnelPeerTest, BasicAuthentication)
 // refused is asked again.
 TEST_F(HTTPTunnelPeerTest, ATypedPasswordServesTheRunAndIsNeverSaved)
 {
-    auto s = TAdmServer::GetInstanceByServerType(3);
-    s->setName("through the web");
-    auto address = std::make_shared<DBSocketAddress>();
-    address->setHost("127.0.0.1");
-    address->setPort(QString::number(server->port()));
-    address->setLogin("demo");
-    address->setPassword("demo");
-    s->sqlConnection()->setAddressNoCopy(address);
-    s->options.useHTTPTunnel = true;
-    s->options.httpParam.url = QStringLiteral("http://127.0.0.1:%1/auth").arg(peerPort);
+    auto s = throughTheTunnel("through the web", "auth");
     s->options.httpParam.useauth = true;
     s->options.httpParam.login = "web";
     s->options.httpParam.savepwd = false;
@@ -300,16 +307,7 @@ TEST_F(HTTPTunnelPeerTest, ATypedPasswordServesTheRunAndIsNeverSaved)
 // the connection's first error, not read as done; the session stays open for the next statement.
 TEST_F(HTTPTunnelPeerTest, ABindStatementIsRefusedWithItsReason)
 {
-    auto s = TAdmServer::GetInstanceByServerType(3);
-    s->setName("binds through the web");
-    auto address = std::make_shared<DBSocketAddress>();
-    address->setHost("127.0.0.1");
-    address->setPort(QString::number(server->port()));
-    address->setLogin("demo");
-    address->setPassword("demo");
-    s->sqlConnection()->setAddressNoCopy(address);
-    s->options.useHTTPTunnel = true;
-    s->options.httpParam.url = QStringLiteral("http://127.0.0.1:%1/tunnel").arg(peerPort);
+    auto s = throughTheTunnel("binds through the web", "tunnel");
     ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
     SQLConnectionBase &c = *s->sqlConnection();
     BindSQL bind("UPDATE DEPT SET LOC = :1 WHERE DEPTNO = 10", {QString("NOWHERE")}, {1}, {false});
