@@ -961,10 +961,10 @@ void msStatementTail(pANTLR3_PARSER parser)
     int caseDepth = 0;
     for (ANTLR3_UINT32 next = la(parser, 1); !atEnd(parser); next = la(parser, 1)) {
         // The next statement's first word ends it too (a WHEN of MERGE after its INSERT action, another
-        // statement without a semicolon), WITH aside: there it is a clause's.
+        // statement without a semicolon, a RETURN and its query), WITH aside: there it is a clause's.
         if (next == LPAREN || next == RPAREN || next == SEMICOLON ||
-            (caseDepth == 0 && (next == KEY_ELSE || next == KEY_END || next == KEY_WHEN ||
-                                (next != KEY_RETURN && msNextStatementAhead(parser)))))
+            (caseDepth == 0 &&
+             (next == KEY_ELSE || next == KEY_END || next == KEY_WHEN || msNextStatementAhead(parser))))
             break;
         if (next == KEY_CASE)
             ++caseDepth;
