@@ -511,14 +511,22 @@ from_comma_elem[CodeUnit *holder] returns [CodeUnit *unit]
     | s=subquery_ref[holder] { $unit = $s.stmt; }
     ;
 
-// Nothing is allocated while a predicate tries the join.
+// Nothing is allocated while a predicate tries the join. The words' kinds are given only when the type
+// ends where an operand or a condition may follow: after a word no type continues with (NATURAL INNER,
+// INNER OUTER, LEFT CROSS) the type is an error and its set stays empty.
 from_join_type returns [JoinType *kinds]
-@init { $kinds = LIVE ? new JoinType() : NULL; }
-    : KEY_NATURAL ( outer_join_type[$kinds] )? { $kinds->set(5); }
-    | KEY_STRAIGHT_JOIN { $kinds->set(6); }
-    | KEY_CROSS { $kinds->set(7); }
-    | KEY_INNER { $kinds->set(1); }
-    | outer_join_type[$kinds]
+@init {
+    $kinds = LIVE ? new JoinType() : NULL;
+    JoinType words;
+}
+    : ( KEY_NATURAL ( outer_join_type[&words] )? { words.set(5); }
+      | KEY_STRAIGHT_JOIN { words.set(6); }
+      | KEY_CROSS { words.set(7); }
+      | KEY_INNER { words.set(1); }
+      | outer_join_type[&words]
+      )
+      // A failed check does not leave the rule: the kinds are given only without it.
+      {myw::joinTypeEnds(LA(1))}? { if (!HASEXCEPTION()) *$kinds = words; }
     ;
 
 outer_join_type[JoinType *kinds]

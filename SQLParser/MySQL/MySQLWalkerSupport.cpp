@@ -1,6 +1,8 @@
 #include "SQLParser/MySQL/MySQLWalkerSupport.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 // Last: the walker's header defines the token types as macros of one or two letters.
 #include "SQLParser/MySQL/MySQLWalker.h"
@@ -55,6 +57,20 @@ VariableInfo *newVariable(CompoundStmt *block, pANTLR3_BASE_TREE declare, pANTLR
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode)
 {
     return walkers::typedSpanText(ws, scopeNode, SCOPE);
+}
+
+bool joinTypeEnds(ANTLR3_UINT32 next)
+{
+    static constexpr ANTLR3_UINT32 kFollow[] = {ANTLR3_TOKEN_UP,
+                                                static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF),
+                                                KEY_JOIN,
+                                                KEY_ON,
+                                                KEY_USING,
+                                                TABLE,
+                                                SUBQUERY,
+                                                LPAREN,
+                                                COMMA};
+    return std::find(std::begin(kFollow), std::end(kFollow), next) != std::end(kFollow);
 }
 
 } // namespace myw

@@ -41,5 +41,8 @@ VariableInfo *newVariable(CompoundStmt *block, pANTLR3_BASE_TREE declare, pANTLR
 // as the parse); "" without a node or when the range does not lie inside the parsed text. A type of one
 // character is a range whose ends meet.
 const char *spanText(WalkState *ws, pANTLR3_BASE_TREE scopeNode);
+// Whether a join's type words may end before a node of this type: its operands, its condition, or the
+// end of its children.
+bool joinTypeEnds(ANTLR3_UINT32 next);
 
 } // namespace myw

@@ -186,6 +186,39 @@ TEST(MySQLWalkerTrees, JoinsAndTailClausesOfOddShapes)
     });
 }
 
+// A join's type words give their kinds only where the type may end: before its operands, its condition
+// or the end of its children. After a word no type continues with, the type is an error and its kinds
+// stay empty, whatever words came before it.
+TEST(MySQLWalkerTrees, JoinWordsGiveTheirKindsOnlyAsAWholeType)
+{
+    const std::string t = "(TABLE (NAME IDENT:t) PARENT ALIAS INDEX_HINT)";
+    const std::string u = "(TABLE (NAME IDENT:u) PARENT ALIAS INDEX_HINT)";
+    const std::string head = kQueryHead + "holder=#1 from[12..20]\n    select: Column#3 COLUMN a holder=#2\n";
+    const auto joinOf = [&](const std::string &words) {
+        return queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN " + words + " " + t + " " + u + "))");
+    };
+    const std::string operands =
+        "      left: Table#5 TABLE t holder=#4\n      right: Table#6 TABLE u holder=#4\n";
+    // The type's error, and the runtime's recovery passes over the operands.
+    const std::string noType =
+        head +
+        "    from: Join#4 KEY_JOIN kinds={} on[none..open] holder=#2\n      left: null\n      right: null\n";
+    expectTrees({
+        {"NATURAL LEFT OUTER", joinOf("KEY_NATURAL KEY_LEFT KEY_OUTER"),
+         head + "    from: Join#4 KEY_JOIN kinds={2,3,5} on[none..open] holder=#2\n" + operands, 0},
+        {"RIGHT at the end of the join's children",
+         queryOf(columnOf("a"), "(KEY_FROM[12..20] (KEY_JOIN KEY_RIGHT))"),
+         head +
+             "    from: Join#4 KEY_JOIN kinds={4} on[none..open] holder=#2\n      left: null\n      right: null\n",
+         0},
+        {"NATURAL INNER", joinOf("KEY_NATURAL KEY_INNER"), noType, 3},
+        {"INNER OUTER", joinOf("KEY_INNER KEY_OUTER"), noType, 3},
+        {"LEFT CROSS", joinOf("KEY_LEFT KEY_CROSS"), noType, 3},
+        {"NATURAL RIGHT OUTER INNER", joinOf("KEY_NATURAL KEY_RIGHT KEY_OUTER KEY_INNER"), noType, 3},
+        {"STRAIGHT_JOIN before NATURAL", joinOf("KEY_STRAIGHT_JOIN KEY_NATURAL"), noType, 3},
+    });
+}
+
 // The clause rules' edge cases. A stray node after the ORDER BY or GROUP BY items is passed over by the
 // runtime's repair of the closing match: an error, and the list still goes to the scope. A clause keyword
 // without children before the next clause is accepted, before a second WHERE it is an error; a list
