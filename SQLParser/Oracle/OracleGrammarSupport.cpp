@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -1527,29 +1528,8 @@ int oraChainStepOpen(pANTLR3_PARSER p)
 int oraFromInParen(pANTLR3_PARSER p)
 {
     static constexpr const char *kCallsWithFrom[] = {"EXTRACT", "TRIM"};
-    p->tstream->istream->_LA(p->tstream->istream, 1); // fills the buffer
-    auto *tokens = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(p->tstream->super);
-    const auto at = [tokens](ANTLR3_INT64 i) {
-        return static_cast<pANTLR3_COMMON_TOKEN>(
-            tokens->tokens->get(tokens->tokens, static_cast<ANTLR3_UINT32>(i)));
-    };
-    int depth = 0;
-    for (ANTLR3_INT64 i = static_cast<ANTLR3_INT64>(tokens->p) - 1; i >= 0; --i) {
-        const ANTLR3_UINT32 t = at(i)->getType(at(i));
-        if (t == RPAREN) {
-            ++depth;
-        } else if (t == LPAREN && depth-- == 0) {
-            if (i == 0)
-                return 0;
-            for (const char *call : kCallsWithFrom)
-                if (oraWordIs(at(i - 1), call))
-                    return 1;
-            return 0;
-        } else if (t == KEY_FROM && depth == 0) {
-            return 0;
-        }
-    }
-    return 0;
+    return kgsFromInCallArguments(p, LPAREN, RPAREN, KEY_FROM, kCallsWithFrom,
+                                  static_cast<int>(std::size(kCallsWithFrom)));
 }
 
 int oraArrowTail(pANTLR3_PARSER p)
