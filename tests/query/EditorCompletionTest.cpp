@@ -393,6 +393,11 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
          "CREATE FUNCTION f() AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g() AS $$ SELECT | FROM u $$ "
          "LANGUAGE sql",
          {".u"}},
+        {"DISTINCT ON without its parenthesis", "SELECT DISTINCT ON a.| FROM t a", {".t"}},
+        {"a call left open before the FROM", "SELECT f(x.| FROM t x", {".t"}},
+        {"a window definition left open before the FROM",
+         "SELECT count(*) OVER (PARTITION BY x.| FROM t x",
+         {".t"}},
         {"NEW in a trigger function, the trigger further down the editor's text",
          "CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN NEW.| := 1; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
          "CREATE TRIGGER g BEFORE INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION f();",
