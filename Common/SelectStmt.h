@@ -62,6 +62,7 @@ public:
     ExprInfo *getProcExpr() const { return procExpr; }
     ExprInfo *getTopExpr() const { return topExpr; }
     const std::vector<CodeUnit *> *getGroupByObjects() const { return groupByObjects; }
+    const std::vector<CodeUnit *> *getWindowObjects() const { return windowObjects; }
     const std::vector<CodeUnit *> *getOrderByObjects() const { return orderByObjects; }
     CodeUnit *getInnerPivoted() const { return innerPivoted; }
     // The objects the scope shows to an enclosing query (its result columns), or null.

@@ -173,6 +173,37 @@ int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token)
     return token && (strcasecmpLT(token, "ANY") || strcasecmpLT(token, "SOME"));
 }
 
+int kgsFromInCallArguments(pANTLR3_PARSER parser, ANTLR3_UINT32 lparen, ANTLR3_UINT32 rparen,
+                           ANTLR3_UINT32 from, const char *const *calls, int count)
+{
+    la1(parser); // fills the buffer
+    auto *stream = static_cast<pANTLR3_COMMON_TOKEN_STREAM>(parser->tstream->super);
+    const auto at = [stream](ANTLR3_INT64 i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(
+            stream->tokens->get(stream->tokens, static_cast<ANTLR3_UINT32>(i)));
+    };
+    // The tokens before LA(1) on the parser's channel, the last first.
+    const auto before = [&](ANTLR3_INT64 i) {
+        while (--i >= 0 && at(i)->getChannel(at(i)) != ANTLR3_TOKEN_DEFAULT_CHANNEL) {
+        }
+        return i;
+    };
+    int depth = 0;
+    for (ANTLR3_INT64 i = before(static_cast<ANTLR3_INT64>(stream->p)); i >= 0; i = before(i)) {
+        const ANTLR3_UINT32 type = at(i)->getType(at(i));
+        if (type == rparen) {
+            ++depth;
+        } else if (type == lparen && depth-- == 0) {
+            const ANTLR3_INT64 name = before(i);
+            return name >= 0 && std::any_of(calls, calls + count,
+                                            [&](const char *call) { return strcasecmpLT(at(name), call); });
+        } else if (type == from && depth == 0) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
 int kgsTooDeep(const char *base, const char *here)
 {
     constexpr std::ptrdiff_t kBudget = std::ptrdiff_t{3} << 20;

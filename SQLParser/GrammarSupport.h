@@ -67,6 +67,11 @@ int kgsCallHeadAhead(pANTLR3_PARSER parser, int (*isQualifier)(ANTLR3_UINT32 typ
                      ANTLR3_UINT32 period, int blanksBefore);
 // Whether the token is the word ANY or SOME, in any letter case.
 int kgsAnyOrSome(pANTLR3_COMMON_TOKEN token);
+// Whether the FROM at LA(1) belongs to the parenthesised list it stands in: the list holds the arguments
+// of one of the count calls named, whose syntax has a FROM, and none stands at its level before it. Any
+// other FROM at a list's level is the query's own, the list left open before it. Consumes nothing.
+int kgsFromInCallArguments(pANTLR3_PARSER parser, ANTLR3_UINT32 lparen, ANTLR3_UINT32 rparen,
+                           ANTLR3_UINT32 from, const char *const *calls, int count);
 
 // Whether the stack has grown from base to here past what a parse may use (3 MiB, well inside the
 // 8 MiB of a thread's stack also in the sanitizer builds).

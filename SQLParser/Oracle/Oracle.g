@@ -29,6 +29,8 @@ options {
 #define ORA_IN(set, type) oraIn(ORA_SET_##set, (type))
 #define ORA_IDENT(type) oraIn(ORA_SET_IDENTIFIER, (type))
 #define ORA_LIVE (BACKTRACKING == 0)
+// A token of the set at LA(1) that goes on a parenthesised list: a FROM only where the list holds one.
+#define ORA_PAREN_IN(set) (ORA_IN(set, LA(1)) && (LA(1) != KEY_FROM || oraFromInParen(PARSER)))
 }
 
 @parser::context {
@@ -804,7 +806,7 @@ insert_into_values_clause
       ( {oraQueryAhead(PARSER, 1, 1)}?=> subquery_ref
       | {LA(1) == KEY_TABLE || ORA_IDENT(LA(1))}?=> table_ref
       )
-      ( {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN )?
+      ( {LA(1) == LPAREN}?=> LPAREN ( {ORA_PAREN_IN(PAREN_ITEM_START)}?=> expr_list_in_paren )? RPAREN )?
       ( {LA(1) == KEY_VALUES}?=> insert_values )?
       -> ^(KEY_INTO subquery_ref? table_ref?) insert_values?
     ;
@@ -1158,7 +1160,7 @@ table_ref
 // A table function called without TABLE (XMLTABLE, JSON_TABLE): read as a collection of unknown
 // columns, its arguments dropped.
 table_function
-    : ( {LA(2) == PERIOD}?=> parent )? name LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    : ( {LA(2) == PERIOD}?=> parent )? name LPAREN ( {ORA_PAREN_IN(PAREN_ITEM_START)}?=> expr_list_in_paren )? RPAREN
       ( {oraTableAlias(PARSER)}?=> alias )?
       -> ^(TABLE KEY_TABLE["TABLE"] LPAREN RPAREN ^(ALIAS alias?))
     ;
@@ -1397,7 +1399,7 @@ expr_in_paren
 
 expr_oper_list_in_paren
     : expr_elem_in_paren
-      ( {ORA_IN(PAREN_CHAIN_GOES_ON, LA(1))}?=> ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem_in_paren )*
+      ( {ORA_PAREN_IN(PAREN_CHAIN_GOES_ON)}?=> ( {ORA_IN(OPERATOR, LA(1))}?=> expr_oper )? expr_elem_in_paren )*
     ;
     catch [pANTLR3_EXCEPTION e] {
         oraReportOnly(PARSER);
@@ -1406,7 +1408,8 @@ expr_oper_list_in_paren
 // The ">" of a named argument's "=>" is dropped: the argument reads as "name = value". ROW is a word of
 // an analytic function's window frame (CURRENT ROW).
 expr_elem_in_paren
-    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_FROM | KEY_ROW
+    : KEY_AS | KEY_BY | KEY_ASC | KEY_DESC | KEY_ORDER | KEY_ROW
+    | {LA(1) == KEY_FROM && oraFromInParen(PARSER)}?=> KEY_FROM
     | {LA(1) == KEY_DISTINCT || LA(1) == KEY_UNIQUE}?=> ( KEY_DISTINCT | KEY_UNIQUE )
     | {LA(1) == GREATER && oraArrowTail(PARSER)}?=> GREATER!
     | {LA(1) == KEY_ALL}?=> KEY_ALL
@@ -1424,10 +1427,10 @@ expr_elem
     : {LA(1) == PLUS || LA(1) == MINUS || LA(1) == EXCLAMATION || LA(1) == BIT_NOT}?=>
       ( PLUS | MINUS | EXCLAMATION | BIT_NOT ) expr_elem
     | {oraQueryAhead(PARSER, 1, 1)}?=> LPAREN select_statement RPAREN -> select_statement
-    | {LA(1) == LPAREN}?=> LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    | {LA(1) == LPAREN}?=> LPAREN ( {ORA_PAREN_IN(PAREN_ITEM_START)}?=> expr_list_in_paren )? RPAREN
     // An ordered-set aggregate's WITHIN GROUP (ORDER BY ...): its parentheses are a group of the chain.
     | {LA(1) == IDENT && LA(2) == KEY_GROUP && LA(3) == LPAREN && oraWordIs(LT(1), "WITHIN")}?=>
-      IDENT KEY_GROUP LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+      IDENT KEY_GROUP LPAREN ( {ORA_PAREN_IN(PAREN_ITEM_START)}?=> expr_list_in_paren )? RPAREN
       -> LPAREN expr_list_in_paren? RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
       ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
@@ -1500,7 +1503,7 @@ func_ref
     ;
 
 func_param
-    : LPAREN ( {ORA_IN(PAREN_ITEM_START, LA(1))}?=> expr_list_in_paren )? RPAREN
+    : LPAREN ( {ORA_PAREN_IN(PAREN_ITEM_START)}?=> expr_list_in_paren )? RPAREN
     ;
 
 // ---------------------------------------------------------------------------------------------------

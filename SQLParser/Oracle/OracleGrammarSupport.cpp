@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -1522,6 +1523,13 @@ int oraChainStepOpen(pANTLR3_PARSER p)
         else if (t == RPAREN && depth-- == 0)
             return 0;
     }
+}
+
+int oraFromInParen(pANTLR3_PARSER p)
+{
+    static constexpr const char *kCallsWithFrom[] = {"EXTRACT", "TRIM"};
+    return kgsFromInCallArguments(p, LPAREN, RPAREN, KEY_FROM, kCallsWithFrom,
+                                  static_cast<int>(std::size(kCallsWithFrom)));
 }
 
 int oraArrowTail(pANTLR3_PARSER p)

@@ -296,6 +296,10 @@ int oraConditionOpen(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
 // Whether the chain step at LA(1) is still being typed: a parenthesis it opens is not closed before a
 // SEMICOLON or the end, and no parenthesis around it closes first. Consumes nothing.
 int oraChainStepOpen(pANTLR3_PARSER parser);
+// Whether the FROM at LA(1) belongs to the parenthesised list it stands in: the arguments of a call whose
+// syntax holds one (EXTRACT, TRIM) that has taken none yet. Any other FROM there is the query's own, the
+// list left open before it. Consumes nothing.
+int oraFromInParen(pANTLR3_PARSER parser);
 // Whether LA(1) is the ">" of a "=>" (an EQUAL just before it, nothing between).
 int oraArrowTail(pANTLR3_PARSER parser);
 // A word that names a subprogram though no identifier: a reserved word, DELETE, INSERT or UPDATE.

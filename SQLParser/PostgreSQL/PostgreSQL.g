@@ -1437,7 +1437,8 @@ options { memoize = true; }
 
 select_opt
 options { memoize = true; }
-    : ( KEY_ALL | KEY_DISTINCT ) ( {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
+    // ON is taken whatever follows it: without its parenthesis the list still ends before the FROM.
+    : ( KEY_ALL | KEY_DISTINCT ) ( options {k = 1;} : {LA(1) == KEY_ON}?=> KEY_ON LPAREN expr_list RPAREN )?
     ;
 
 // A column (with its alias) or a star when the whole column reference parses, a parenthesised query
@@ -1638,10 +1639,10 @@ options { memoize = true; }
     : ( options {k = 1;} :
         {PG_IN(IDENTIFIER, LA(1))}?=>
         ( {PG_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name func_param {pgSkipCallTail(PARSER)}?
-        ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
+        ( {LA(1) == IDENT && (PG_TRY_(WindowFunc) || pgWindowLeftOpen(PARSER))}?=> window_func )?
         -> ^(FUNCTION ^(NAME name) ^(PARENT parent?)) func_param window_func?
       | {LA(1) == RESERVED}?=> RESERVED func_param {pgSkipCallTail(PARSER)}?
-        ( {LA(1) == IDENT && PG_TRY_(WindowFunc)}?=> window_func )?
+        ( {LA(1) == IDENT && (PG_TRY_(WindowFunc) || pgWindowLeftOpen(PARSER))}?=> window_func )?
         -> ^(FUNCTION ^(NAME RESERVED) PARENT) func_param window_func?
       )
     ;
@@ -1649,6 +1650,7 @@ options { memoize = true; }
 // An aggregate's DISTINCT or ALL before its arguments and its ORDER BY list after them leave no node; so
 // do the words between the arguments of EXTRACT (... FROM ...), POSITION (... IN ...) and SUBSTRING
 // (... FROM ... FOR ...).
+// A FROM of any other call is the query's own: the arguments were left open before it.
 func_param
 options { memoize = true; }
     : LPAREN
@@ -1657,7 +1659,8 @@ options { memoize = true; }
       | {LA(1) == KEY_ALL && !(LA(2) == LPAREN && pgQueryAhead(PARSER, &ctx->queryRun, 2))}?=> KEY_ALL!
       )?
       ( {PG_IN(ITEM_START, LA(1)) || LA(1) == KEY_WITH}?=> expr_list
-        ( {(LA(1) == KEY_FROM || LA(1) == KEY_IN || LA(1) == KEY_FOR) && PG_IN(ITEM_START, LA(2))}?=>
+        ( {(LA(1) == KEY_FROM || LA(1) == KEY_IN || LA(1) == KEY_FOR) && PG_IN(ITEM_START, LA(2))
+           && (LA(1) != KEY_FROM || pgFromInCall(PARSER))}?=>
           ( KEY_FROM! | KEY_IN! | KEY_FOR! ) expr_list )*
       )?
       ( {LA(1) == KEY_ORDER}?=> KEY_ORDER! KEY_BY! expr_order_list! )?

@@ -226,7 +226,9 @@ pANTLR3_BITSET stopSet(enum PgStopSet set)
         addFollowList(bits, kWindowFollow, kEndOfInput);
         break;
     case PG_STOP_FRAME:
-        addKeywordsToSet(bits, RPAREN, SEMICOLON, -1);
+        // A clause of the query is no frame word: the definition was left open before it.
+        addKeywordsToSet(bits, RPAREN, SEMICOLON, KEY_FROM, KEY_WHERE, KEY_HAVING, KEY_WINDOW, KEY_LIMIT,
+                         KEY_OFFSET, KEY_INTO, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, -1);
         break;
     case PG_STOP_WITH_SKIP:
         addKeywordsToSet(bits, KEY_SELECT, KEY_FROM, LPAREN, COMMA, SEMICOLON, -1);
@@ -1246,6 +1248,29 @@ int pgSkipCallTail(pANTLR3_PARSER parser)
             consume(parser);
         }
         consumeParenthesisedGroup(parser);
+    }
+}
+
+int pgFromInCall(pANTLR3_PARSER parser)
+{
+    static constexpr const char *kCallsWithFrom[] = {"EXTRACT", "SUBSTRING", "TRIM", "OVERLAY"};
+    return kgsFromInCallArguments(parser, LPAREN, RPAREN, KEY_FROM, kCallsWithFrom,
+                                  static_cast<int>(std::size(kCallsWithFrom)));
+}
+
+int pgWindowLeftOpen(pANTLR3_PARSER parser)
+{
+    if (!pgWordAt(parser, 1, "OVER") || la(parser, 2) != LPAREN)
+        return 0;
+    int depth = 0;
+    for (ANTLR3_INT32 k = 2;; ++k) {
+        const ANTLR3_UINT32 t = la(parser, k);
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || t == SEMICOLON)
+            return 1;
+        if (t == LPAREN)
+            ++depth;
+        else if (t == RPAREN && --depth == 0)
+            return 0;
     }
 }
 

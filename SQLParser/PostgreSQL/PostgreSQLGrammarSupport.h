@@ -218,7 +218,7 @@ enum PgStopSet {
     PG_STOP_ORDER,       // both passes after an error in an ORDER BY clause: what may follow it
     PG_STOP_LIMIT,       // both passes after an error in a LIMIT or OFFSET clause: what may follow it
     PG_STOP_WINDOW,      // both passes after an error in a WINDOW clause: what may follow it
-    PG_STOP_FRAME,       // the rest of a window definition (a frame): RPAREN, SEMICOLON
+    PG_STOP_FRAME,       // the rest of a window definition (a frame): RPAREN, SEMICOLON, a clause word
     PG_STOP_WITH_SKIP,   // after a common table expression's query: a query, a list or a statement's end
     PG_STOP_WITH,        // both passes after an error in a common table expression
     PG_STOP_WITH_COLS,   // after an error in its column names: AS, LPAREN, SEMICOLON
@@ -268,6 +268,12 @@ void pgSkipAliasList(pANTLR3_PARSER parser);
 int pgSkipSubscripts(pANTLR3_PARSER parser);
 // Passes over WITHIN GROUP (...) and FILTER (...) after a call's arguments; always 1.
 int pgSkipCallTail(pANTLR3_PARSER parser);
+// Whether the FROM at LA(1) is a word of the call's arguments it stands in: those of EXTRACT, SUBSTRING,
+// TRIM or OVERLAY, none taken at their level yet.
+int pgFromInCall(pANTLR3_PARSER parser);
+// Whether OVER ( at LA(1) opens a window definition still being typed: its parenthesis is not closed
+// before a SEMICOLON or the end. The query after it keeps its clauses, the definition ending before them.
+int pgWindowLeftOpen(pANTLR3_PARSER parser);
 // DISTINCT FROM after IS or IS NOT.
 int pgDistinctFromAhead(pANTLR3_PARSER parser);
 // Passes over an INSERT's conflict clause up to RETURNING or the statement's end; always 1.

@@ -168,6 +168,9 @@ TEST(SelectStmtModel, DestroysEveryClauseOnceAndNoSharedWithList)
     const std::vector<CodeUnit *> window{m.unit("d"), nullptr};
     s->addWindowObjects(&window); // the elements move, the list stays the caller's
     s->addWindowObjects(nullptr);
+    ASSERT_NE(s->getWindowObjects(), nullptr);
+    EXPECT_EQ(*s->getWindowObjects(), std::vector<CodeUnit *>{window.front()})
+        << "the null element is dropped";
     s->addExposedObject(s->getSelectObjects()->front()); // refers, does not own
     s->setInnerPivoted(m.table(nullptr, "t"));
 

@@ -316,6 +316,37 @@ TEST(EditorCompletion, OracleSubQueriesBeingTypedOfferTheirOwnTables)
         EXPECT_EQ(candidatesAt(kServerTypeOracle, 112040, row.text, qualifiedNameOf), row.names) << row.what;
 }
 
+// A call typed in front of an existing FROM, key by key, its parenthesis not closed: the qualifier typed
+// last names the query's table.
+TEST(EditorCompletion, OracleCallTypedBeforeAFromOffersThatFromsTable)
+{
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QString after;
+        QStringList names;
+    } rows[] = {
+        {"a CASE condition's call", "SELECT CASE WHEN NVL(e.", " FROM emp e", {"EMP"}},
+        {"a call, a WHERE after the FROM", "SELECT NVL(e.", " FROM emp e WHERE e.sal > 1", {"EMP"}},
+    };
+    for (const auto &row : rows) {
+        KRVQueryEditor editor;
+        editor.setSQLLanguage(kServerTypeOracle, 112040);
+        editor.setString(row.after);
+        editor.setSelectedRange(KorvaneRange{0, 0});
+        QTest::keyClicks(editor.scintillaView(), row.typed);
+        ASSERT_EQ(editor.string(), row.typed + row.after) << row.what;
+        const std::optional<QList<QVariantMap>> candidates =
+            editor.objectPossibleIdents(editor.scintillaView()->autoCompletionWord());
+        ASSERT_TRUE(candidates.has_value()) << row.what;
+        QStringList names;
+        for (const QVariantMap &candidate : *candidates)
+            names << nameOf(candidate);
+        EXPECT_EQ(names, row.names) << row.what;
+    }
+}
+
 // The editor switched to MySQL or MariaDB asks the engine's MySQL grammar: tables, aliases and columns
 // of queries, derived tables and joins, also inside stored programs, as qualifier.name.
 TEST(EditorCompletion, MySQLAndMariaDBQueriesOfferTheirTablesAndAliases)
@@ -362,6 +393,11 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
          "CREATE FUNCTION f() AS $$ SELECT a FROM t $$ LANGUAGE sql; CREATE FUNCTION g() AS $$ SELECT | FROM u $$ "
          "LANGUAGE sql",
          {".u"}},
+        {"DISTINCT ON without its parenthesis", "SELECT DISTINCT ON a.| FROM t a", {".t"}},
+        {"a call left open before the FROM", "SELECT f(x.| FROM t x", {".t"}},
+        {"a window definition left open before the FROM",
+         "SELECT count(*) OVER (PARTITION BY x.| FROM t x",
+         {".t"}},
         {"NEW in a trigger function, the trigger further down the editor's text",
          "CREATE FUNCTION f() RETURNS trigger AS $$ BEGIN NEW.| := 1; RETURN NEW; END $$ LANGUAGE plpgsql;\n"
          "CREATE TRIGGER g BEFORE INSERT ON s.t FOR EACH ROW EXECUTE FUNCTION f();",

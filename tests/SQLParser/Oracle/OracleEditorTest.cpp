@@ -159,6 +159,18 @@ TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
     });
 }
 
+// A call typed in front of a query's FROM, its parenthesis not closed yet: the FROM stays the query's, so
+// the qualifier names its table; a call whose own syntax holds a FROM keeps the first one.
+TEST(OracleEditorCompletion, ACallLeftOpenBeforeTheFromKeepsTheQuerysTables)
+{
+    expectCompletions({
+        {"in a CASE condition", "SELECT CASE WHEN NVL(e.| FROM emp e", nullptr, {{"", "EMP", 4, 2}}},
+        {"a WHERE after the FROM", "SELECT NVL(e.| FROM emp e WHERE e.sal > 1", nullptr, {{"", "EMP", 4, 2}}},
+        {"after a comma of the call", "SELECT NVL(e.comm, e.| FROM emp e", nullptr, {{"", "EMP", 4, 2}}},
+        {"after EXTRACT's own FROM", "SELECT EXTRACT(YEAR FROM e.| FROM emp e", nullptr, {{"", "EMP", 4, 2}}},
+    });
+}
+
 // The editor passes no word when nothing is typed: a blank, "(", "," or ":=" before the caret is no word,
 // so the names in scope are offered, not those matching the token before.
 TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesInScope)

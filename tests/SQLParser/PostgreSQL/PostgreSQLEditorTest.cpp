@@ -72,6 +72,20 @@ TEST(PostgreSQLEditorCompletion, TablesAliasesJoinsAndWithQueries)
     });
 }
 
+// A list left open before the query's FROM (DISTINCT ON without its parenthesis, a call, a window
+// definition): the FROM stays the query's, so the qualifier typed last names its table.
+TEST(PostgreSQLEditorCompletion, AListLeftOpenBeforeTheFromKeepsTheQuerysTables)
+{
+    const std::vector<Candidate> t = {{"", "t", 4, 2}};
+    expectCompletions({
+        {"DISTINCT ON without its parenthesis", "SELECT DISTINCT ON a.| FROM t a", t},
+        {"a call", "SELECT f(x.| FROM t x", t},
+        {"a window definition after PARTITION BY", "SELECT count(*) OVER (PARTITION BY x.| FROM t x", t},
+        {"a window definition after ORDER BY", "SELECT count(*) OVER (ORDER BY x.| FROM t x WHERE x.a > 1",
+         t},
+    });
+}
+
 // A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
 // alias, and the block's FROM name that matches it is that query, not a table as well.
 TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)

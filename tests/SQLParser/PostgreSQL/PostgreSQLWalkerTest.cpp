@@ -221,6 +221,31 @@ TEST(PostgreSQLWalkerTrees, EmptyCutAndStrayPartsKeepWhatWasWalked)
         });
 }
 
+// After a statement whose walk counted an error the loop goes on after that statement's tree: the
+// runtime's recovery alone may stop at a query inside it, or run past the statement after it.
+TEST(PostgreSQLWalkerStatements, AStatementWhoseWalkBrokeEndsAtItsOwnTree)
+{
+    using korvane::test::grammar::columnOf;
+    using korvane::test::grammar::queryOf;
+    using korvane::test::grammar::tableOf;
+    const std::string next = "Select#3 COLLECTED_SELECT_STATEMENT collected [10..20] scopes=#4 holder=-\n"
+                             "  select: Select#4 SELECT_STATEMENT block [10..20] holder=#3\n"
+                             "    select: Column#5 COLUMN c holder=#4\n";
+    korvane::test::grammar::expectWalkedTrees(
+        korvane::test::postgresql::vocabulary(), postgresqlGrammar(), [] { return postgresqlEngine(); },
+        {
+            {"an UPDATE broken before a query inside it",
+             "(UPDATE_STATEMENT SCOPE[2..20] " + tableOf("t") + " INTEGER:1 " + queryOf(columnOf("b")) +
+                 ") " + queryOf(columnOf("c")),
+             "Select#1 UPDATE_STATEMENT block [2..20] holder=-\n  from: Table#2 TABLE t holder=-\n" + next,
+             1},
+            {"an UPDATE broken at its end",
+             "(UPDATE_STATEMENT SCOPE[2..20] " + tableOf("t") + " INTEGER:1) " + queryOf(columnOf("c")),
+             "Select#1 UPDATE_STATEMENT block [2..20] holder=-\n  from: Table#2 TABLE t holder=-\n" + next,
+             1},
+        });
+}
+
 TEST(PostgreSQLWalkerOwnership, ManyParseAndWalkCyclesOnOneEngine)
 {
     // Every kind of object and every unit the walk keeps nowhere, also after errors; WITH queries, a

@@ -167,6 +167,7 @@ private:
         list(s->getGroupByObjects(), depth + 1, "group: ");
         if (s->getHavingExpr())
             object(s->getHavingExpr(), depth + 1, "having: ");
+        list(s->getWindowObjects(), depth + 1, "window: ");
         list(s->getOrderByObjects(), depth + 1, "order: ");
         if (s->getProcExpr())
             object(s->getProcExpr(), depth + 1, "proc: ");
