@@ -256,6 +256,92 @@ TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
     }
 }
 
+// Each listed kind counts with its own noun, the singular below two: a schema's sequences and
+// recycle bin and the connection's own saved queries, at none, one and two, as the status bar shows
+// them after the list's refresh button.
+TEST_F(Chrome, TheStatusTextNamesEachKindWithItsNounAtNoneOneAndTwo)
+{
+    saveConnection("KORVANE_DEMO", "scott");
+    main = started<KorvaneMain>();
+    ColorOutlineView *tree = main->connectionTree();
+    tree->setFocus();
+    tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(nullptr);
+    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                   20000);
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(server && server->Active());
+    server->setSavepath(QDir::homePath() + "/status-queries");
+    ASSERT_TRUE(QDir().mkpath(server->savepath()));
+    const auto saveQuery = [&](const char *name) {
+        QFile file(server->savepath() + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    };
+    tree->expandAll();
+    RunPostedCalls(); // the expansion's queued updates
+    const auto clickRow = [&](const QString &name) {
+        for (int r = 0; r < tree->numberOfRows(); ++r) {
+            const QModelIndex index = tree->indexForRow(r);
+            if (index.data().toString() != name)
+                continue;
+            tree->scrollTo(index);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+            RunPostedCalls(); // the selection's queued updates
+            return true;
+        }
+        return false;
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        const char *row, *kind;
+        QString text;
+    } steps[] = {
+        {"no sequence", [] {}, "SCOTT", "SequenceButton:", "0 " + Localized("lowercasesequence")},
+        {"one sequence", [&] { runAsScott({"CREATE SEQUENCE S1"}); }, "SCOTT",
+         "SequenceButton:", "1 " + Localized("lowercasesequence")},
+        {"two sequences", [&] { runAsScott({"CREATE SEQUENCE S2"}); }, "SCOTT",
+         "SequenceButton:", "2 " + Localized("lowercasesequences")},
+        {"an empty recycle bin", [] {}, "SCOTT",
+         "RecycleBinButton:", "0 " + Localized("lowercaserecyclebinobject")},
+        {"one dropped table",
+         [&] {
+             runAsScott({"CREATE TABLE B1 (A NUMBER)", "DROP TABLE B1"});
+         },
+         "SCOTT", "RecycleBinButton:", "1 " + Localized("lowercaserecyclebinobject")},
+        {"two dropped tables",
+         [&] {
+             runAsScott({"CREATE TABLE B2 (A NUMBER)", "DROP TABLE B2"});
+         },
+         "SCOTT", "RecycleBinButton:", "2 " + Localized("lowercaserecyclebinobjects")},
+        {"no saved query", [] {}, "KORVANE_DEMO", "QueryButton:", "0 " + Localized("lowercasequery")},
+        {"one saved query", [&] { saveQuery("daily"); }, "KORVANE_DEMO",
+         "QueryButton:", "1 " + Localized("lowercasequery")},
+        {"two saved queries", [&] { saveQuery("hourly"); }, "KORVANE_DEMO",
+         "QueryButton:", "2 " + Localized("lowercasequeries")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(clickRow(step.row));
+        ASSERT_TRUE(main->PerformNamedAction(step.kind, nullptr));
+        auto *refresh = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("refresh"));
+        ASSERT_TRUE(refresh && refresh->isEnabled());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return main->statusString() == step.text; }, 10000))
+            << main->statusString().toStdString();
+        RunPostedCalls(); // the status bar's layout
+        QStringList shown;
+        for (QLabel *label :
+             static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
+            shown << label->text();
+        EXPECT_TRUE(shown.contains(step.text)) << shown.join('|').toStdString();
+    }
+}
+
 TEST_F(Chrome, OverlappingSyncsFromAWorkerKeepTheTitleSuffixUntilBothEnd)
 {
     main = started<KorvaneMain>();
