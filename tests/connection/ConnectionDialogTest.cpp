@@ -817,6 +817,29 @@ TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
 
 namespace {
 
+// A connection saved from its settings as the program saves one; the window's list is left empty.
+bool SaveConnectionSettings(const QVariantMap &settings)
+{
+    auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+    if (!saved)
+        return false;
+    TAdmServer::servers() << saved;
+    TAdmServer::saveOneServerToPlist(saved.get());
+    TAdmServer::servers().clear();
+    return true;
+}
+
+// The Edit Connection item of the connection menu, with the connection of that name selected.
+QAction *EditConnectionItem(MainWindowUnderTest &main, const QString &name)
+{
+    main.selectServerWithName(name, QString());
+    auto *menu = main.window()->findChild<QMenu *>("connectionbuttonmenu");
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    return menu->findChild<QAction *>("editconnectionaction");
+}
+
 // The main road: the main window's new connection command opens the dialog, the user fills and
 // tests it, saves it, and the connection appears in the tree.
 TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
@@ -1021,25 +1044,16 @@ TEST_F(ConnectionDialog, TheTnsnamesWarningOfAnEditedConnectionLiesOverTheDialog
     tns.write("KORVANE_TEST = " + QByteArray::fromStdString(server->descriptor()) + "\nA=(x))\nQ(x)\n");
     tns.close();
     setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
-    auto saved = TAdmServer::CreateServerFromServerDictionary({{"connectionname", "viaTNS"},
-                                                               {"username", "scott"},
-                                                               {"connectionmode", 1},
-                                                               {"servicename", "KORVANE_TEST"}},
-                                                              3);
-    ASSERT_TRUE(saved);
-    TAdmServer::servers() << saved;
-    TAdmServer::saveOneServerToPlist(saved.get());
-    TAdmServer::servers().clear();
+    ASSERT_TRUE(SaveConnectionSettings({{"connectionname", "viaTNS"},
+                                        {"username", "scott"},
+                                        {"connectionmode", 1},
+                                        {"servicename", "KORVANE_TEST"}}));
 
     InstallConnectionDialogs();
     auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    main->selectServerWithName("viaTNS", QString());
-    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
-    ASSERT_TRUE(menu);
-    emit menu->aboutToShow();
-    QAction *edit = menu->findChild<QAction *>("editconnectionaction");
+    QAction *edit = EditConnectionItem(*main, "viaTNS");
     ASSERT_TRUE(edit);
     ASSERT_TRUE(edit->isEnabled());
 
@@ -1108,23 +1122,15 @@ TEST_F(ConnectionDialog, SwitchingASavedNetServiceNameToBasicOffersAPort)
                              {SavedConnectionKey::SavePassword, 0}};
         if (c.port.isValid())
             settings.insert(SavedConnectionKey::Port, c.port);
-        auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
-        ASSERT_TRUE(saved) << c.name;
-        TAdmServer::servers() << saved;
-        TAdmServer::saveOneServerToPlist(saved.get());
+        ASSERT_TRUE(SaveConnectionSettings(settings)) << c.name;
     }
-    TAdmServer::servers().clear();
 
     InstallConnectionDialogs();
     auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
-    ASSERT_TRUE(menu);
     for (const auto &c : cases) {
-        main->selectServerWithName(c.name, QString());
-        emit menu->aboutToShow();
-        QAction *edit = menu->findChild<QAction *>("editconnectionaction");
+        QAction *edit = EditConnectionItem(*main, c.name);
         ASSERT_TRUE(edit && edit->isEnabled()) << c.name;
         bool portShown = false, basic = false;
         QString port;

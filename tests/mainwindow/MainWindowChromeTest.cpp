@@ -138,6 +138,41 @@ protected:
         QCXCenter::defaultCenter()->setBackend(service);
         service->signedIn.activate();
     }
+    // The window started on the saved demo connection, opened as scott with the tree fully expanded;
+    // the opened connection, or null.
+    TAdmServerPtr startOnTheOpenedConnection()
+    {
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started<KorvaneMain>();
+        ColorOutlineView *tree = main->connectionTree();
+        tree->setFocus();
+        tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                       20000);
+        const TAdmServerPtr server = main->GetSelectedServer();
+        if (!server || !server->Active())
+            return nullptr;
+        tree->expandAll();
+        RunPostedCalls(); // the expansion's queued updates
+        return server;
+    }
+    // Clicks the first tree row that answers yes; whether there was one.
+    bool clickTreeRow(const std::function<bool(const QModelIndex &)> &which)
+    {
+        ColorOutlineView *tree = main->connectionTree();
+        for (int r = 0; r < tree->numberOfRows(); ++r) {
+            const QModelIndex index = tree->indexForRow(r);
+            if (!which(index))
+                continue;
+            tree->scrollTo(index);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+            RunPostedCalls(); // the selection's queued updates
+            return true;
+        }
+        return false;
+    }
     QStringList toolbarIds() const
     {
         QStringList ids;
@@ -215,31 +250,13 @@ TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
 {
     runAsScott({"CREATE FUNCTION ONE RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;",
                 "CREATE PROCEDURE NOTHING_DONE IS\nBEGIN\nNULL;\nEND;"});
-    saveConnection("KORVANE_DEMO", "scott");
-    main = started<KorvaneMain>();
-    ColorOutlineView *tree = main->connectionTree();
-    tree->setFocus();
-    tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
-    PasswordPromptAnswer answer(QString("tiger"));
-    main->OpenConnection(nullptr);
-    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
-                   20000);
-    ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
-    tree->expandAll();
-    RunPostedCalls(); // the expansion's queued updates
+    ASSERT_TRUE(startOnTheOpenedConnection());
     const auto clickGroupOf = [&](int type) {
-        for (int r = 0; r < tree->numberOfRows(); ++r) {
-            const QModelIndex index = tree->indexForRow(r);
+        return clickTreeRow([&](const QModelIndex &index) {
             const ConnectionTreeItem item = main->connectionTreeModel()->itemForIndex(index);
-            if (item.kind == ConnectionTreeItem::Node && item.node->type() == type &&
-                index.parent().data().toString() == "SCOTT") {
-                tree->scrollTo(index);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-                RunPostedCalls(); // the selection's queued updates
-                return true;
-            }
-        }
-        return false;
+            return item.kind == ConnectionTreeItem::Node && item.node->type() == type &&
+                   index.parent().data().toString() == "SCOTT";
+        });
     };
     const struct
     {
@@ -261,17 +278,8 @@ TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
 // them after the list's refresh button.
 TEST_F(Chrome, TheStatusTextNamesEachKindWithItsNounAtNoneOneAndTwo)
 {
-    saveConnection("KORVANE_DEMO", "scott");
-    main = started<KorvaneMain>();
-    ColorOutlineView *tree = main->connectionTree();
-    tree->setFocus();
-    tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
-    PasswordPromptAnswer answer(QString("tiger"));
-    main->OpenConnection(nullptr);
-    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
-                   20000);
-    const TAdmServerPtr server = main->GetSelectedServer();
-    ASSERT_TRUE(server && server->Active());
+    const TAdmServerPtr server = startOnTheOpenedConnection();
+    ASSERT_TRUE(server);
     server->setSavepath(QDir::homePath() + "/status-queries");
     ASSERT_TRUE(QDir().mkpath(server->savepath()));
     const auto saveQuery = [&](const char *name) {
@@ -279,19 +287,8 @@ TEST_F(Chrome, TheStatusTextNamesEachKindWithItsNounAtNoneOneAndTwo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("SELECT 1 FROM DUAL;\n");
     };
-    tree->expandAll();
-    RunPostedCalls(); // the expansion's queued updates
     const auto clickRow = [&](const QString &name) {
-        for (int r = 0; r < tree->numberOfRows(); ++r) {
-            const QModelIndex index = tree->indexForRow(r);
-            if (index.data().toString() != name)
-                continue;
-            tree->scrollTo(index);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-            RunPostedCalls(); // the selection's queued updates
-            return true;
-        }
-        return false;
+        return clickTreeRow([&](const QModelIndex &index) { return index.data().toString() == name; });
     };
     const struct
     {
