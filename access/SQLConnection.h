@@ -8,6 +8,9 @@
 #include <atomic>
 #include <memory>
 
+// The port an Oracle listener answers on unless told otherwise.
+inline constexpr int kOracleListenerPort = 1521;
+
 // The connection class the whole program creates: the base state machine plus the Oracle defaults, the
 // tunnel hooks of the connect path, the liveness check and query log around statements, the default
 // schema switched to after every connect, catalog listings and the MySQL-family character-set model.

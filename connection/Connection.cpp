@@ -545,7 +545,11 @@ void Connection::PrepareShow()
     }
     // 5
     setText(hostfield, address->host().isNull() ? QString("") : address->host());
-    setText(portfield, QString::number(address->port().toUInt()));
+    // An Oracle connection kept by net service name has no port; switching it to basic offers the
+    // listener's port rather than 0, which no listener answers on.
+    const uint port = address->port().toUInt();
+    const bool oracleWithoutPort = port == 0 && m_serverType == DialogServerType::Oracle;
+    setText(portfield, QString::number(oracleWithoutPort ? uint(kOracleListenerPort) : port));
     // 6: opening never changes the connection; only saving does.
     if (usesocketfilebutton && socketfilefield) {
         const QString host = address->host();

@@ -11,6 +11,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/TAdmFileNames.h"
+#include "model/TAdmProject.h"
 #include "model/TunnelParamForms.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
@@ -289,13 +290,30 @@ TAdmServerPtr XMLConnectionManager::findDuplicate(const QString &name, int serve
     return m_existing.value(project).value(name.toLower());
 }
 
-XMLConnectionManager::ConflictMethod XMLConnectionManager::askConflict(const QString &name, bool *forAll)
+namespace {
+
+// Which of the user's connections a Replace overwrites.
+QString ConflictPlace(const TAdmServer &existing)
+{
+    if (!existing.qcxSync())
+        return Localized(QStringLiteral("replaceslocalconnection"));
+    const TAdmProjectPtr project = TAdmProject::findProject(existing.qcxProjectUUID());
+    if (!project || project->name().isEmpty())
+        return Localized(QStringLiteral("replacesaprojectconnection"));
+    return LocalizedFormat(QStringLiteral("replacesprojectconnection"), project->name());
+}
+
+} // namespace
+
+XMLConnectionManager::ConflictMethod
+XMLConnectionManager::askConflict(const QString &name, const TAdmServer &existing, bool *forAll)
 {
     QMessageBox panel(parentWindow);
     panel.setObjectName(QStringLiteral("connectionalreadyexist"));
     panel.setWindowTitle(Localized(QStringLiteral("confirm")));
     panel.setText(Localized(QStringLiteral("connectionalreadyexist")).replace(QStringLiteral("%@"), name));
     panel.setTextFormat(Qt::PlainText);
+    panel.setInformativeText(ConflictPlace(existing));
     QPushButton *replace = panel.addButton(Localized(QStringLiteral("replace")), QMessageBox::AcceptRole);
     QPushButton *skip = panel.addButton(Localized(QStringLiteral("skip")), QMessageBox::RejectRole);
     QPushButton *cancel = panel.addButton(Localized(QStringLiteral("cancel")), QMessageBox::DestructiveRole);
@@ -377,7 +395,7 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
             ConflictMethod answer = method;
             if (!isSetForAllConflict) {
                 bool forAll = false;
-                answer = askConflict(name, &forAll);
+                answer = askConflict(name, *duplicate, &forAll);
                 isSetForAllConflict = forAll;
                 if (forAll)
                     method = answer;

@@ -65,7 +65,9 @@ public:
 
 private:
     // The modal question for a connection whose name is taken; *forAll takes the box's state.
-    ConflictMethod askConflict(const QString &name, bool *forAll);
+    // The question names the connection and where the one of that name lives: My Connections or its
+    // project.
+    ConflictMethod askConflict(const QString &name, const TAdmServer &existing, bool *forAll);
     TAdmServerPtr findDuplicate(const QString &name, int serverType, const QString &projectUUID);
 
     _xmlDoc *m_doc = nullptr;

@@ -97,8 +97,10 @@ public:
     std::function<QMenu *()> menuForSelectedRow;
     std::function<TAdmServerPtr()> selectedServer;
 
-private:
+    // Whether a search text narrows the rows listed now.
     bool treeFilterTextInForce() const;
+
+private:
     bool nameMatchesTreeFilter(const QString &name) const;
     void _updatefilterServersNVGroup();
     void _updateFilteredProjectsTableData();

@@ -86,6 +86,9 @@ bool ConnectionTreeModel::hasChildren(const QModelIndex &parent) const
     if (!parent.isValid())
         return true;
     Node *node = nodeOf(parent);
+    // During a search a row the search left empty draws no arrow: there is nothing to open.
+    if (node->listed && node->children.empty() && m_dataSource.treeFilterTextInForce())
+        return false;
     return node->listed ? !node->children.empty() || m_dataSource.isItemExpandable(node->item)
                         : m_dataSource.isItemExpandable(node->item);
 }

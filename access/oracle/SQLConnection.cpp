@@ -24,7 +24,7 @@ SQLConnection::SQLConnection(int32_t serverType, const QString &host, const QStr
 SQLConnection::SQLConnection(int32_t serverType)
 {
     if (serverType == kServerTypeOracle)
-        initWith(serverType, "localhost", QString(""), QString(""), 1521);
+        initWith(serverType, "localhost", QString(""), QString(""), kOracleListenerPort);
     else
         initWith(serverType, QString(""), QString(""), QString(""), 0);
 }

@@ -10,6 +10,7 @@
 #include "app/PlistManager.h"
 #include "connection/Connection.h"
 #include "connection/PasswordManage.h"
+#include "model/SavedConnectionKeys.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
 #include "platform/PropertyList.h"
@@ -816,6 +817,29 @@ TEST_F(ConnectionDialog, AFailureWithoutAMessageIsStillExplained)
 
 namespace {
 
+// A connection saved from its settings as the program saves one; the window's list is left empty.
+bool SaveConnectionSettings(const QVariantMap &settings)
+{
+    auto saved = TAdmServer::CreateServerFromServerDictionary(settings, 3);
+    if (!saved)
+        return false;
+    TAdmServer::servers() << saved;
+    TAdmServer::saveOneServerToPlist(saved.get());
+    TAdmServer::servers().clear();
+    return true;
+}
+
+// The Edit Connection item of the connection menu, with the connection of that name selected.
+QAction *EditConnectionItem(MainWindowUnderTest &main, const QString &name)
+{
+    main.selectServerWithName(name, QString());
+    auto *menu = main.window()->findChild<QMenu *>("connectionbuttonmenu");
+    if (!menu)
+        return nullptr;
+    emit menu->aboutToShow();
+    return menu->findChild<QAction *>("editconnectionaction");
+}
+
 // The main road: the main window's new connection command opens the dialog, the user fills and
 // tests it, saves it, and the connection appears in the tree.
 TEST_F(ConnectionDialog, ANewConnectionFromTheMainWindowAppearsInTheTree)
@@ -1020,25 +1044,16 @@ TEST_F(ConnectionDialog, TheTnsnamesWarningOfAnEditedConnectionLiesOverTheDialog
     tns.write("KORVANE_TEST = " + QByteArray::fromStdString(server->descriptor()) + "\nA=(x))\nQ(x)\n");
     tns.close();
     setenv("TNS_ADMIN", admin.toUtf8().constData(), 1);
-    auto saved = TAdmServer::CreateServerFromServerDictionary({{"connectionname", "viaTNS"},
-                                                               {"username", "scott"},
-                                                               {"connectionmode", 1},
-                                                               {"servicename", "KORVANE_TEST"}},
-                                                              3);
-    ASSERT_TRUE(saved);
-    TAdmServer::servers() << saved;
-    TAdmServer::saveOneServerToPlist(saved.get());
-    TAdmServer::servers().clear();
+    ASSERT_TRUE(SaveConnectionSettings({{"connectionname", "viaTNS"},
+                                        {"username", "scott"},
+                                        {"connectionmode", 1},
+                                        {"servicename", "KORVANE_TEST"}}));
 
     InstallConnectionDialogs();
     auto main = std::make_unique<MainWindowUnderTest>();
     main->awakeFromNib();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
-    main->selectServerWithName("viaTNS", QString());
-    auto *menu = main->window()->findChild<QMenu *>("connectionbuttonmenu");
-    ASSERT_TRUE(menu);
-    emit menu->aboutToShow();
-    QAction *edit = menu->findChild<QAction *>("editconnectionaction");
+    QAction *edit = EditConnectionItem(*main, "viaTNS");
     ASSERT_TRUE(edit);
     ASSERT_TRUE(edit->isEnabled());
 
@@ -1081,6 +1096,65 @@ TEST_F(ConnectionDialog, TheTnsnamesWarningOfAnEditedConnectionLiesOverTheDialog
     EXPECT_TRUE(sheet);
     EXPECT_TRUE(over);
     EXPECT_EQ(told.count('\n'), 1) << told.toStdString();
+    main->window()->close();
+}
+
+// A connection kept by net service name, as the demo set-up saves it (no port), edited from the
+// main window and switched to basic with the keyboard: the port offered is one a listener answers on.
+TEST_F(ConnectionDialog, SwitchingASavedNetServiceNameToBasicOffersAPort)
+{
+    const struct
+    {
+        const char *name;
+        QVariant port; // invalid: no port key at all
+        QString shown;
+    } cases[] = {
+        {"noPortKey", QVariant(), "1521"},
+        {"emptyPort", QString(""), "1521"},
+        {"zeroPort", QString("0"), "1521"},
+        {"ownPort", QString("1600"), "1600"},
+    };
+    for (const auto &c : cases) {
+        QVariantMap settings{{SavedConnectionKey::Name, c.name},
+                             {SavedConnectionKey::UserName, "demo"},
+                             {SavedConnectionKey::ConnectionMode, 1},
+                             {SavedConnectionKey::ServiceName, "KORVANE_DEMO"},
+                             {SavedConnectionKey::SavePassword, 0}};
+        if (c.port.isValid())
+            settings.insert(SavedConnectionKey::Port, c.port);
+        ASSERT_TRUE(SaveConnectionSettings(settings)) << c.name;
+    }
+
+    InstallConnectionDialogs();
+    auto main = std::make_unique<MainWindowUnderTest>();
+    main->awakeFromNib();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main->window()));
+    for (const auto &c : cases) {
+        QAction *edit = EditConnectionItem(*main, c.name);
+        ASSERT_TRUE(edit && edit->isEnabled()) << c.name;
+        bool portShown = false, basic = false;
+        QString port;
+        QTimer::singleShot(0, [&] {
+            Connection *d = nullptr;
+            RunEventsUntil(
+                [&] {
+                    d = qobject_cast<Connection *>(QApplication::activeModalWidget());
+                    return d && d->isVisible();
+                },
+                10000);
+            ASSERT_TRUE(d);
+            d->connectiontype->setFocus();
+            QTest::keyClick(d->connectiontype, Qt::Key_Up);
+            basic = d->connectiontype->currentIndex() == 0;
+            portShown = d->portfield->isVisible();
+            port = d->portfield->text();
+            d->closebutton->click();
+        });
+        edit->trigger();
+        EXPECT_TRUE(basic) << c.name;
+        EXPECT_TRUE(portShown) << c.name;
+        EXPECT_EQ(port, c.shown) << c.name;
+    }
     main->window()->close();
 }
 

@@ -133,13 +133,14 @@ public:
             const Answer answer = m_answers.takeFirst();
             ++asked;
             texts << panel->text();
+            places << panel->informativeText();
             panel->findChild<QCheckBox *>("dothisforallconflicts")->setChecked(answer.forAll);
             panel->findChild<QPushButton *>(answer.button)->click();
         });
         m_poll.start(10);
     }
     int asked = 0;
-    QStringList texts;
+    QStringList texts, places;
 
 private:
     QList<Answer> m_answers;

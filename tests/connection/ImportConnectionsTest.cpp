@@ -7,6 +7,8 @@
 #include "connection/ExportConnections.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "model/TAdmFileNames.h"
+#include "model/TAdmProject.h"
+#include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
@@ -230,6 +232,50 @@ TEST_F(ImportConnections, NamesClashWithinTheFileToo)
         EXPECT_EQ(settings.keys(), QStringList{c.name});
         EXPECT_EQ(settings.value(c.name).toMap().value("host"), c.host);
     }
+}
+
+// The name clash says which connection a Replace overwrites: the one in My Connections, or the one
+// in the project the file names.
+TEST_F(ImportConnections, TheClashSaysWhetherTheLocalOrTheProjectConnectionIsReplaced)
+{
+    saveConnection("Demo", "scott");
+    auto main = started();
+    const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setQcxProjectUUID("p-team");
+    project->setName("Team");
+    TAdmProject::projects() << project;
+    // A project's connection of the window, as the cloud sync leaves it.
+    const TAdmServerPtr shared = TAdmServer::GetInstanceByServerType(3);
+    shared->setName("Shared");
+    shared->setQcxSyncTmp(true);
+    shared->setQcxProjectUUIDTmp("p-team");
+    shared->qcxCommitTmp();
+    TAdmServer::servers() << shared;
+
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *what, *element;
+        QString place;
+    } cases[] = {
+        {"local", "<Connection ConnectionName=\"demo\" ConnType=\"ORACLE\"/>",
+         Localized("replaceslocalconnection")},
+        {"project", "<Connection ConnectionName=\"shared\" ConnType=\"ORACLE\" ProjectUUID=\"p-team\"/>",
+         LocalizedFormat("replacesprojectconnection", "Team")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString(c.what) + ".kcx");
+        writeFile(path, QByteArray("<Connections Ver=\"1.3\">") + c.element + "</Connections>");
+        ConflictAnswers answers({{"skip"}});
+        ASSERT_TRUE(importThroughTheMenu(*main, path));
+        ASSERT_EQ(answers.asked, 1);
+        EXPECT_EQ(answers.places.value(0), c.place);
+        EXPECT_TRUE(answers.places.value(0).contains(c.what == QString("local") ? Localized("myconnections")
+                                                                                : QString("Team")));
+    }
+    TAdmServer::servers().removeAll(shared);
+    TAdmProject::projects().removeAll(project);
 }
 
 // Names the connection dialog refuses are refused on import, hidden controls are taken out, and

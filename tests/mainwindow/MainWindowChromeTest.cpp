@@ -138,6 +138,41 @@ protected:
         QCXCenter::defaultCenter()->setBackend(service);
         service->signedIn.activate();
     }
+    // The window started on the saved demo connection, opened as scott with the tree fully expanded;
+    // the opened connection, or null.
+    TAdmServerPtr startOnTheOpenedConnection()
+    {
+        saveConnection("KORVANE_DEMO", "scott");
+        main = started<KorvaneMain>();
+        ColorOutlineView *tree = main->connectionTree();
+        tree->setFocus();
+        tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
+        PasswordPromptAnswer answer(QString("tiger"));
+        main->OpenConnection(nullptr);
+        RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
+                       20000);
+        const TAdmServerPtr server = main->GetSelectedServer();
+        if (!server || !server->Active())
+            return nullptr;
+        tree->expandAll();
+        RunPostedCalls(); // the expansion's queued updates
+        return server;
+    }
+    // Clicks the first tree row that answers yes; whether there was one.
+    bool clickTreeRow(const std::function<bool(const QModelIndex &)> &which)
+    {
+        ColorOutlineView *tree = main->connectionTree();
+        for (int r = 0; r < tree->numberOfRows(); ++r) {
+            const QModelIndex index = tree->indexForRow(r);
+            if (!which(index))
+                continue;
+            tree->scrollTo(index);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
+            RunPostedCalls(); // the selection's queued updates
+            return true;
+        }
+        return false;
+    }
     QStringList toolbarIds() const
     {
         QStringList ids;
@@ -215,31 +250,13 @@ TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
 {
     runAsScott({"CREATE FUNCTION ONE RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;",
                 "CREATE PROCEDURE NOTHING_DONE IS\nBEGIN\nNULL;\nEND;"});
-    saveConnection("KORVANE_DEMO", "scott");
-    main = started<KorvaneMain>();
-    ColorOutlineView *tree = main->connectionTree();
-    tree->setFocus();
-    tree->setCurrentIndex(main->connectionTreeModel()->index(0, 0));
-    PasswordPromptAnswer answer(QString("tiger"));
-    main->OpenConnection(nullptr);
-    RunEventsUntil([this] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); },
-                   20000);
-    ASSERT_TRUE(main->GetSelectedServer() && main->GetSelectedServer()->Active());
-    tree->expandAll();
-    RunPostedCalls(); // the expansion's queued updates
+    ASSERT_TRUE(startOnTheOpenedConnection());
     const auto clickGroupOf = [&](int type) {
-        for (int r = 0; r < tree->numberOfRows(); ++r) {
-            const QModelIndex index = tree->indexForRow(r);
+        return clickTreeRow([&](const QModelIndex &index) {
             const ConnectionTreeItem item = main->connectionTreeModel()->itemForIndex(index);
-            if (item.kind == ConnectionTreeItem::Node && item.node->type() == type &&
-                index.parent().data().toString() == "SCOTT") {
-                tree->scrollTo(index);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(index).center());
-                RunPostedCalls(); // the selection's queued updates
-                return true;
-            }
-        }
-        return false;
+            return item.kind == ConnectionTreeItem::Node && item.node->type() == type &&
+                   index.parent().data().toString() == "SCOTT";
+        });
     };
     const struct
     {
@@ -253,6 +270,72 @@ TEST_F(Chrome, TheStatusTextCountsNoTablesAndRoutinesOfBothKinds)
         ASSERT_TRUE(clickGroupOf(c.type)) << c.type;
         EXPECT_TRUE(RunEventsUntil([&] { return main->statusString() == c.text; }, 10000))
             << main->statusString().toStdString() << " for " << c.type;
+    }
+}
+
+// Each listed kind counts with its own noun, the singular below two: a schema's sequences and
+// recycle bin and the connection's own saved queries, at none, one and two, as the status bar shows
+// them after the list's refresh button.
+TEST_F(Chrome, TheStatusTextNamesEachKindWithItsNounAtNoneOneAndTwo)
+{
+    const TAdmServerPtr server = startOnTheOpenedConnection();
+    ASSERT_TRUE(server);
+    server->setSavepath(QDir::homePath() + "/status-queries");
+    ASSERT_TRUE(QDir().mkpath(server->savepath()));
+    const auto saveQuery = [&](const char *name) {
+        QFile file(server->savepath() + "/" + name + ".sql");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1 FROM DUAL;\n");
+    };
+    const auto clickRow = [&](const QString &name) {
+        return clickTreeRow([&](const QModelIndex &index) { return index.data().toString() == name; });
+    };
+    const struct
+    {
+        const char *what;
+        std::function<void()> change;
+        const char *row, *kind;
+        QString text;
+    } steps[] = {
+        {"no sequence", [] {}, "SCOTT", "SequenceButton:", "0 " + Localized("lowercasesequence")},
+        {"one sequence", [&] { runAsScott({"CREATE SEQUENCE S1"}); }, "SCOTT",
+         "SequenceButton:", "1 " + Localized("lowercasesequence")},
+        {"two sequences", [&] { runAsScott({"CREATE SEQUENCE S2"}); }, "SCOTT",
+         "SequenceButton:", "2 " + Localized("lowercasesequences")},
+        {"an empty recycle bin", [] {}, "SCOTT",
+         "RecycleBinButton:", "0 " + Localized("lowercaserecyclebinobject")},
+        {"one dropped table",
+         [&] {
+             runAsScott({"CREATE TABLE B1 (A NUMBER)", "DROP TABLE B1"});
+         },
+         "SCOTT", "RecycleBinButton:", "1 " + Localized("lowercaserecyclebinobject")},
+        {"two dropped tables",
+         [&] {
+             runAsScott({"CREATE TABLE B2 (A NUMBER)", "DROP TABLE B2"});
+         },
+         "SCOTT", "RecycleBinButton:", "2 " + Localized("lowercaserecyclebinobjects")},
+        {"no saved query", [] {}, "KORVANE_DEMO", "QueryButton:", "0 " + Localized("lowercasequery")},
+        {"one saved query", [&] { saveQuery("daily"); }, "KORVANE_DEMO",
+         "QueryButton:", "1 " + Localized("lowercasequery")},
+        {"two saved queries", [&] { saveQuery("hourly"); }, "KORVANE_DEMO",
+         "QueryButton:", "2 " + Localized("lowercasequeries")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(clickRow(step.row));
+        ASSERT_TRUE(main->PerformNamedAction(step.kind, nullptr));
+        auto *refresh = qobject_cast<QToolButton *>(main->mainTab()->bottomBarButtonWithKey("refresh"));
+        ASSERT_TRUE(refresh && refresh->isEnabled());
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return main->statusString() == step.text; }, 10000))
+            << main->statusString().toStdString();
+        RunPostedCalls(); // the status bar's layout
+        QStringList shown;
+        for (QLabel *label :
+             static_cast<QMainWindow *>(main->window())->statusBar()->findChildren<QLabel *>())
+            shown << label->text();
+        EXPECT_TRUE(shown.contains(step.text)) << shown.join('|').toStdString();
     }
 }
 

@@ -181,6 +181,41 @@ TEST(BottomBar, RightGroupKeepsToTheRightEdgeAndFlexibleSpaceSpreads)
     EXPECT_EQ(x, (QList<int>{0, 60, 420, 460}));
 }
 
+// Narrower than its row, the bar drops buttons, never lays one over another: the right group keeps
+// to the right edge while it fits, the left group keeps its first buttons.
+TEST(BottomBar, ANarrowBarDropsButtonsRatherThanOverlapThem)
+{
+    const QList<BottomBarEntry> tables = BottomBarRowForType(1, true, 3); // 8 buttons, S = 24 + 8 x 50
+    const QList<int> widths(8, 50);
+    for (int W = 0; W <= 600; W += 7) {
+        const QList<int> x = BottomBarButtonPositions(tables, widths, W);
+        ASSERT_EQ(x.size(), 8);
+        int end = 0;
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            if (x[i] == kBottomBarButtonDropped)
+                continue;
+            EXPECT_GE(x[i], end) << "W " << W << ": button " << i << " over the one before";
+            end = x[i] + widths[i];
+            EXPECT_LE(end, W) << "W " << W << ": button " << i << " past the bar";
+        }
+    }
+    const struct
+    {
+        int W;
+        QList<int> x;
+    } cases[] = {
+        // The row's own width: nothing dropped, no room to spread.
+        {424, {0, 50, 100, 150, 200, 250, 324, 374}},
+        // Narrower: the fixed space goes first, then the left buttons from the end.
+        {400, {0, 50, 100, 150, 200, 250, 300, 350}},
+        {380, {0, 50, 100, 150, 200, -1, 280, 330}},
+        {120, {-1, -1, -1, -1, -1, -1, 20, 70}},
+        {60, {-1, -1, -1, -1, -1, -1, -1, 10}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(BottomBarButtonPositions(tables, widths, c.W), c.x) << "W " << c.W;
+}
+
 TEST(ConnectionDialogTitle, EndsWithTheServerType)
 {
     const struct

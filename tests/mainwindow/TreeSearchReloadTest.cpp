@@ -5,6 +5,7 @@
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -67,4 +68,32 @@ TEST_F(TreeSearchReload, RefreshKeepsTheTablesRowOpenAndTheTableSelected)
     EXPECT_TRUE(
         RunEventsUntil([&] { return view->isExpanded(tablesRow()) && selectedName() == "EMP"; }, 3000))
         << "Tables open: " << view->isExpanded(tablesRow()) << ", selected: " << selectedName().toStdString();
+}
+
+// During a search the schema's groups the search left empty draw no arrow, and those with a match
+// show theirs open over the matching rows.
+TEST_F(TreeSearchReload, AGroupTheSearchLeftEmptyDrawsNoArrow)
+{
+    SelectDemoSchema(main.get());
+    QTreeView *view = main->connectionTree();
+    auto *field = main->window()->findChild<QLineEdit *>("connectionTreeSearchField");
+    ASSERT_TRUE(field);
+    QTest::keyClicks(field, "EMP");
+    ASSERT_TRUE(RunEventsUntil([&] { return empRow().isValid(); }, 10000));
+    QApplication::processEvents();
+    int empty = 0, matched = 0;
+    for (int row = 0; row < tree()->rowCount(demoSchema()); ++row) {
+        const QModelIndex group = tree()->index(row, 0, demoSchema());
+        const int rows = tree()->rowCount(group);
+        (rows == 0 ? empty : matched) += 1;
+        // The view draws the arrow from the model's answer, open while it is expanded.
+        EXPECT_EQ(view->model()->hasChildren(group), rows > 0) << group.data().toString().toStdString();
+        EXPECT_EQ(tree()->flags(group).testFlag(Qt::ItemNeverHasChildren), rows == 0)
+            << group.data().toString().toStdString();
+        if (rows > 0) {
+            EXPECT_TRUE(view->isExpanded(group)) << group.data().toString().toStdString();
+        }
+    }
+    EXPECT_GT(empty, 0) << "some group of the demo schema has no name with EMP";
+    EXPECT_GT(matched, 0);
 }

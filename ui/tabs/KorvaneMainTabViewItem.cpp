@@ -18,6 +18,7 @@
 #include <QPropertyAnimation>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 namespace {
 
@@ -91,16 +92,21 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
             break;
         }
     }
-    QList<int> positions(button, 0);
-    // The right group: the buttons after the last space, from the right edge leftwards.
+    QList<int> positions(button, kBottomBarButtonDropped);
+    // The right group: the buttons after the last space, from the right edge leftwards; one that
+    // would begin left of the bar is dropped, and so are those left of it.
     int right = W;
     button = int(positions.size());
     for (qsizetype i = row.size() - 1; i > lastSpace; --i) {
         --button;
+        if (right - buttonWidths.value(button) < 0)
+            break;
         right -= buttonWidths.value(button);
         positions[button] = right;
     }
-    const double flexibleWidth = flexibles > 0 ? double(W - fixed) / flexibles : 0;
+    // A bar narrower than its row gives the flexible spaces nothing rather than pulling the left
+    // buttons over each other.
+    const double flexibleWidth = flexibles > 0 ? std::max(0.0, double(W - fixed) / flexibles) : 0;
     double x = 0;
     button = 0;
     for (qsizetype i = 0; i <= lastSpace && x < right; ++i) {
@@ -112,6 +118,9 @@ QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QLis
             x += kFixedSpace;
             break;
         case BottomBarEntry::Button:
+            // A left button that would reach into the right group is dropped with those after it.
+            if (x + buttonWidths.value(button) > right)
+                return positions;
             positions[button] = int(x);
             x += buttonWidths.value(button++);
             break;
@@ -347,8 +356,10 @@ void KorvaneMainTabViewItem::updateBottomBarButtonPosition()
     }
     const QList<int> positions = BottomBarButtonPositions(row, widths, view_bottomControlBar->width());
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        if (buttons[i])
-            buttons[i]->move(positions[i], 2);
+        if (!buttons[i])
+            continue;
+        buttons[i]->setVisible(positions[i] != kBottomBarButtonDropped);
+        buttons[i]->move(std::max(positions[i], 0), 2);
     }
 }
 

@@ -50,7 +50,9 @@ struct BottomBarEntry
 // The row for the listed object type id (none: the bar stays empty). selectedServerType is 0
 // when no connection is selected; withController NO gives the row with the plain add button.
 QList<BottomBarEntry> BottomBarRowForType(int typeId, bool withController, int selectedServerType);
-// The x position of each button of the row (in row order), with the right group against W.
+// The x position of each button of the row (in row order), with the right group against W. A bar
+// too narrow for the row drops buttons rather than overlap them: kBottomBarButtonDropped for those.
+inline constexpr int kBottomBarButtonDropped = -1;
 QList<int> BottomBarButtonPositions(const QList<BottomBarEntry> &row, const QList<int> &buttonWidths, int W);
 
 // identifier: the main window controller (the object the tab stands for); not closable, not
