@@ -1253,13 +1253,15 @@ options { memoize = true; k = 1; }
     }
 
 // ---------------------------------------------------------------------------------------------------
-// Columns, column lists and column aliases.
+// Columns, column lists and column aliases. AS enters the alias even when no name follows it (the
+// empty action keeps the alias's own gates out of the decision): the alias fails alone and the clause
+// word after AS stays.
 
 column_ref
 options { memoize = true; k = 1; }
     : {msColumnForm(PARSER) == MS_COLUMN_NAME}?=> {}
       ( {MS_IN(IDENTIFIER, LA(1)) && LA(2) == PERIOD}?=> parent )? name
-      ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+      ( {MS_IN(ALIAS_START, LA(1))}?=> {} column_alias )?
       -> ^(COLUMN ^(NAME name) ^(PARENT parent?) ^(ALIAS column_alias?))
     | {msColumnForm(PARSER) == MS_COLUMN_STAR}?=> ( {MS_IN(IDENTIFIER, LA(1))}?=> parent )? ASTERISK
       -> ^(COLUMN ^(NAME ASTERISK) ^(PARENT parent?) ALIAS)
@@ -1288,7 +1290,7 @@ options { memoize = true; k = 1; }
 
 column_subquery_ref
 options { memoize = true; k = 1; }
-    : LPAREN select_statement RPAREN ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias )?
+    : LPAREN select_statement RPAREN ( {MS_IN(ALIAS_START, LA(1))}?=> {} column_alias )?
       ( {LA(1) == LPAREN}?=> column_alias_list )?
       -> ^(SUBQUERY LPAREN ^(NAME select_statement) RPAREN ^(ALIAS column_alias? column_alias_list?))
     ;
@@ -1300,7 +1302,7 @@ options { memoize = true; k = 1; }
     : {(LA(1) == KEY_AS || LA(1) == STRING || MS_IN(IDENTIFIER, LA(1))) && MS_TRY_(AliasAssign)}?=>
       {} column_alias EQUAL expr -> ^(EXPRESSION expr ^(ALIAS column_alias))
     | {LA(1) != KEY_AS && MS_IN(SELECT_EXPR_START, LA(1))}?=>
-      {} e=expr ( {MS_IN(ALIAS_START, LA(1))}?=> column_alias { aliased = 1; } )?
+      {} e=expr ( {MS_IN(ALIAS_START, LA(1))}?=> {} column_alias { aliased = 1; } )?
       { if (MS_LIVE && !aliased && $e.scopeNode != NULL) kgsSetFlag($e.scopeNode, $e.trailingAlias); }
       -> ^(EXPRESSION expr ^(ALIAS column_alias?))
     ;

@@ -5,6 +5,8 @@
 #include "DParser/src/common/dparser_grammar.h"
 #include "DParser/src/mssql/dparser_mssql.h"
 
+#include <stdio.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -70,6 +72,7 @@ void DParserMSSQLFree(void *state);
 void *DParserMSSQLParseAlloc(void *(*mallocProc)(size_t));
 void DParserMSSQLParse(void *engine, int code, DParserToken token, DParserMSSQLState *state);
 void DParserMSSQLParseFree(void *engine, void (*freeProc)(void *));
+void DParserMSSQLParseTrace(FILE *stream, char *prefix);
 
 void DParserMSSQLCreateView(DParserMSSQLState *s, const DParserToken *name, int32_t colOffset,
                             int32_t colLength, int32_t bodyOffset, int32_t bodyLength, int32_t options);

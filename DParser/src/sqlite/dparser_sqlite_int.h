@@ -5,6 +5,8 @@
 #include "DParser/src/common/dparser_grammar.h"
 #include "DParser/src/sqlite/dparser_sqlite.h"
 
+#include <stdio.h>
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -136,6 +138,7 @@ void DParserSQLiteFree(void *state);
 void *DParserSQLiteParseAlloc(void *(*mallocProc)(size_t));
 void DParserSQLiteParse(void *engine, int code, DParserToken token, DParserSQLiteState *state);
 void DParserSQLiteParseFree(void *engine, void (*freeProc)(void *));
+void DParserSQLiteParseTrace(FILE *stream, char *prefix);
 
 /* Schema builders */
 void DParserSQLiteStartTable(DParserSQLiteState *s, const DParserToken *name, const DParserToken *name2,

@@ -1,6 +1,8 @@
 #include "DParser/support/CaseTable.h"
+#include "DParser/support/EngineTrace.h"
 
 #include "DParser/src/common/dparser.h"
+#include "DParser/src/mssql/dparser_mssql_int.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +332,70 @@ TEST(MSSQLGrammar, DoubleQuotesFollowTheOption)
     EXPECT_EQ(dparser_select_column_name(dparser_select_column_at(m, 0)), nullptr);
     EXPECT_EQ(dparser_select_tab_name(dparser_select_tab_first(m)), nullptr);
     dparser_free(strings);
+}
+
+// The engine's trace, in the wording of the parser template the grammar is built with: every step of
+// a short query, and a syntax error that no recovery rule absorbs.
+TEST(MSSQLEngine, TracesEachStepInItsTemplatesWording)
+{
+    ExpectEngineTraces(
+        DParserMSSQLParseTrace, 5,
+        {
+            {"SELECT 1",
+             {"Input 'SELECT' in state #",
+              "Shift 'SELECT', go to state #",
+              "Return. Stack=[SELECT]",
+              "Input 'INTEGER_VALUE' in state #",
+              "Reduce # [distinct ::=].",
+              "... then shift 'distinct', go to state #",
+              "Reduce # [top_opt ::=].",
+              "... then shift 'top_opt', go to state #",
+              "Reduce # [sclp ::=].",
+              "... then shift 'sclp', go to state #",
+              "Shift 'INTEGER_VALUE', pending reduce #",
+              "Return. Stack=[SELECT distinct top_opt sclp INTEGER_VALUE]",
+              "Input 'SEMI' with pending reduce #",
+              "Reduce # [term ::= INTEGER_VALUE|FLOAT_VALUE|BLOB_VALUE|BIT_VALUE], pop back to state #.",
+              "... then shift 'term', pending reduce #",
+              "Reduce # [expr ::= term], pop back to state #.",
+              "... then shift 'expr', go to state #",
+              "Reduce # [as ::=].",
+              "... then shift 'as', pending reduce #",
+              "Reduce # [selcollist ::= sclp expr as], pop back to state #.",
+              "... then shift 'selcollist', go to state #",
+              "Reduce # [into_opt ::=].",
+              "... then shift 'into_opt', go to state #",
+              "Reduce # [from ::=].",
+              "... then shift 'from', go to state #",
+              "Reduce # [where_opt ::=].",
+              "... then shift 'where_opt', go to state #",
+              "Reduce # [groupby_opt ::=].",
+              "... then shift 'groupby_opt', go to state #",
+              "Reduce # [having_opt ::=].",
+              "... then shift 'having_opt', go to state #",
+              "Reduce # [orderby_opt ::=].",
+              "... then shift 'orderby_opt', go to state #",
+              "Reduce # [limit_opt ::=].",
+              "... then shift 'limit_opt', go to state #",
+              "Reduce # [compute_opt ::=].",
+              "... then shift 'compute_opt', go to state #",
+              "Reduce # [for_opt ::=].",
+              "... then shift 'for_opt', go to state #",
+              "Reduce # [option_opt ::=].",
+              "... then shift 'option_opt', pending reduce #",
+              "Reduce # [oneselect ::= SELECT distinct top_opt selcollist into_opt from where_opt groupby_opt "
+              "having_opt orderby_opt limit_opt compute_opt for_opt option_opt], pop back to state #.",
+              "... then shift 'oneselect', pending reduce #",
+              "Reduce # [select ::= oneselect], pop back to state #.",
+              "... then shift 'select', go to state #",
+              "Reduce # [cmd ::= select], pop back to state #.",
+              "... then shift 'cmd', go to state #",
+              "Shift 'SEMI', pending reduce #",
+              "Return. Stack=[cmd SEMI]",
+              "Popping SEMI",
+              "Popping cmd"}},
+            {")", {"Input 'RP' in state #", "Syntax Error!", "Fail!", "Return. Stack=]"}},
+        });
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "DParser/support/CaseTable.h"
+#include "DParser/support/EngineTrace.h"
 
 #include "DParser/src/common/dparser.h"
+#include "DParser/src/sqlite/dparser_sqlite_int.h"
 
 #include <gtest/gtest.h>
 
@@ -465,6 +467,66 @@ TEST(SQLiteGrammar, ClauseStartsAndPartsFollowTheText)
     EXPECT_STREQ(parts[6], "ORDER BY a ");
     EXPECT_STREQ(parts[7], "LIMIT 3");
     dparser_free(p);
+}
+
+// The engine's trace, in the wording of the parser template the grammar is built with: every step of
+// a short query, and a syntax error that no recovery rule absorbs.
+TEST(SQLiteEngine, TracesEachStepInItsTemplatesWording)
+{
+    ExpectEngineTraces(
+        DParserSQLiteParseTrace, 4,
+        {
+            {"SELECT 1",
+             {"Input 'SELECT' in state #",
+              "Reduce # [explain ::=] without external action.",
+              "... then shift 'explain', go to state #",
+              "Shift 'SELECT', go to state #",
+              "Return. Stack=[explain SELECT]",
+              "Input 'INTEGER' in state #",
+              "Reduce # [distinct ::=].",
+              "... then shift 'distinct', go to state #",
+              "Reduce # [sclp ::=].",
+              "... then shift 'sclp', go to state #",
+              "Shift 'INTEGER', pending reduce #",
+              "Return. Stack=[explain SELECT distinct sclp INTEGER]",
+              "Input 'SEMI' with pending reduce #",
+              "Reduce # [term ::= INTEGER|FLOAT|BLOB], pop back to state #.",
+              "... then shift 'term', pending reduce #",
+              "Reduce # [expr ::= term], pop back to state #.",
+              "... then shift 'expr', go to state #",
+              "Reduce # [as ::=].",
+              "... then shift 'as', pending reduce #",
+              "Reduce # [selcollist ::= sclp expr as], pop back to state #.",
+              "... then shift 'selcollist', go to state #",
+              "Reduce # [from ::=].",
+              "... then shift 'from', go to state #",
+              "Reduce # [where_opt ::=].",
+              "... then shift 'where_opt', go to state #",
+              "Reduce # [groupby_opt ::=].",
+              "... then shift 'groupby_opt', go to state #",
+              "Reduce # [having_opt ::=].",
+              "... then shift 'having_opt', go to state #",
+              "Reduce # [orderby_opt ::=].",
+              "... then shift 'orderby_opt', go to state #",
+              "Reduce # [limit_opt ::=].",
+              "... then shift 'limit_opt', pending reduce #",
+              "Reduce # [oneselect ::= SELECT distinct selcollist from where_opt groupby_opt having_opt "
+              "orderby_opt limit_opt], pop back to state #.",
+              "... then shift 'oneselect', pending reduce #",
+              "Reduce # [select ::= oneselect], pop back to state #.",
+              "... then shift 'select', go to state #",
+              "Reduce # [cmd ::= select], pop back to state #.",
+              "... then shift 'cmd', go to state #",
+              "Shift 'SEMI', pending reduce #",
+              "Return. Stack=[explain cmd SEMI]",
+              "Popping SEMI",
+              "Popping cmd",
+              "Popping explain"}},
+            {")",
+             {"Input 'RP' in state #", "Reduce # [explain ::=] without external action.",
+              "... then shift 'explain', go to state #", "Syntax Error!", "Popping explain", "Fail!",
+              "Return. Stack=]"}},
+        });
 }
 
 } // namespace

@@ -76,6 +76,11 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
          {{"", "t", 4, 2}}},
         {"the same with ALL", "SELECT SUM(ALL x) FROM t1 a WHERE a.|", {{"", "t1", 4, 2}}},
         {"inside the call with DISTINCT", "SELECT COUNT(DISTINCT a.|) FROM t1 a", {{"", "t1", 4, 2}}},
+        {"a WHERE after an item whose alias is not typed yet",
+         "SELECT a AS FROM t1 WHERE t1.|",
+         {{"", "t1", 4, 2}}},
+        {"the same after an expression", "SELECT a + 1 AS FROM t1 WHERE t1.|", {{"", "t1", 4, 2}}},
+        {"the same after a column sub-query", "SELECT (SELECT 1) AS FROM t1 WHERE t1.|", {{"", "t1", 4, 2}}},
     });
 }
 
