@@ -38,7 +38,7 @@ protected:
     // waits for the completion timer or presses Ctrl+Space; the list that opens (once it shows `awaited`,
     // when given: what loads meanwhile opens it again), or nothing after a bounded wait.
     QStringList typeAndShow(const QString &before, const QString &after, bool force,
-                            const QString &awaited = QString())
+                            const QString &awaited = QString(), int waitMs = 10000)
     {
         KRVQueryEditor *editor = typing()->editor();
         KorvaneScintillaView *v = editor->scintillaView();
@@ -59,7 +59,7 @@ protected:
                 const QStringList shown = shownList();
                 return awaited.isEmpty() ? !shown.isEmpty() : shown.contains(awaited);
             },
-            10000);
+            waitMs);
         const QStringList shown = shownList();
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         return shown;
@@ -319,6 +319,41 @@ TEST_F(EditorInTheWindow, ATabOnTheConnectionCompletesWithTheSchemaInUse)
             << row.before << " | " << shown.mid(0, 10).join(" ").toStdString();
         if (row.absent[0]) {
             EXPECT_FALSE(shown.contains(row.absent)) << row.before << " | " << shown.join(" ").toStdString();
+        }
+    }
+}
+
+// After the dot of a qualifier that names nothing of the query (no table, alias or schema) nothing is
+// offered, whatever text follows the caret: none of the query's columns would be accepted there. A
+// qualifier that names a table or an alias, quoted as written, still offers its columns.
+TEST_F(EditorInTheWindow, AQualifierThatNamesNothingOffersNoColumns)
+{
+    openDemoWindow();
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        const char *after;  // already there after the caret
+        bool offered;       // whether EMP's columns are listed
+    };
+    // The columns offered first: their load is done when the others are asked.
+    const Row rows[] = {
+        {"SELECT \"x\".", " FROM emp \"x\"", true},
+        {"SELECT emp.", " FROM emp", true},
+        {"SELECT * FROM emp e WHERE e.", " AND e.sal > 0", true},
+        {"SELECT q.", " FROM emp \"x\"", false},
+        {"SELECT x.", " FROM emp \"x\"", false}, // x names X, the alias is the lower-case x
+        {"SELECT * FROM emp e WHERE q.", " AND e.sal > 0", false},
+        {"SELECT * FROM emp WHERE q.", " ORDER BY 1", false},
+        {"SELECT * FROM emp e JOIN dept d ON q.", " = d.deptno", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.before) + "|" + row.after);
+        // A list that would offer them opens within the bounded wait.
+        const QStringList shown =
+            typeAndShow(row.before, row.after, false, "EMPNO", row.offered ? 10000 : 3000);
+        EXPECT_EQ(shown.contains("EMPNO"), row.offered) << shown.mid(0, 10).join(" ").toStdString();
+        if (!row.offered) {
+            EXPECT_FALSE(shown.contains("DNAME")) << shown.mid(0, 10).join(" ").toStdString();
         }
     }
 }
