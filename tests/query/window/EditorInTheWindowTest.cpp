@@ -10,6 +10,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryView.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -487,6 +488,70 @@ TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
     const QString beautified = editor->string().simplified();
     EXPECT_EQ(beautified, "SELECT a.id, e.ename FROM emp e, dept d, t a WHERE e.deptno = d.deptno")
         << editor->string().toStdString();
+}
+
+// A one-letter alias that spells a word of the language is drawn as a name whatever follows it (SET,
+// WHERE, the end of the text), in a query, an UPDATE and a DELETE, typed or pasted whole; and a statement
+// after a full stop alone on its line begins with a keyword again.
+TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullStopLineBeginsWithAKeyword)
+{
+    openDemoWindow();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    const struct
+    {
+        const char *typed;
+        const char *part; // the text around the word
+        int skip;         // the word's place in it
+        bool keyword;     // drawn as a keyword, else as a name
+    } rows[] = {
+        {"update emp e set e.sal = 1", "emp e ", 4, false},
+        {"select * from emp e where e.sal > 1", "emp e ", 4, false},
+        {"select * from emp e where", "emp e ", 4, false},
+        {"select e.ename from emp e where e.sal > 1", "emp e ", 4, false},
+        {"delete from emp e where e.sal > 1", "emp e ", 4, false},
+        {"select * from emp e", "emp e", 4, false},
+        {"select 1 from dual\n.\nselect 2 from dual", "\nselect", 1, true},
+        {"select 1 from dual\n.\nselect 2 from dual", "\nselect 2 from", 10, true},
+        // A member on the line after its qualifier's dot is still a name.
+        {"select e.\nsum from emp e", "\nsum", 1, false},
+    };
+    // Pasted first: the lists typing opens name what they offer, the alias among them.
+    for (const bool pasted : {true, false})
+        for (const auto &row : rows) {
+            const QString typed = QString::fromLatin1(row.typed);
+            SCOPED_TRACE(typed.toStdString() + (pasted ? " (pasted)" : " (typed)"));
+            // Another table's names first: the next answer is the text's.
+            editor->setString("select 1 from dept");
+            ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames() == QStringList{"DEPT"}; }, 10000));
+            editor->setString("");
+            v->setFocus();
+            if (pasted) {
+                QApplication::clipboard()->setText(typed);
+                QTest::keyClick(v, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                const QStringList lines = typed.split('\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(v, Qt::Key_Return);
+                    QTest::keyClicks(v, lines[i]);
+                }
+            }
+            v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+            // The names job runs once the text rests; its answer is waited for, then the text is drawn.
+            RunEventsUntil(
+                [&] {
+                    const QStringList names = editor->engineNames();
+                    return !names.isEmpty() && names != QStringList{"DEPT"};
+                },
+                10000);
+            editor->forceColorise();
+            const long at = typed.indexOf(QString::fromLatin1(row.part)) + row.skip;
+            EXPECT_EQ(v->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT,
+                                            static_cast<unsigned long>(at)) == KorvaneSQLLexer::Keyword,
+                      row.keyword)
+                << row.part << " | names " << editor->engineNames().join(" ").toStdString();
+        }
 }
 
 // The language's keywords stay keywords once the engine has read the typed text and the list at its end
