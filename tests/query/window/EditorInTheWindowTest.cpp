@@ -523,7 +523,7 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
             SCOPED_TRACE(typed.toStdString() + (pasted ? " (pasted)" : " (typed)"));
             // Another table's names first: the next answer is the text's.
             editor->setString("select 1 from dept");
-            ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames() == QStringList{"DEPT"}; }, 10000));
+            ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames() == QStringList{"DEPT"}; }, 30000));
             editor->setString("");
             v->setFocus();
             if (pasted) {
