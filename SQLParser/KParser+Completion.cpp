@@ -96,6 +96,17 @@ void KParser::ownResults()
     ownedIdents.insert(ownedIdents.end(), possibleIdents.begin(), possibleIdents.end());
 }
 
+namespace {
+
+bool onlyTablesAndAliases(const std::vector<PossibleIdent *> &idents)
+{
+    return std::all_of(idents.begin(), idents.end(), [](const PossibleIdent *ident) {
+        return ident->mask == PossibleIdentTable || ident->mask == PossibleIdentTableAlias;
+    });
+}
+
+} // namespace
+
 const std::vector<PossibleIdent *> &KParser::findPossibleIdents(uint64_t offset)
 {
     return findPossibleIdents(nullptr, offset);
@@ -138,6 +149,7 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
     if (stmt && (stmt->isInheritedFrom(ClassTypeSelectStmt) || isCompound(stmt))) {
         FindIdentResult result = FindIdentNotMatched;
         bool first = true;
+        bool blockNamed = false; // a block's variable or record answered the word
         for (CodeUnit *unit = stmt->findScope(offset, streamStartingPos); unit;) {
             auto *scope = static_cast<CodeScope *>(unit);
             if (scope->isClassType(ClassTypeSelectStmt)) {
@@ -157,8 +169,11 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
                     result = FindIdentMatched;
                     break;
                 }
-                if (key && key[0])
+                if (key && key[0]) {
+                    const size_t before = possibleIdents.size();
                     block->getPossibleExprs(connType, key.get(), possibleIdents, afterDot);
+                    blockNamed = blockNamed || possibleIdents.size() > before;
+                }
                 // A word typed without a qualifier may begin any name in scope: the editor keeps those
                 // it begins. After a dot only the qualifier's members are meant.
                 if (!key || !key[0] || (!qualified && typedWordOffersBlockNames(connType)))
@@ -192,7 +207,11 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
                 deleteAll(possibleIdents);
                 possibleIdents.push_back(candidate(nullptr, PossibleIdentPlaceholder, PossibleIdentTable));
             }
-        } else if (result != FindIdentMatched && afterDot) {
+        } else if (result != FindIdentMatched &&
+                   (afterDot || (qualified && !blockNamed && onlyTablesAndAliases(possibleIdents)))) {
+            // A qualifier that names none of the query's tables and aliases offers none of them: the
+            // caret's own dot counts too, whatever text follows it. Columns offered in their place (a
+            // derived table's whose alias the text lost, a block's record) stay.
             deleteAll(possibleIdents);
             possibleIdents.push_back(candidate(key.get(), PossibleIdentSchemaOrTable, PossibleIdentColumn));
         }

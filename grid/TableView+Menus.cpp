@@ -124,6 +124,13 @@ void TableView::buildMenus()
                         {"settonull", "SetNULL:"},
                         {"raw", "Raw:"},
                         {"saveblobas", "SaveLOBAs:"}});
+    // Find takes the find key of the program's other Find items, while the window has the focus.
+    if (QAction *find = m_actions.value(QStringLiteral("Find:"))) {
+        find->setShortcut(QKeySequence::Find);
+        find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        if (m_contentView)
+            m_contentView->addAction(find);
+    }
     QMenu *sort = addSortMenu(edit);
     addMenuItems(edit, {{"filterWizard", "ToggleFilterWizard:"},
                         {"removeAllFilters", "RemoveAllFilters:"},

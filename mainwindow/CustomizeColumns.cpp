@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -165,9 +166,21 @@ bool CustomizeTableColumnsProxy::dropMimeData(const QMimeData *data, Qt::DropAct
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
     beginResetModel();
+    QList<int> inserted;
     const bool moved =
-        m_reorderProxy->acceptDrop(TableViewProxyForArrayReordering::rowsOfDrag(data), row, nullptr);
+        m_reorderProxy->acceptDrop(TableViewProxyForArrayReordering::rowsOfDrag(data), row, &inserted);
     endResetModel();
+    // The moved rows are the table's selection, where they now stand.
+    if (moved && m_table && m_table->model() == this && m_table->selectionModel()) {
+        QItemSelection selection;
+        for (int at : inserted)
+            selection.select(index(at, 0), index(at, columnCount() - 1));
+        m_table->selectionModel()->select(selection,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (!inserted.isEmpty())
+            m_table->selectionModel()->setCurrentIndex(index(inserted.first(), 0),
+                                                       QItemSelectionModel::NoUpdate);
+    }
     // The rows are moved here; the model removes no rows for the view afterwards.
     return moved;
 }
@@ -239,6 +252,8 @@ CustomizeTableColumnsProxy *CustomizeColumns::currentProxy() const
 
 void CustomizeColumns::ChangeViewColumns()
 {
+    if (CustomizeTableColumnsProxy *proxy = currentProxy())
+        proxy->setTable(columnList);
     columnList->setModel(currentProxy());
 }
 

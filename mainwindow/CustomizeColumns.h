@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 
@@ -27,6 +28,8 @@ public:
     QStringList tableRows() const { return m_orderedFields; }
     QStringList mostUpdatedSelectedFields() const { return m_selectedFields; }
     bool isShown(const QString &identifier) const { return m_setOfSelectedFields.contains(identifier); }
+    // The table that shows the rows: a drop selects the rows it moved there.
+    void setTable(QTableView *table) { m_table = table; }
     void setDefault();
     void selectAll();
     void deselectAll();
@@ -54,6 +57,7 @@ private:
     QSet<QString> m_setOfSelectedFields;
     QStringList m_orderedFields;
     std::unique_ptr<TableViewProxyForArrayReordering> m_reorderProxy;
+    QPointer<QTableView> m_table;
     QStringList m_selectedFields;
     QString m_ownkey;
     DetailColumnSet m_set;

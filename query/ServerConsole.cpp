@@ -260,13 +260,17 @@ void ConsoleScreen::keyPressEvent(QKeyEvent *event)
     }();
     if (command && m_console->doCommandBySelector(*command))
         return;
-    if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete || !event->text().isEmpty())
+    // A run or the log-on holds the screen: the view copies and moves, nothing typed goes into it.
+    if (!isReadOnly() &&
+        (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete || !event->text().isEmpty()))
         m_console->beforeChange(!event->text().isEmpty() && event->key() != Qt::Key_Delete);
     QPlainTextEdit::keyPressEvent(event);
 }
 
 void ConsoleScreen::insertFromMimeData(const QMimeData *source)
 {
+    if (isReadOnly())
+        return;
     m_console->beforeChange(true);
     if (source && source->hasText())
         insertPlainText(source->text());
@@ -274,6 +278,8 @@ void ConsoleScreen::insertFromMimeData(const QMimeData *source)
 
 void ConsoleScreen::inputMethodEvent(QInputMethodEvent *event)
 {
+    if (isReadOnly())
+        return;
     if (!event->commitString().isEmpty() || !event->preeditString().isEmpty())
         m_console->beforeChange(true);
     QPlainTextEdit::inputMethodEvent(event);
@@ -438,6 +444,14 @@ bool ServerConsole::doCommandBySelector(Command command)
             return QString("");
         return m_deqCommandHistory.entries().at(i);
     };
+    // While a command runs (or the log-on) the screen is its output's: Return asks it to stop, and the
+    // history and Backspace change nothing.
+    if (m_session->m_fRunning.load() && command != Command::MoveLeft &&
+        command != Command::MoveToBeginningOfLine) {
+        if (command == Command::InsertNewline)
+            submitLine();
+        return true;
+    }
     switch (command) {
     case Command::InsertNewline:
         submitLine();
@@ -562,6 +576,9 @@ void ServerConsole::submitLine()
     m_idxCurHistory = m_deqCommandHistory.entries().size();
     const QString statement = m_bufferedQuery.left(m_bufferedQuery.size() - m_bufferedLine.size() + at);
     m_session->m_fRunning = true;
+    // As during the log-on, nothing is typed while the command runs: text typed now would land in its
+    // output and be lost as input.
+    screen->setReadOnly(true);
     screen->setUpdatesEnabled(false);
     // The run holds the session; its end comes back only while the console lives.
     RunDetached<bool>(
@@ -580,6 +597,7 @@ void ServerConsole::AfterSendCommand()
 {
     // Updates come back before the prompt is printed, so that printing it scrolls to it.
     screen->setUpdatesEnabled(true);
+    screen->setReadOnly(false);
     if (!m_session->m_fTermSignal.load()) {
         if (m_session->m_fStopSignal.load())
             linesOfText->addText(QStringLiteral("^C\n"));

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The words after which the names job asks the engine what is in scope.
+const std::string_view kNamePlaceWords[] = {"select", "set", "where", "begin", "then", "loop", "else"};
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -228,14 +231,16 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
             continue;
         const std::string_view text(read.constData() + statement->start,
                                     static_cast<size_t>(statement->end - statement->start + 1));
-        // Where a query's select list or a block's statements begin: the blank after the word.
+        // Where a query's select list, an UPDATE's SET list, a condition or a block's statements begin
+        // (the blank after the word): an UPDATE or a DELETE names its table and alias only there.
         std::vector<unsigned long> places;
         editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
             if (t.kind != editorsql::Kind::Word || t.end >= text.size() ||
                 (text[t.end] != ' ' && text[t.end] != '\n' && text[t.end] != '\t'))
                 return;
             const std::string word = editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin));
-            if (word == "select" || word == "begin" || word == "then" || word == "loop" || word == "else")
+            if (std::find(std::begin(kNamePlaceWords), std::end(kNamePlaceWords), word) !=
+                std::end(kNamePlaceWords))
                 places.push_back(static_cast<unsigned long>(t.end));
         });
         if (places.empty())

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +123,14 @@ BlockWord BlockWordOf(std::string_view word)
         if (e.word.size() == word.size() && SameWord(word, e.word))
             return e.kind;
     return BlockWord::None;
+}
+
+// Nothing but blanks beside the token on its line.
+bool AloneOnLine(std::string_view line, const editorsql::Token &t)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    return std::all_of(line.begin(), line.begin() + t.begin, blank) &&
+           std::all_of(line.begin() + t.end, line.end(), blank);
 }
 
 } // namespace
@@ -338,8 +347,9 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         }
         if (styles)
             styles->append(static_cast<qsizetype>(t.end - t.begin), static_cast<char>(style));
+        // An Oracle full stop alone on its line ends the statement: no qualifier's dot.
         if (t.kind != editorsql::Kind::Space)
-            afterDot = t.kind == editorsql::Kind::Dot;
+            afterDot = t.kind == editorsql::Kind::Dot && !(oracle && AloneOnLine(text, t));
     };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =

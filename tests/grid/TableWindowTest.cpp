@@ -1108,6 +1108,28 @@ TEST_F(TableWindow, TheOracleCellEditorMenuStartsWithSaveAndHasNoRawItem)
     EXPECT_TRUE(IsNullValue(grid->getCurrentRow().value(grid->tableColumnAt(1)->identifier)));
 }
 
+// The find key in the window, the grid focused, opens the find bar with its field ready for the text,
+// as Edit > Find does.
+TEST_F(TableWindow, TheFindKeyOpensTheFindBar)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    SearchBarController *bar = grid->GetSearchBarController();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->isShown());
+    EXPECT_EQ(window->menuAction("Find:")->shortcut(), QKeySequence(QKeySequence::Find));
+    QWidget *table = grid->dbgrid();
+    ASSERT_TRUE(table);
+    table->activateWindow();
+    table->setFocus();
+    ASSERT_TRUE(RunEventsUntil([&] { return table->hasFocus(); }, 5000));
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(RunEventsUntil([&] { return bar->isShown(); }, 5000)) << "Ctrl+F opened no find bar";
+    EXPECT_FALSE(bar->forReplace());
+    EXPECT_TRUE(bar->searchField()->isVisibleTo(window->contentView()));
+}
+
 TEST_F(TableWindow, FindOpensTheBarAboveTheGridAndCountsTheMatches)
 {
     TableView *window = openByDoubleClick("EMP");

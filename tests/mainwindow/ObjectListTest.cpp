@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -40,8 +41,10 @@
 #include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 namespace {
 
@@ -400,6 +403,85 @@ TEST_F(ObjectList, TheColumnDialogOpensOnTheListsPageAndChangesItsColumns)
         if (row.gone) {
             EXPECT_FALSE(shown().contains(row.gone)) << row.name;
         }
+    }
+}
+
+// A column dragged by the mouse to another place of the list stands there, and the moved row is the
+// list's selection after the drop (upwards and downwards), as the page is shown to the user.
+TEST_F(ObjectList, AColumnDraggedInTheColumnDialogStaysSelectedWhereItWasDropped)
+{
+    ASSERT_TRUE(openFromTree());
+    selectSchema();
+    KorvaneMainResources *resources = main->resources();
+    resources->mainViewDetailItem->trigger();
+    struct Row
+    {
+        int from, to; // the row dragged and the row it is let go on (its upper edge)
+        int landsAt;  // where the row stands after the drop
+    } rows[] = {{3, 1, 1}, {1, 4, 3}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.from) + " to " + std::to_string(row.to));
+        QStringList before, after;
+        QList<int> selected;
+        bool dropped = false;
+        bool inDrag = false;
+        WhenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<CustomizeColumns *>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            QTableView *list = dialog->findChild<QTableView *>();
+            ASSERT_TRUE(list);
+            before = dialog->currentProxy()->tableRows();
+            // Through the window, so that the application knows the button is down while the drag runs.
+            QWindow *window = dialog->windowHandle();
+            const auto at = [&](int r, bool upperEdge) {
+                const QRect cell = list->visualRect(list->model()->index(r, 1));
+                return list->viewport()->mapTo(dialog, upperEdge ? QPoint(cell.center().x(), cell.top() + 1)
+                                                                 : cell.center());
+            };
+            const QPoint from = at(row.from, false);
+            const QPoint to = at(row.to, true);
+            // A click selects the row; the view drags the selected rows.
+            QTest::mouseClick(window, Qt::LeftButton, {}, from);
+            QTest::mousePress(window, Qt::LeftButton, {}, from);
+            // The first move makes the press a drag, the next one past the drag distance starts it.
+            QTest::mouseMove(window, from + QPoint(0, 1));
+            // The test platform ends a drag at once and delivers no drop: the data the mouse's drag
+            // carries is dropped on the list where the mouse would let go, as the view's drop does.
+            std::unique_ptr<QMimeData> carried;
+            QTimer::singleShot(0, list, [&] {
+                if (const QDrag *drag = list->findChild<QDrag *>(); drag && drag->mimeData()) {
+                    carried = std::make_unique<QMimeData>();
+                    for (const QString &format : drag->mimeData()->formats())
+                        carried->setData(format, drag->mimeData()->data(format));
+                }
+                QTest::mouseRelease(window, Qt::LeftButton, {}, from);
+                dropped = true;
+            });
+            QTest::mouseMove(window, from + QPoint(0, QApplication::startDragDistance() + 4));
+            RunEventsUntil([&] { return dropped; }, 10000);
+            inDrag = carried != nullptr;
+            if (carried) {
+                const int on = list->indexAt(list->viewport()->mapFrom(dialog, to)).row();
+                EXPECT_TRUE(list->model()->dropMimeData(carried.get(), Qt::MoveAction, on, 0, QModelIndex()));
+            }
+            QCoreApplication::processEvents();
+            after = dialog->currentProxy()->tableRows();
+            for (const QModelIndex &index : list->selectionModel()->selectedRows())
+                selected << index.row();
+            dialog->reject();
+        });
+        resources->mainViewCustomizeColumnsItem->trigger();
+        ASSERT_TRUE(dropped) << "the dialog showed";
+        EXPECT_TRUE(inDrag) << "the mouse began a drag of the row";
+        ASSERT_GT(before.size(), 4);
+        QStringList moved = before;
+        moved.move(row.from, row.landsAt);
+        EXPECT_EQ(after.join(',').toStdString(), moved.join(',').toStdString());
+        EXPECT_EQ(selected, QList<int>{row.landsAt}) << "the moved row is selected";
     }
 }
 

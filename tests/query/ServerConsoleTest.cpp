@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -373,6 +374,56 @@ TEST_F(ConsoleWindow, TrimKeepsTheLastThousandLines)
 }
 
 } // namespace
+
+// While a command runs the screen is its output's, as during the log-on: letters, Backspace, the history
+// keys and a paste change nothing of it, so nothing typed lands in the output; once the prompt is back
+// the screen takes input again.
+TEST_F(ConsoleWindow, WhileACommandRunsNothingTypedEntersTheScreen)
+{
+    constexpr uint32_t kSlowMs = 1500;
+    std::unique_ptr<ServerConsole> console(openConsole({"--fault-control"}));
+    ASSERT_TRUE(server);
+    type(console.get(), "create table SLOWK (ID number);");
+    waitIdle(console.get());
+    ASSERT_GE(SlowStatements(*process(), "from SLOWK", kSlowMs), 0);
+    type(console.get(), "select ID from SLOWK;");
+    ASSERT_TRUE(console->isRunning());
+    const QString atRun = text(console.get());
+    EXPECT_TRUE(console->screen->isReadOnly()) << "the screen takes no input while the command runs";
+    const struct
+    {
+        const char *what;
+        std::function<void()> act;
+    } keys[] = {
+        {"letters", [&] { QTest::keyClicks(console->screen, "abc"); }},
+        {"Backspace", [&] { QTest::keyClick(console->screen, Qt::Key_Backspace); }},
+        {"Up", [&] { QTest::keyClick(console->screen, Qt::Key_Up); }},
+        {"Down", [&] { QTest::keyClick(console->screen, Qt::Key_Down); }},
+        {"a paste",
+         [&] {
+             QApplication::clipboard()->setText("zz");
+             QTest::keyClick(console->screen, Qt::Key_V, Qt::ControlModifier);
+             console->screen->paste();
+         }},
+    };
+    for (const auto &key : keys) {
+        SCOPED_TRACE(key.what);
+        ASSERT_TRUE(console->isRunning()) << "the statement still runs";
+        key.act();
+        EXPECT_EQ(text(console.get()), atRun);
+    }
+    waitIdle(console.get());
+    EXPECT_EQ(SlowStatements(*process(), "from SLOWK", kSlowMs), 1) << "the statement was the slow one";
+    const QString done = text(console.get());
+    EXPECT_TRUE(done.startsWith(atRun)) << done.toStdString();
+    EXPECT_EQ(done.count("Empty set ("), 1) << done.toStdString();
+    EXPECT_TRUE(done.endsWith("\nsql> ")) << done.toStdString();
+    EXPECT_FALSE(done.contains("abc") || done.contains("zz")) << done.toStdString();
+    EXPECT_FALSE(console->screen->isReadOnly());
+    QTest::keyClicks(console->screen, "x");
+    EXPECT_TRUE(text(console.get()).endsWith("\nsql> x")) << text(console.get()).toStdString();
+    SlowStatements(*process(), "", 0);
+}
 
 // A statement waits for a slow server on a thread of its own: the loop keeps turning and the one
 // result prints once when it comes. A console closed during a run goes at once; the run's late end

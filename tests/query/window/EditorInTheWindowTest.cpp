@@ -10,6 +10,7 @@
 #include "query/editor/KorvaneScintillaView.h"
 #include "query/window/QueryView.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -38,7 +39,7 @@ protected:
     // waits for the completion timer or presses Ctrl+Space; the list that opens (once it shows `awaited`,
     // when given: what loads meanwhile opens it again), or nothing after a bounded wait.
     QStringList typeAndShow(const QString &before, const QString &after, bool force,
-                            const QString &awaited = QString())
+                            const QString &awaited = QString(), int waitMs = 10000)
     {
         KRVQueryEditor *editor = typing()->editor();
         KorvaneScintillaView *v = editor->scintillaView();
@@ -59,7 +60,7 @@ protected:
                 const QStringList shown = shownList();
                 return awaited.isEmpty() ? !shown.isEmpty() : shown.contains(awaited);
             },
-            10000);
+            waitMs);
         const QStringList shown = shownList();
         v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
         return shown;
@@ -323,6 +324,41 @@ TEST_F(EditorInTheWindow, ATabOnTheConnectionCompletesWithTheSchemaInUse)
     }
 }
 
+// After the dot of a qualifier that names nothing of the query (no table, alias or schema) nothing is
+// offered, whatever text follows the caret: none of the query's columns would be accepted there. A
+// qualifier that names a table or an alias, quoted as written, still offers its columns.
+TEST_F(EditorInTheWindow, AQualifierThatNamesNothingOffersNoColumns)
+{
+    openDemoWindow();
+    struct Row
+    {
+        const char *before; // typed, the caret after it
+        const char *after;  // already there after the caret
+        bool offered;       // whether EMP's columns are listed
+    };
+    // The columns offered first: their load is done when the others are asked.
+    const Row rows[] = {
+        {"SELECT \"x\".", " FROM emp \"x\"", true},
+        {"SELECT emp.", " FROM emp", true},
+        {"SELECT * FROM emp e WHERE e.", " AND e.sal > 0", true},
+        {"SELECT q.", " FROM emp \"x\"", false},
+        {"SELECT x.", " FROM emp \"x\"", false}, // x names X, the alias is the lower-case x
+        {"SELECT * FROM emp e WHERE q.", " AND e.sal > 0", false},
+        {"SELECT * FROM emp WHERE q.", " ORDER BY 1", false},
+        {"SELECT * FROM emp e JOIN dept d ON q.", " = d.deptno", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.before) + "|" + row.after);
+        // A list that would offer them opens within the bounded wait.
+        const QStringList shown =
+            typeAndShow(row.before, row.after, false, "EMPNO", row.offered ? 10000 : 3000);
+        EXPECT_EQ(shown.contains("EMPNO"), row.offered) << shown.mid(0, 10).join(" ").toStdString();
+        if (!row.offered) {
+            EXPECT_FALSE(shown.contains("DNAME")) << shown.mid(0, 10).join(" ").toStdString();
+        }
+    }
+}
+
 // A window opened fresh on the demo schema, nothing of the schema loaded by another window: the editor's
 // window asks for the schema's tables, views and functions itself, and the list shows them when they
 // come, through the completion timer or Ctrl+Space. Views stand beside tables where a table may stand,
@@ -452,6 +488,70 @@ TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
     const QString beautified = editor->string().simplified();
     EXPECT_EQ(beautified, "SELECT a.id, e.ename FROM emp e, dept d, t a WHERE e.deptno = d.deptno")
         << editor->string().toStdString();
+}
+
+// A one-letter alias that spells a word of the language is drawn as a name whatever follows it (SET,
+// WHERE, the end of the text), in a query, an UPDATE and a DELETE, typed or pasted whole; and a statement
+// after a full stop alone on its line begins with a keyword again.
+TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullStopLineBeginsWithAKeyword)
+{
+    openDemoWindow();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    const struct
+    {
+        const char *typed;
+        const char *part; // the text around the word
+        int skip;         // the word's place in it
+        bool keyword;     // drawn as a keyword, else as a name
+    } rows[] = {
+        {"update emp e set e.sal = 1", "emp e ", 4, false},
+        {"select * from emp e where e.sal > 1", "emp e ", 4, false},
+        {"select * from emp e where", "emp e ", 4, false},
+        {"select e.ename from emp e where e.sal > 1", "emp e ", 4, false},
+        {"delete from emp e where e.sal > 1", "emp e ", 4, false},
+        {"select * from emp e", "emp e", 4, false},
+        {"select 1 from dual\n.\nselect 2 from dual", "\nselect", 1, true},
+        {"select 1 from dual\n.\nselect 2 from dual", "\nselect 2 from", 10, true},
+        // A member on the line after its qualifier's dot is still a name.
+        {"select e.\nsum from emp e", "\nsum", 1, false},
+    };
+    // Pasted first: the lists typing opens name what they offer, the alias among them.
+    for (const bool pasted : {true, false})
+        for (const auto &row : rows) {
+            const QString typed = QString::fromLatin1(row.typed);
+            SCOPED_TRACE(typed.toStdString() + (pasted ? " (pasted)" : " (typed)"));
+            // Another table's names first: the next answer is the text's.
+            editor->setString("select 1 from dept");
+            ASSERT_TRUE(RunEventsUntil([&] { return editor->engineNames() == QStringList{"DEPT"}; }, 30000));
+            editor->setString("");
+            v->setFocus();
+            if (pasted) {
+                QApplication::clipboard()->setText(typed);
+                QTest::keyClick(v, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                const QStringList lines = typed.split('\n');
+                for (qsizetype i = 0; i < lines.size(); ++i) {
+                    if (i > 0)
+                        QTest::keyClick(v, Qt::Key_Return);
+                    QTest::keyClicks(v, lines[i]);
+                }
+            }
+            v->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+            // The names job runs once the text rests; its answer is waited for, then the text is drawn.
+            RunEventsUntil(
+                [&] {
+                    const QStringList names = editor->engineNames();
+                    return !names.isEmpty() && names != QStringList{"DEPT"};
+                },
+                10000);
+            editor->forceColorise();
+            const long at = typed.indexOf(QString::fromLatin1(row.part)) + row.skip;
+            EXPECT_EQ(v->getGeneralProperty(QsciScintillaBase::SCI_GETSTYLEAT,
+                                            static_cast<unsigned long>(at)) == KorvaneSQLLexer::Keyword,
+                      row.keyword)
+                << row.part << " | names " << editor->engineNames().join(" ").toStdString();
+        }
 }
 
 // The language's keywords stay keywords once the engine has read the typed text and the list at its end
