@@ -97,6 +97,11 @@ bool posInsideJoinOn(uint64_t offset, const JoinInfo *join, uint64_t base)
     });
 }
 
+bool posInsideAnyOn(uint64_t offset, const JoinInfo *join, uint64_t base)
+{
+    return anyJoinBelow(join, [&](const JoinInfo *next) { return posInsideOn(offset, next, base); });
+}
+
 bool awaitsTable(uint64_t offset, const JoinInfo *join, uint64_t base)
 {
     bool open = false;

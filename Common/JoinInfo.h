@@ -48,6 +48,8 @@ private:
 bool posInsideOn(uint64_t offset, const JoinInfo *join, uint64_t base);
 // The same through nested joins; a join with a table operand counts as well.
 bool posInsideJoinOn(uint64_t offset, const JoinInfo *join, uint64_t base);
+// Whether the caret lies in the ON condition of the join or of any join below it, on either side.
+bool posInsideAnyOn(uint64_t offset, const JoinInfo *join, uint64_t base);
 // Whether the join or one below it on its right lacks its right operand (a JOIN or comma the text ends at)
 // and the caret is in none of their ON conditions: the caret is where that table is being named.
 bool awaitsTable(uint64_t offset, const JoinInfo *join, uint64_t base);

@@ -90,6 +90,39 @@ PossibleIdent *copyCandidate(const PossibleIdent *c)
                         PossibleIdentSchema);
 }
 
+const JoinInfo *asJoin(const CodeUnit *unit)
+{
+    return unit && unit->isClassType(ClassTypeJoinInfo) ? static_cast<const JoinInfo *>(unit) : nullptr;
+}
+
+enum class FromCaret {
+    AwaitsTable, // a table is being named: nothing of the list answers
+    InTables,    // among the list's tables: they are offered as tables
+    InOn,        // in a join's ON condition: the list's names are offered as the condition's
+};
+
+// Where the caret stands in a FROM clause. Any ON condition holding it counts, whichever join of whichever
+// object it belongs to: a join below another, or a join after a comma or after an UPDATE's or a DELETE's
+// target standing first. Elsewhere a join still lacking its table asks for one, and otherwise the
+// clause's tables are offered as long as one object holds a table.
+FromCaret caretInFromList(const std::vector<CodeUnit *> &objects, uint64_t offset, uint64_t base)
+{
+    for (const CodeUnit *object : objects)
+        if (const JoinInfo *join = asJoin(object); join && posInsideAnyOn(offset, join, base))
+            return FromCaret::InOn;
+    bool holdsTable = false;
+    for (const CodeUnit *object : objects) {
+        if (const JoinInfo *join = asJoin(object)) {
+            if (awaitsTable(offset, join, base))
+                return FromCaret::AwaitsTable;
+            holdsTable = holdsTable || posInsideJoinOn(offset, join, base);
+        } else {
+            holdsTable = holdsTable || (object && object->isClassType(ClassTypeTableInfo));
+        }
+    }
+    return holdsTable ? FromCaret::InTables : FromCaret::AwaitsTable;
+}
+
 } // namespace
 
 void SelectStmt::addSubqueryColumns(ConnType type, const char *word, std::vector<PossibleIdent *> &result,
@@ -244,39 +277,29 @@ FindIdentResult SelectStmt::findPossibleIdents(ConnType type, const char *word, 
     if (inFrom) {
         if (!first)
             return FindIdentStop;
-        if (fromObjects && !fromAwaitsTable) {
-            for (CodeUnit *object : *fromObjects) {
-                bool inOn = false;
-                if (object && object->isClassType(ClassTypeJoinInfo)) {
-                    const auto *join = static_cast<const JoinInfo *>(object);
-                    if (!posInsideJoinOn(offset, join, base))
-                        continue;
-                    inOn = posInsideOn(offset, join, base);
-                    if (awaitsTable(offset, join, base))
-                        break;
-                } else if (!object || !object->isClassType(ClassTypeTableInfo)) {
-                    continue;
+        const FromCaret at = fromObjects && !fromAwaitsTable ? caretInFromList(*fromObjects, offset, base)
+                                                             : FromCaret::AwaitsTable;
+        if (at != FromCaret::AwaitsTable) {
+            const bool inOn = at == FromCaret::InOn;
+            std::vector<PossibleIdent *> found;
+            const int32_t n = getPossibleFromObjects(type, word, found, afterDot, !inOn);
+            std::vector<PossibleIdent *> asSchemas;
+            for (PossibleIdent *c : found) {
+                if (!afterDot && c->mask == PossibleIdentSchema)
+                    c->desired_type = PossibleIdentSchema;
+                else
+                    c->desired_type = inOn ? PossibleIdentColumn : PossibleIdentTable;
+                if (!inOn && c->mask != PossibleIdentSchema) {
+                    PossibleIdent *d = copyCandidate(c);
+                    d->desired_type = PossibleIdentSchema;
+                    asSchemas.push_back(d);
                 }
-                std::vector<PossibleIdent *> found;
-                const int32_t n = getPossibleFromObjects(type, word, found, afterDot, !inOn);
-                std::vector<PossibleIdent *> asSchemas;
-                for (PossibleIdent *c : found) {
-                    if (!afterDot && c->mask == PossibleIdentSchema)
-                        c->desired_type = PossibleIdentSchema;
-                    else
-                        c->desired_type = inOn ? PossibleIdentColumn : PossibleIdentTable;
-                    if (!inOn && c->mask != PossibleIdentSchema) {
-                        PossibleIdent *d = copyCandidate(c);
-                        d->desired_type = PossibleIdentSchema;
-                        asSchemas.push_back(d);
-                    }
-                }
-                result.insert(result.end(), found.begin(), found.end());
-                result.insert(result.end(), asSchemas.begin(), asSchemas.end());
-                if (!inOn)
-                    return FindIdentStop;
-                return n != 0 || soFar == FindIdentMatched ? FindIdentMatched : FindIdentStopInOn;
             }
+            result.insert(result.end(), found.begin(), found.end());
+            result.insert(result.end(), asSchemas.begin(), asSchemas.end());
+            if (!inOn)
+                return FindIdentStop;
+            return n != 0 || soFar == FindIdentMatched ? FindIdentMatched : FindIdentStopInOn;
         }
         PossibleIdent *placeholder = newPossibleIdent();
         if (isEmpty(word)) {

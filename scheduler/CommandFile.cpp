@@ -1,5 +1,6 @@
 #include "scheduler/CommandFile.h"
 
+#include "scheduler/LogValue.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -14,7 +15,7 @@ QString writeCmdFile(const QString &applicationFolder, const QString &text, cons
 {
     const QString folder = applicationFolder + QStringLiteral("/job");
     auto fail = [&log](const QString &why) {
-        log(QStringLiteral("error in writing file: %1").arg(why));
+        log(QStringLiteral("error in writing file: %1").arg(LogValue(why)));
         return QString();
     };
     if (!QDir().mkpath(folder))

@@ -1,5 +1,6 @@
 #include "scheduler/PosixLauncher.h"
 
+#include "scheduler/LogValue.h"
 #include <QFile>
 
 #include <cerrno>
@@ -40,7 +41,7 @@ std::vector<std::string> OverlaidEnvironment(const char *const *environment,
         oci.contains(QStringLiteral("DYLD_LIBRARY_PATH")))
         overlay.insert(QStringLiteral("LD_LIBRARY_PATH"), oci.value(QStringLiteral("DYLD_LIBRARY_PATH")));
     if (!ignored.isEmpty())
-        log(QStringLiteral("oci keys ignored: %1").arg(ignored.join(QStringLiteral(", "))));
+        log(QStringLiteral("oci keys ignored: %1").arg(LogValue(ignored.join(QStringLiteral(", ")))));
 
     std::vector<std::string> out;
     for (const char *const *e = environment; e && *e; ++e) {

@@ -1,6 +1,7 @@
 #include "scheduler/ScheduleFile.h"
 
 #include "platform/PropertyList.h"
+#include "scheduler/LogValue.h"
 
 #include <QFile>
 
@@ -49,7 +50,7 @@ bool ScheduleFileIsTrusted(uid_t owner, mode_t mode, uid_t user)
 std::optional<Schedule> ScheduleFromValue(const QVariant &root, const QString &path, const LogLine &log)
 {
     if (root.typeId() != QMetaType::QVariantMap) {
-        log(QStringLiteral("schedule %1: the root is no dictionary").arg(path));
+        log(QStringLiteral("schedule %1: the root is no dictionary").arg(LogValue(path)));
         return std::nullopt;
     }
     const QVariantMap map = root.toMap();
@@ -65,26 +66,26 @@ std::optional<Schedule> ScheduleFromValue(const QVariant &root, const QString &p
     if (!jobs.isValid())
         return schedule;
     if (jobs.typeId() != QMetaType::QVariantMap) {
-        log(QStringLiteral("schedule %1: \"Jobs\" is no dictionary").arg(path));
+        log(QStringLiteral("schedule %1: \"Jobs\" is no dictionary").arg(LogValue(path)));
         return schedule;
     }
     const QVariantMap entries = jobs.toMap();
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         const QString &id = it.key();
         if (it.value().typeId() != QMetaType::QVariantMap) {
-            log(QStringLiteral("job %1 skipped: no dictionary").arg(id));
+            log(QStringLiteral("job %1 skipped: no dictionary").arg(LogValue(id)));
             continue;
         }
         const QVariantMap job = it.value().toMap();
         const QVariant time = job.value(QStringLiteral("time"));
         if (time.typeId() != QMetaType::QString || time.toString().split(u' ').size() < 5) {
-            log(QStringLiteral("job %1 skipped: \"time\" is no pattern of five fields").arg(id));
+            log(QStringLiteral("job %1 skipped: \"time\" is no pattern of five fields").arg(LogValue(id)));
             continue;
         }
         QString reason;
         const std::optional<QStringList> command = commandOf(job.value(QStringLiteral("command")), &reason);
         if (!command) {
-            log(QStringLiteral("job %1 skipped: %2").arg(id, reason));
+            log(QStringLiteral("job %1 skipped: %2").arg(LogValue(id), LogValue(reason)));
             continue;
         }
         schedule.jobs.append({id, time.toString(), *command});
@@ -99,7 +100,7 @@ std::optional<Schedule> ReadScheduleFile(const QString &path, uid_t user, const 
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT)
-            log(QStringLiteral("schedule %1: cannot be opened").arg(path));
+            log(QStringLiteral("schedule %1: cannot be opened").arg(LogValue(path)));
         return std::nullopt;
     }
     QFile file;
@@ -108,28 +109,30 @@ std::optional<Schedule> ReadScheduleFile(const QString &path, uid_t user, const 
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        log(QStringLiteral("schedule %1: no regular file").arg(path));
+        log(QStringLiteral("schedule %1: no regular file").arg(LogValue(path)));
         return std::nullopt;
     }
     if (!ScheduleFileIsTrusted(st.st_uid, st.st_mode, user)) {
         ::close(fd);
-        log(QStringLiteral("schedule %1: not owned by the user or writable by others, ignored").arg(path));
+        log(QStringLiteral("schedule %1: not owned by the user or writable by others, ignored")
+                .arg(LogValue(path)));
         return std::nullopt;
     }
     if (st.st_size > kMaxScheduleBytes) {
         ::close(fd);
-        log(QStringLiteral("schedule %1: larger than %2 bytes, ignored").arg(path).arg(kMaxScheduleBytes));
+        log(QStringLiteral("schedule %1: larger than %2 bytes, ignored")
+                .arg(LogValue(path), QString::number(kMaxScheduleBytes)));
         return std::nullopt;
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        log(QStringLiteral("schedule %1: cannot be read").arg(path));
+        log(QStringLiteral("schedule %1: cannot be read").arg(LogValue(path)));
         return std::nullopt;
     }
     const QByteArray data = file.read(kMaxScheduleBytes + 1);
     QVariant root;
     if (data.size() > kMaxScheduleBytes || !PlistFromData(data, &root, PlistNul::KeptInValues)) {
-        log(QStringLiteral("schedule %1: no property list").arg(path));
+        log(QStringLiteral("schedule %1: no property list").arg(LogValue(path)));
         return std::nullopt;
     }
     return ScheduleFromValue(root, path, log);

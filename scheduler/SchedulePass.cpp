@@ -1,5 +1,6 @@
 #include "scheduler/SchedulePass.h"
 
+#include "scheduler/LogValue.h"
 #include "scheduler/TimePattern.h"
 
 namespace scheduler {
@@ -54,19 +55,18 @@ void SchedulePass::startDueJobs(const Schedule &schedule, const LocalTime &at, c
             continue;
         if (started == kMaxLaunchesPerPass) {
             m_log(QStringLiteral("job %1 skipped: more than %2 programs in one minute")
-                      .arg(job.identifier)
-                      .arg(kMaxLaunchesPerPass));
+                      .arg(LogValue(job.identifier), QString::number(kMaxLaunchesPerPass)));
             continue;
         }
         QString error;
         if (const QString refusal = ScriptJobRefusal(job.command); !refusal.isEmpty())
-            m_log(QStringLiteral("job %1 not started: %2").arg(job.identifier, refusal));
+            m_log(QStringLiteral("job %1 not started: %2").arg(LogValue(job.identifier), refusal));
         else if (m_launcher.launch(program, job.command, schedule.environment, &error)) {
             ++started;
             // Its arguments may hold what the log must not (a password): the name of the job alone.
-            m_log(QStringLiteral("job %1 started").arg(job.identifier));
+            m_log(QStringLiteral("job %1 started").arg(LogValue(job.identifier)));
         } else
-            m_log(QStringLiteral("job %1 not started: %2").arg(job.identifier, error));
+            m_log(QStringLiteral("job %1 not started: %2").arg(LogValue(job.identifier), LogValue(error)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/servertypes/ServerTypes.h"
 #include "platform/StandardPaths.h"
+#include "scheduler/LogValue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ QString CompanyApplicationSupportFolder(const LogLine &log)
         return company;
     if (!QDir().mkpath(company)) {
         log(QStringLiteral("error when creating path %1: %2")
-                .arg(company, QStringLiteral("cannot create the folder")));
+                .arg(LogValue(company), QStringLiteral("cannot create the folder")));
         return QString();
     }
     return company;

@@ -310,6 +310,11 @@ TEST(SelectCandidates, CaretInsideOn)
     EXPECT_TRUE(posInsideJoinOn(m.at("y"), outer.get(), base));
     EXPECT_TRUE(posInsideJoinOn(m.at("x"), outer.get(), base)); // through the nested join
     EXPECT_TRUE(posInsideJoinOn(0, innerJoin, base));           // a table operand is enough
+    EXPECT_FALSE(posInsideOn(m.at("x"), outer.get(), base));    // the top join's own ON alone
+    EXPECT_TRUE(posInsideAnyOn(m.at("x"), outer.get(), base));  // the ON of the join below it
+    EXPECT_TRUE(posInsideAnyOn(m.at("y"), outer.get(), base));
+    EXPECT_FALSE(posInsideAnyOn(m.at("x") + 1, outer.get(), base));
+    EXPECT_FALSE(posInsideAnyOn(0, innerJoin, base)); // a table operand is no ON
     EXPECT_FALSE(posInsideJoinOn(0, nullptr, base));
     std::unique_ptr<JoinInfo> subqueries(new JoinInfo(
         nullptr, nullptr, new JoinType, new SelectStmt(nullptr, nullptr, false), nullptr, nullptr, nullptr));

@@ -60,6 +60,17 @@ inline const std::vector<CompletionRow> &engineSelectRows()
         {"right after the dot in a join's ON",
          "SELECT * FROM emp e JOIN dept d ON d.|",
          {{"", "dept", 4, 2}}},
+        // The ON holding the caret may be any join's: below the list's last join, after a comma, nested.
+        {"the first ON of two joins",
+         "SELECT * FROM emp e JOIN dept d ON d.| = e.k JOIN loc l ON l.k = d.k",
+         {{"", "dept", 4, 2}}},
+        {"the second ON of two joins",
+         "SELECT * FROM emp e JOIN dept d ON d.k = e.k JOIN loc l ON l.|",
+         {{"", "loc", 4, 2}}},
+        {"a join's ON after a comma", "SELECT * FROM emp x, emp e JOIN dept d ON d.|", {{"", "dept", 4, 2}}},
+        {"the ON of a join in parentheses",
+         "SELECT * FROM emp e JOIN (dept d JOIN loc l ON l.|) ON 1 = 1",
+         {{"", "loc", 4, 2}}},
     };
     return rows;
 }

@@ -1,4 +1,5 @@
 #include "app/ApplicationFolders.h"
+#include "platform/MainBundle.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ TEST(ApplicationFolders, ServerTypeTables)
     EXPECT_TRUE(AppIDByServerType(0).isNull());
     EXPECT_TRUE(AppNameByServerType(49).isNull());
     EXPECT_EQ(GetServerTypeForCurrentApp(), 3);
+    // One program binary serves the build: its server type's application name is the name it shows.
+    EXPECT_EQ(MainBundle::displayName(), AppNameByServerType(GetServerTypeForCurrentApp()));
 }
 
 TEST(ApplicationFolders, CreateDirectoriesStopsAtAnOrdinaryFile)

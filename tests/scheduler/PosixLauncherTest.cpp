@@ -108,6 +108,10 @@ TEST(PosixLauncher, TheClientVariablesAreLaidOverTheInheritedEnvironment)
          {{"LD_PRELOAD", "/tmp/evil.so"}, {"PATH", "/tmp/evil"}},
          {{"LD_PRELOAD", ""}, {"ORACLE_HOME", "/old/home"}},
          "oci keys ignored: LD_PRELOAD, PATH"},
+        {"a key holding a newline is ignored on one line",
+         {{"X\noci keys ignored: none", "1"}},
+         {{"ORACLE_HOME", "/old/home"}},
+         "oci keys ignored: X\\noci keys ignored: none"},
     };
     for (const auto &row : rows) {
         QStringList log;

@@ -3,6 +3,8 @@
 #include "scheduler/SchedulerFolders.h"
 #include "tests/scheduler/ScheduleTestSupport.h"
 
+#include <QRegularExpression>
+
 #include <unistd.h>
 
 #include <vector>
@@ -133,6 +135,38 @@ TEST_F(PassFixture, AFailedStartIsLoggedAndTheOtherJobsRun)
     EXPECT_EQ(launcher.started, (QStringList{"fail secret", "--b"}));
     EXPECT_EQ(log, (QStringList{"job a-bad not started: no such program", "job b-good started"}))
         << "the arguments are never logged";
+}
+
+// The log is one line per entry: a job's name (or a launcher's error) holding a line break or another
+// control character is written escaped, and so cannot forge a line of its own.
+TEST_F(PassFixture, AJobsNameHoldingALineBreakStaysOnItsOwnLine)
+{
+    const struct
+    {
+        const char *what;
+        QString name;
+        QStringList command;
+        const char *logged;
+    } rows[] = {
+        {"a newline", "a\njob 2 started", {"--a"}, "job a\\njob 2 started started"},
+        {"a carriage return and a newline", "a\r\nb", {"--a"}, "job a\\r\\nb started"},
+        {"a tab and an escape character", "a\tb\x1b[2J", {"--a"}, "job a\\tb\\x1b[2J started"},
+        {"a line separator", QString("a") + QChar(0x2028) + "b", {"--a"}, "job a\\u2028b started"},
+        {"a backslash written as an escape itself", "a\\nb", {"--a"}, "job a\\\\nb started"},
+        {"a newline, the start failing", "a\nb", {"fail"}, "job a\\nb not started: no such program"},
+        {"a newline, the job skipped by the file", "a\nb", {}, "job a\\nb skipped: \"command\" is empty"},
+    };
+    int minute = 0;
+    for (const auto &row : rows) {
+        log.clear();
+        schedule({{row.name, job("* * * * *", row.command)}});
+        runAt({at(minute++, 1)});
+        // The lines the log holds, each entry ended by a newline as the system log writes it.
+        const QString written = log.join('\n') + '\n';
+        const QStringList lines = written.split(QRegularExpression("[\\n\\r\\x{2028}]"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), 1) << row.what;
+        EXPECT_EQ(lines.join(" // ").toStdString(), row.logged) << row.what;
+    }
 }
 
 TEST_F(PassFixture, APassStartsAtMostThirtyTwoPrograms)

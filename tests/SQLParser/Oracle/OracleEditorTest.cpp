@@ -299,6 +299,38 @@ TEST(OracleEditorCompletion, TheCaretAfterAnOnJustTypedIsInItsCondition)
     });
 }
 
+// The ON condition holding the caret may be any join's of the FROM clause: one below the last join, one
+// after a comma, one in parentheses; after its qualifier's dot that table alone is offered.
+TEST(OracleEditorCompletion, TheOnOfAnyJoinOfTheListHoldsTheCaret)
+{
+    const std::vector<Candidate> emp = {{"", "EMP", 4, 2}};
+    expectCompletions({
+        {"a join's ON after a comma", "SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.|", nullptr, emp},
+        {"the first ON of two joins",
+         "SELECT * FROM DEPT D JOIN EMP E ON E.| = D.DEPTNO JOIN EMP M ON M.EMPNO = E.MGR", nullptr, emp},
+        {"the second ON of two joins, as before",
+         "SELECT * FROM DEPT D JOIN EMP E ON E.DEPTNO = D.DEPTNO JOIN SALGRADE S ON S.|",
+         nullptr,
+         {{"", "SALGRADE", 4, 2}}},
+        {"the ON of a join in parentheses",
+         "SELECT * FROM DEPT D JOIN (EMP E JOIN SALGRADE S ON S.|) ON 1 = 1",
+         nullptr,
+         {{"", "SALGRADE", 4, 2}}},
+        // As in the last ON: the names of the whole list, never the schema's tables to name.
+        {"a word after the first ON of two joins",
+         "SELECT * FROM DEPT D JOIN EMP E ON E| JOIN EMP M ON M.EMPNO = E.MGR",
+         nullptr,
+         {{"", "DEPT", 4, 2},
+          {"", "D", 8, 2},
+          {"", "EMP", 4, 2},
+          {"", "E", 8, 2},
+          {"", "EMP", 4, 2},
+          {"", "M", 8, 2}}},
+        {"the ON of an UPDATE's sub-query after a comma",
+         "UPDATE EMP U SET SAL = (SELECT 1 FROM DEPT X, DEPT D JOIN EMP E ON E.|)", nullptr, emp},
+    });
+}
+
 // A FROM list that nothing follows reaches the end of the text: after "FROM ", a JOIN or a comma a table
 // is asked for, and a word typed there (or as an UPDATE's or a DELETE's target) is a table or a schema
 // being named.

@@ -139,6 +139,12 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // schema's.
         {"SELECT * FROM emp e JOIN dept d ON ", "", true, {"EMP", "E", "DEPT", "D"}},
         {"SELECT * FROM emp e JOIN dept d ON e.deptno = ", "", true, {"EMP", "E", "DEPT", "D"}},
+        // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
+        {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
+        {"SELECT * FROM DEPT D JOIN EMP E ON E.",
+         " = D.DEPTNO JOIN EMP M ON M.EMPNO = E.MGR",
+         false,
+         {"EMPNO", "ENAME", "JOB"}},
         // After a JOIN, a comma of the list or UPDATE: the schema's tables, as after FROM.
         {"SELECT * FROM dept d JOIN ", "", true, {"DEPT", "EMP"}},
         {"SELECT * FROM dept d, ", "", true, {"DEPT", "EMP"}},
