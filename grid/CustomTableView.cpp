@@ -599,28 +599,27 @@ bool CustomTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
     if (started)
         if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index)))
             connect(line, &QLineEdit::textEdited, this, [this] { setEditingRow(m_preEditedRow); });
-    if (started && state() == EditingState && index.column() != m_highlightedColumn) {
-        m_highlightedColumn = index.column();
-        horizontalHeader()->viewport()->update();
-    }
+    if (started && state() == EditingState)
+        setHighlightedTableColumn(index.column());
     return started;
 }
 
-void CustomTableView::HighlightHeaderCell()
+void CustomTableView::setHighlightedTableColumn(int column)
 {
-    const int column = editedColumn();
     if (column == m_highlightedColumn)
         return;
     m_highlightedColumn = column;
     horizontalHeader()->viewport()->update();
 }
 
+void CustomTableView::HighlightHeaderCell()
+{
+    setHighlightedTableColumn(editedColumn());
+}
+
 void CustomTableView::UnhighlightHeaderCell()
 {
-    if (m_highlightedColumn < 0)
-        return;
-    m_highlightedColumn = -1;
-    horizontalHeader()->viewport()->update();
+    setHighlightedTableColumn(-1);
 }
 
 QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)

@@ -164,8 +164,9 @@ public:
     // The height of every row, passed on to the row header so that its marks stay beside their rows.
     void setRowHeight(int height);
 
-    // The header of the column being edited is drawn highlighted; -1 none.
+    // The header drawn highlighted: the column being edited, or the one a title search matched; -1 none.
     int highlightedTableColumn() const { return m_highlightedColumn; }
+    void setHighlightedTableColumn(int column);
     void HighlightHeaderCell();
     void UnhighlightHeaderCell();
 
