@@ -1,5 +1,6 @@
 #include "grid/CustomTableView.h"
 
+#include "grid/DatetimePicker.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/NumberTyping.h"
@@ -387,7 +388,8 @@ bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, cons
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
     const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
     return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
-           (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index)) &&
+           (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index) ||
+            opensDatetimePicker(index)) &&
            option.widget == m_grid->dbgrid() && m_grid->dbgrid()->onlySelectedRow() == index.row();
 }
 
@@ -748,6 +750,13 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
     return QTableView::selectionCommand(index, event);
 }
 
+bool CustomTableCell::opensDatetimePicker(const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    return m_grid && column && column->field && TakesDatetimePicker(*column->field);
+}
+
 // The cell under the point when the point is on its picker button.
 QModelIndex CustomTableView::pickerButtonAt(const QPoint &point) const
 {
@@ -816,6 +825,8 @@ void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
         if (m_grid && cells && pickerButtonAt(event->position().toPoint()) == pressed) {
             if (cells->opensFilePicker(pressed))
                 m_grid->pickers().setFile(pressed.column(), pressed.row());
+            else if (cells->opensDatetimePicker(pressed))
+                m_grid->pickers().setDatetime(pressed.column(), pressed.row());
             else
                 m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
         }

@@ -100,10 +100,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    // A foreign-key or server-file column's cell in the one selected row carries the picker's "…"
-    // button.
+    // A foreign-key, server-file or date and time column's cell in the one selected row carries the
+    // picker's "…" button.
     bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool opensFilePicker(const QModelIndex &index) const;
+    bool opensDatetimePicker(const QModelIndex &index) const;
     int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
 
 protected:
