@@ -1,5 +1,6 @@
 #include "grid/CustomTableView.h"
 
+#include "grid/DatetimePicker.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridFormatters.h"
 #include "grid/NumberTyping.h"
@@ -387,7 +388,8 @@ bool CustomTableCell::showsPickerButton(const QStyleOptionViewItem &option, cons
     const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
     const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
     return m_grid && column && column->field && column->field->iseditable && !m_grid->isReadOnlyGrid() &&
-           (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index)) &&
+           (m_grid->foreignKeyPickerForColumn(column->identifier) || opensFilePicker(index) ||
+            opensDatetimePicker(index)) &&
            option.widget == m_grid->dbgrid() && m_grid->dbgrid()->onlySelectedRow() == index.row();
 }
 
@@ -599,28 +601,27 @@ bool CustomTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent
     if (started)
         if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index)))
             connect(line, &QLineEdit::textEdited, this, [this] { setEditingRow(m_preEditedRow); });
-    if (started && state() == EditingState && index.column() != m_highlightedColumn) {
-        m_highlightedColumn = index.column();
-        horizontalHeader()->viewport()->update();
-    }
+    if (started && state() == EditingState)
+        setHighlightedTableColumn(index.column());
     return started;
 }
 
-void CustomTableView::HighlightHeaderCell()
+void CustomTableView::setHighlightedTableColumn(int column)
 {
-    const int column = editedColumn();
     if (column == m_highlightedColumn)
         return;
     m_highlightedColumn = column;
     horizontalHeader()->viewport()->update();
 }
 
+void CustomTableView::HighlightHeaderCell()
+{
+    setHighlightedTableColumn(editedColumn());
+}
+
 void CustomTableView::UnhighlightHeaderCell()
 {
-    if (m_highlightedColumn < 0)
-        return;
-    m_highlightedColumn = -1;
-    horizontalHeader()->viewport()->update();
+    setHighlightedTableColumn(-1);
 }
 
 QMenu *CustomTableView::menuForEvent(const QModelIndex &clicked)
@@ -749,6 +750,13 @@ QItemSelectionModel::SelectionFlags CustomTableView::selectionCommand(const QMod
     return QTableView::selectionCommand(index, event);
 }
 
+bool CustomTableCell::opensDatetimePicker(const QModelIndex &index) const
+{
+    const auto *model = qobject_cast<const SQLDatasetTableModel *>(index.model());
+    const CustomTableColumn *column = model ? model->columnAt(index.column()) : nullptr;
+    return m_grid && column && column->field && TakesDatetimePicker(*column->field);
+}
+
 // The cell under the point when the point is on its picker button.
 QModelIndex CustomTableView::pickerButtonAt(const QPoint &point) const
 {
@@ -817,6 +825,8 @@ void CustomTableView::mouseReleaseEvent(QMouseEvent *event)
         if (m_grid && cells && pickerButtonAt(event->position().toPoint()) == pressed) {
             if (cells->opensFilePicker(pressed))
                 m_grid->pickers().setFile(pressed.column(), pressed.row());
+            else if (cells->opensDatetimePicker(pressed))
+                m_grid->pickers().setDatetime(pressed.column(), pressed.row());
             else
                 m_grid->pickers().chooseForeignValue(pressed.column(), pressed.row());
         }

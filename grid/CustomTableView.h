@@ -100,10 +100,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
-    // A foreign-key or server-file column's cell in the one selected row carries the picker's "…"
-    // button.
+    // A foreign-key, server-file or date and time column's cell in the one selected row carries the
+    // picker's "…" button.
     bool showsPickerButton(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     bool opensFilePicker(const QModelIndex &index) const;
+    bool opensDatetimePicker(const QModelIndex &index) const;
     int pickerButtonWidth() const { return m_buttonCell.buttonWidth(); }
 
 protected:
@@ -164,8 +165,9 @@ public:
     // The height of every row, passed on to the row header so that its marks stay beside their rows.
     void setRowHeight(int height);
 
-    // The header of the column being edited is drawn highlighted; -1 none.
+    // The header drawn highlighted: the column being edited, or the one a title search matched; -1 none.
     int highlightedTableColumn() const { return m_highlightedColumn; }
+    void setHighlightedTableColumn(int column);
     void HighlightHeaderCell();
     void UnhighlightHeaderCell();
 

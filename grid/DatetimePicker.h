@@ -20,6 +20,8 @@ class QTimeEdit;
 class SQLDatasetField;
 class SQLDatasetView;
 
+// Whether a field is of a date or time kind, whose cells and controls open the picker.
+bool TakesDatetimePicker(const SQLDatasetField &field);
 // The text a picker writes into a date or time field (empty for a field of no such kind), and the
 // moment it opens at for the cell's value (the current moment for a value that does not parse).
 QString DatetimePickerText(const SQLDatasetField &field, const QDateTime &date);

@@ -355,8 +355,10 @@ void SearchBarController::showSearchBar(bool show, bool animate)
         m_searchField->setFocus();
         return;
     }
-    // The field's editing ends before the bar goes.
+    // The field's editing ends before the bar goes, and its highlight-all marks with it.
     m_searchField->clearFocus();
+    if (m_parent)
+        m_parent->unhighlightAllCells();
     if (animate)
         animateHeight(m_mainView->height(), 0);
     m_mainView->hide();

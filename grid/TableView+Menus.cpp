@@ -5,6 +5,7 @@
 #include "access/SQLConnection.h"
 #include "grid/CustomTableView.h"
 #include "grid/DatasetFilterManager.h"
+#include "grid/DatetimePicker.h"
 #include "grid/Editor.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
@@ -14,6 +15,7 @@
 #include "grid/ShowHideColumnsController.h"
 #include "grid/TableView.h"
 #include "grid/view/GridCommands.h"
+#include "grid/view/GridPickers.h"
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TableDesignOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
@@ -493,6 +495,19 @@ QMenu *TableView::menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &f
     QMenu *own = editor->createStandardContextMenu();
     auto *menu = new QMenu(editor);
     menu->setObjectName(QStringLiteral("fieldEditorMenu"));
+    if (TakesDatetimePicker(field)) {
+        // The picker opens on what is being typed: the text goes into the row first.
+        const int column = editor->property("korvaneColumn").toInt();
+        const int64_t row = editor->property("korvaneRow").toLongLong();
+        QAction *pick = menu->addAction(Localized(QStringLiteral("pickdatetime")));
+        pick->setObjectName(QStringLiteral("setDatetime:"));
+        SQLDatasetView *grid = m_datasetView.get();
+        connect(pick, &QAction::triggered, grid, [grid, column, row] {
+            grid->dbgrid()->commitEditing();
+            grid->pickers().setDatetime(column, row);
+        });
+        menu->addSeparator();
+    }
     QAction *save = addMenuItem(nullptr, "saveblobas", "SaveLOBAs:");
     auto *saveItem =
         new QAction(QStringLiteral("%1…").arg(

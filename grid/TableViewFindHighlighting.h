@@ -21,11 +21,10 @@ public:
         m_view->highlightCellAtColumn(column, static_cast<int>(row));
     }
     void unhighlightAllCells() override { m_view->unhighlightAllCells(); }
-    // The column whose title matched a column find.
-    int highlightedTableColumn() const override { return m_highlightedColumn; }
-    void setHighlightedTableColumn(int column) override { m_highlightedColumn = column; }
+    // The column whose title matched a column find: the header the view draws highlighted.
+    int highlightedTableColumn() const override { return m_view->highlightedTableColumn(); }
+    void setHighlightedTableColumn(int column) override { m_view->setHighlightedTableColumn(column); }
 
 private:
     CustomTableView *m_view;
-    int m_highlightedColumn = -1;
 };

@@ -326,8 +326,7 @@ QMenu *gridContextMenu(GridCommandsHost &grid, const QModelIndex &clicked)
         const SQLDatasetField &f = *grid.allTableColumns()[grid.shownColumns()[clicked.column()]].field;
         const int column = clicked.column();
         const int64_t row = clicked.row();
-        if (DatetimePicker::DatetimePickerAvailable() &&
-            (f.typeIsTimestamp() || f.typeIsDatetime() || f.typeIsDate() || f.typeIsTime()))
+        if (TakesDatetimePicker(f))
             item(menu, "pickdatetime",
                  "setDatetime:", [&grid, column, row] { grid.pickers().setDatetime(column, row); });
         else if (f.typeIsFile() && grid.isOracle())

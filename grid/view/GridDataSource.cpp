@@ -96,8 +96,11 @@ bool GridDataSource::textShouldBeginEditing(int shownColumn)
     if (shownColumn < 0 || shownColumn >= m_view.shownColumns().size())
         return false;
     const SQLDatasetField &f = *m_view.allTableColumns()[m_view.shownColumns()[shownColumn]].field;
+    // A raw-byte value is typed as its literal while primitive values are on, where long text is typed.
+    const bool rawLiteral = f.typeIsOracleRAW() && m_view.editMode() == 1;
     if (m_view.isReadOnlyGrid() || !f.iseditable || (f.typeIsBinary() && m_view.editMode() != 1) ||
-        f.typeIsBLOB() || f.typeIsFile() || (f.typeIsText() && !m_view.showTextInGrid()))
+        (f.typeIsBLOB() && !rawLiteral) || f.typeIsFile() ||
+        ((f.typeIsText() || rawLiteral) && !m_view.showTextInGrid()))
         return false;
     return !holdsPartialText(shownColumn, m_view.selectedRow());
 }

@@ -40,6 +40,13 @@ bool DatetimePickerKind(const SQLDatasetField &f, int *type, QString *pattern)
 
 } // namespace
 
+bool TakesDatetimePicker(const SQLDatasetField &field)
+{
+    int type = 0;
+    QString pattern;
+    return DatetimePicker::DatetimePickerAvailable() && DatetimePickerKind(field, &type, &pattern);
+}
+
 QString DatetimePickerText(const SQLDatasetField &field, const QDateTime &date)
 {
     int type = 0;

@@ -79,6 +79,9 @@ QVariantMap GridRowCache::getRowAtIndex(int64_t index)
         return row;
     const int32_t serverType =
         m_view.dataset()->connection() ? m_view.dataset()->connection()->serverType() : 0;
+    // With primitive values on, the selected row holds the literals it was turned into: a raw-byte
+    // field's storage is its literal's text, not bytes.
+    const bool literals = m_view.editMode() == 1 && index == selectedRow();
     std::lock_guard<std::mutex> lock(m_view.dataset()->rowLock());
     tabu_table *table = m_view.dataset()->gridData();
     if (index < 0 || static_cast<uint64_t>(index) >= table->row_count)
@@ -89,7 +92,7 @@ QVariantMap GridRowCache::getRowAtIndex(int64_t index)
         const SQLDatasetField &f = *fields[c];
         row.insert(f.composedName,
                    ObjectFromRawDataWithUDDT(raw->values[c], raw->lengths[c], f.typeEnum(), m_view.encoding(),
-                                             false, serverType, f.isunsigned, true, serverType));
+                                             literals, serverType, f.isunsigned, true, serverType));
     }
     m_kept.lastRow = row;
     m_kept.lastRowIndex = index;

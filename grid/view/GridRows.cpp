@@ -7,6 +7,7 @@
 #include "grid/SQLExecuter.h"
 #include "grid/view/GridKeptRows.h"
 #include "grid/view/GridLargeValues.h"
+#include "grid/view/GridPager.h"
 #include "grid/view/GridSaver.h"
 
 #include "access/RowReader.h"
@@ -319,6 +320,8 @@ void GridRows::showDeletion(const QList<RowDeletion> &plan, const RowDeletionAns
             m_view.updateForm();
     }
     m_view.UpdateState(stateBefore);
+    // The record count and position name the rows left.
+    m_view.pager().RefreshPageTextField();
     m_view.makeGridFirstResponder();
     if (!failure.isEmpty())
         m_view.showQueryError(failure);

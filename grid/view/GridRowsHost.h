@@ -10,6 +10,7 @@
 #include <memory>
 
 class GridLargeValues;
+class GridPager;
 class GridSaver;
 class QObject;
 class QToolButton;
@@ -50,6 +51,7 @@ public:
     // The large values of each row, the saver's transaction and its key check.
     virtual GridLargeValues &largeValues() = 0;
     virtual GridSaver &saver() = 0;
+    virtual GridPager &pager() = 0;
     virtual void setBeginTransaction() = 0;
 
 protected:

@@ -128,14 +128,7 @@ TEST_F(TableWindow, TheFilterWizardKeepsTheSelectedRowForDelete)
         EXPECT_TRUE(view->selectionModel()->isSelected(cell)) << "the row keeps its highlight";
         EXPECT_EQ(view->selectionModel()->currentIndex().row(), 1);
 
-        QToolButton *remove = grid->contentView()->findChild<QToolButton *>("delete");
-        ASSERT_TRUE(remove && remove->isEnabled());
-        QTest::mouseClick(remove, Qt::LeftButton);
-        QMessageBox *question = waitForBoxNamed("rusuredelrow");
-        ASSERT_TRUE(question) << "the delete question is asked";
-        auto *ok = question->findChild<QPushButton *>("ok");
-        ASSERT_TRUE(ok);
-        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_TRUE(deleteConfirmed(grid)) << "the delete question is asked";
         EXPECT_TRUE(
             RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
         EXPECT_EQ(queryAsScott(QString("SELECT COUNT(*) FROM EMP WHERE EMPNO = %1").arg(empno)), "0")

@@ -257,3 +257,45 @@ TEST_F(TableWindowEditing, TextPastedOverARowStartsAtItsCurrentCell)
         closeWindow(window);
     }
 }
+
+// Delete of one selected row, or of rows picked by their row headers: the status bar counts the rows
+// left, and the deleted ones are gone on the server.
+TEST_F(TableWindowEditing, TheStatusBarCountsTheRowsLeftAfterADelete)
+{
+    const struct
+    {
+        const char *what;
+        int first, last;    // the rows picked
+        const char *status; // afterwards
+        const char *rowsOnServer;
+    } cases[] = {
+        {"the last row", 2, 2, "2 records in page 1", "2"},
+        {"the first row", 0, 0, "2 records in page 1", "2"},
+        {"two rows", 1, 2, "1 record in page 1", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runAsScott({"DELETE FROM PEOPLE", "INSERT INTO PEOPLE VALUES (1, 'ANN', 'OSLO', 'first')",
+                    "INSERT INTO PEOPLE VALUES (2, 'BOB', 'RIGA', 'second')",
+                    "INSERT INTO PEOPLE VALUES (3, 'CAT', 'LIMA', 'third')"});
+        TableView *window = openByDoubleClick("PEOPLE");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 3);
+        QHeaderView *rows = grid->dbgrid()->verticalHeader();
+        const auto rowHeader = [&](int row) {
+            return QPoint(rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2);
+        };
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowHeader(c.first));
+        if (c.last != c.first)
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowHeader(c.last));
+        ASSERT_EQ(grid->dbgrid()->selectionModel()->selectedRows().size(), c.last - c.first + 1);
+        ASSERT_TRUE(deleteConfirmed(grid)) << "the delete question is asked";
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return grid->numberOfRows() == 3 - (c.last - c.first + 1); }, 10000));
+        QApplication::processEvents();
+        EXPECT_EQ(statusBarText(window).toStdString(), c.status);
+        EXPECT_EQ(queryAsScott("SELECT COUNT(*) FROM PEOPLE"), c.rowsOnServer);
+        closeWindow(window);
+    }
+}

@@ -163,6 +163,21 @@ struct TableWindowSteps
         QTest::keyClicks(editor, text);
         return editor;
     }
+    // The grid bar's delete button pressed and its question answered OK: false when the button is not
+    // enabled or no question comes.
+    static bool deleteConfirmed(SQLDatasetView *grid)
+    {
+        QToolButton *remove = grid->contentView()->findChild<QToolButton *>("delete");
+        if (!remove || !remove->isEnabled())
+            return false;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QMessageBox *question = waitForBoxNamed("rusuredelrow");
+        auto *ok = question ? question->findChild<QPushButton *>("ok") : nullptr;
+        if (!ok)
+            return false;
+        QTest::mouseClick(ok, Qt::LeftButton);
+        return true;
+    }
     // A menu command of the window, as the user chooses it: false when it is not enabled.
     static bool choose(TableView *window, const char *action)
     {

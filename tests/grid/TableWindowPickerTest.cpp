@@ -10,11 +10,14 @@
 #include "grid/ShowHideColumnsController.h"
 #include "ui/controls/TableCells.h"
 
+#include <QContextMenuEvent>
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPaintEvent>
 #include <QProxyStyle>
 #include <QRegion>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -574,6 +577,74 @@ TEST_F(TableWindowStamps, AMomentPickedIntoATimestampIsSaved)
             "2026-05-04 03:02:01")
             << column;
     }
+}
+
+// A date and time cell of the selected row draws the "…" button, whose click opens the picker; while
+// the cell is being typed in, its editor's context menu opens the picker too, on the text typed, and
+// the moment chosen there is saved.
+TEST_F(TableWindowStamps, TheDateCellsButtonAndItsEditorsMenuOpenThePicker)
+{
+    TableView *window = openByDoubleClick("STAMPS");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    ASSERT_EQ(grid->numberOfRows(), 1);
+    CustomTableView *view = grid->dbgrid();
+    auto *cells = qobject_cast<CustomTableCell *>(view->itemDelegate());
+    ASSERT_TRUE(cells);
+    const int ts = columnOf(grid, "TS");
+    ASSERT_GE(ts, 0);
+    const QModelIndex cell = grid->tableModel()->index(0, ts);
+    const QPoint button = TextFieldButtonRect(view->visualRect(cell), cells->pickerButtonWidth()).center();
+    {
+        PushButtonsDrawn drawn(view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->tableModel()->index(0, 0)).center());
+        ASSERT_EQ(grid->selectedRow(), 0);
+        view->viewport()->repaint();
+        EXPECT_TRUE(std::any_of(drawn.rects.cbegin(), drawn.rects.cend(), [&](const QRect &r) {
+            return r.contains(button);
+        })) << "the selected row's date cell draws its button";
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button);
+    auto *picker = qobject_cast<DatetimePicker *>(grid->openPicker());
+    ASSERT_TRUE(picker) << "the button opens the picker";
+    QTest::mouseClick(picker->findChild<QPushButton *>("Cancel"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->openPicker());
+    EXPECT_EQ(grid->state(), kGridBrowse) << "Cancel leaves the row as it was";
+
+    QLineEdit *editor = clickAndTypeIntoCell(grid, 0, ts, "2026-01-02 03:04:05");
+    ASSERT_TRUE(editor) << "the cell's editor opened";
+    // The menu runs its own loop: the item is chosen in it once it shows.
+    bool offered = false;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        chooser.stop();
+        QAction *pick = menu->findChild<QAction *>("setDatetime:");
+        offered = pick != nullptr;
+        if (pick)
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(pick).center());
+        else
+            menu->close();
+    });
+    chooser.start();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, editor->rect().center(),
+                                editor->mapToGlobal(editor->rect().center()));
+    QApplication::sendEvent(editor, &menuEvent);
+    ASSERT_TRUE(offered) << "the editor's menu offers the picker";
+    picker = qobject_cast<DatetimePicker *>(grid->openPicker());
+    ASSERT_TRUE(picker) << "the menu opens the picker";
+    EXPECT_EQ(picker->txtDatetimePicker->dateTime(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)))
+        << "the picker opens on the text typed";
+    picker->txtDatetimePicker->setDateTime(QDateTime(QDate(2026, 7, 8), QTime(9, 10, 11)));
+    QTest::mouseClick(picker->findChild<QPushButton *>("OK"), Qt::LeftButton);
+    EXPECT_EQ(grid->state(), kGridEdit);
+    ASSERT_TRUE(saveFromTheMenu(window));
+    EXPECT_EQ(queryAsScott("SELECT TO_CHAR(TS, 'YYYY-MM-DD HH24:MI:SS') FROM STAMPS"), "2026-07-08 09:10:11");
 }
 
 // A value chosen while the cell's editor was open goes on being edited there: the editor holds the

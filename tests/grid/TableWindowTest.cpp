@@ -954,6 +954,67 @@ TEST_F(TableWindow, TheTitleSearchStartsFromTheEditedColumn)
     closeWindow(window);
 }
 
+// A title search marks the matched column's header, as drawn; with Highlight All Matches its cells
+// are marked too, and the marks go when the bar is closed with Done.
+TEST_F(TableWindow, ATitleSearchMarksTheMatchedHeaderAndDoneTakesTheCellMarksAway)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    CustomTableView *view = grid->dbgrid();
+    QHeaderView *header = view->horizontalHeader();
+    // A point of a header section, and of a row's cell, clear of their texts.
+    const auto headerPixel = [&](int section) {
+        return header->grab().toImage().pixelColor(header->sectionViewportPosition(section) + 4,
+                                                   header->height() / 2);
+    };
+    const QRect cell = view->visualRect(grid->tableModel()->index(5, 1));
+    const auto cellPixel = [&] {
+        return view->viewport()->grab().toImage().pixelColor(cell.right() - 5, cell.center().y());
+    };
+    const QColor plainHeader0 = headerPixel(0), plainHeader1 = headerPixel(1), plainCell = cellPixel();
+    ASSERT_EQ(plainHeader0, plainHeader1) << "the two headers draw alike before a search";
+
+    ASSERT_TRUE(choose(window, "Find:"));
+    SearchBarController *bar = grid->GetSearchBarController();
+    ASSERT_TRUE(bar && bar->isShown());
+    const auto option = [&](const char *key) {
+        for (QAction *item : bar->searchMenu()->actions())
+            if (item->text() == Localized(key))
+                item->trigger();
+    };
+    option("findcolumn");
+    ASSERT_FALSE(bar->FindDataFlag());
+    const struct
+    {
+        bool highlightAll;
+    } cases[] = {{false}, {true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.highlightAll ? "highlight all" : "one match");
+        if (bar->highlightMatchedCellsFlag() != c.highlightAll)
+            option("highlightallmatches");
+        ASSERT_EQ(bar->highlightMatchedCellsFlag(), c.highlightAll);
+        bar->searchField()->setFocus();
+        bar->searchField()->selectAll();
+        QTest::keyClicks(bar->searchField(), "ENAME");
+        QApplication::processEvents();
+        EXPECT_NE(headerPixel(1), plainHeader1) << "the matched header is marked";
+        EXPECT_EQ(headerPixel(0), plainHeader0) << "the other header is not";
+        EXPECT_EQ(cellPixel() != plainCell, c.highlightAll) << "the matched column's cells";
+    }
+    QTest::mouseClick(bar->doneControl(), Qt::LeftButton);
+    ASSERT_FALSE(bar->isShown());
+    QApplication::processEvents();
+    EXPECT_EQ(cellPixel(), plainCell) << "Done takes the cell marks away";
+
+    // The bars' kept choices back as they were.
+    if (bar->highlightMatchedCellsFlag())
+        option("highlightallmatches");
+    option("finddata");
+    EXPECT_TRUE(bar->FindDataFlag());
+    closeWindow(window);
+}
+
 // Tab from an entry's value goes to the next entry shown, also to one added between two others.
 TEST_F(TableWindow, TabInTheFilterEntriesFollowsTheOrderShown)
 {

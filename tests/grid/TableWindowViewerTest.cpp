@@ -759,3 +759,67 @@ TEST_F(TableWindowBytes, AfterASaveTheValuePaneShowsTheSavedValueAgain)
     closeWindow(window);
     QFile::remove(picture);
 }
+
+namespace {
+
+// Bytes and a NULL in a RAW column.
+class TableWindowRawLiterals : public TableWindowBytes
+{
+protected:
+    QStringList moreTables() const override
+    {
+        return {"CREATE TABLE RAWS (ID NUMBER PRIMARY KEY, R RAW(10))",
+                "INSERT INTO RAWS VALUES (1, HEXTORAW('41'))", "INSERT INTO RAWS VALUES (2, NULL)"};
+    }
+};
+
+} // namespace
+
+// Raw Mode on a RAW column shows its value as the literal the save writes, NULL as null; the literal
+// is typed over in the cell and the save writes its bytes.
+TEST_F(TableWindowRawLiterals, RawModeShowsAndSavesARawValueAsItsLiteral)
+{
+    const struct
+    {
+        int row;
+        const char *shown;
+        const char *typed;
+        const char *saved; // the bytes read back, as text
+    } cases[] = {{0, "HEXTORAW('41')", "HEXTORAW('C3A961')",
+                  "\xC3\xA9"
+                  "a"},
+                 {1, "null", "HEXTORAW('4243')", "BC"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        TableView *window = openByDoubleClick("RAWS");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        const int r = columnNamed(grid, "R");
+        ASSERT_GE(r, 0);
+        const QModelIndex cell = grid->tableModel()->index(c.row, r);
+        grid->dbgrid()->setFocus();
+        clickCell(grid, c.row, r);
+        EXPECT_EQ(cell.data().toString(), c.row == 0 ? "[RAW]" : "[Null]") << "before Raw Mode";
+        ASSERT_TRUE(choose(window, "Raw:"));
+        ASSERT_EQ(grid->editMode(), 1);
+        EXPECT_EQ(cell.data().toString(), c.shown) << "the cell shows the literal";
+        EXPECT_EQ(cell.data(SQLDatasetTableModel::ValueTypeRole).toInt(), 0)
+            << "drawn as a value, not a mark";
+
+        clickCell(grid, c.row, r); // a click on the selected row opens its cell's editor
+        auto *editor = qobject_cast<QLineEdit *>(grid->dbgrid()->indexWidget(cell));
+        ASSERT_TRUE(editor) << "the cell's editor opened";
+        EXPECT_EQ(editor->text(), c.shown);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, c.typed);
+        EXPECT_EQ(editor->text(), c.typed) << "the literal takes typing";
+        ASSERT_TRUE(saveFromTheMenu(window)) << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(queryAsScott(QString("SELECT R FROM RAWS WHERE ID = %1").arg(c.row + 1)),
+                  QString::fromUtf8(c.saved))
+            << grid->sqlTextFieldString().toStdString();
+        EXPECT_EQ(grid->editMode(), 0);
+        EXPECT_EQ(grid->tableModel()->index(c.row, r).data().toString(), "[RAW]") << "after the save";
+        closeWindow(window);
+    }
+}
