@@ -1,6 +1,7 @@
 #include "grid/RowSelectionAuxController.h"
 
 #include "grid/CustomTableView.h"
+#include "grid/RowHeaderMarkDelegate.h"
 #include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 
@@ -161,7 +162,11 @@ RowSelectionAuxController::RowSelectionAuxController(CustomTableView *dataTable,
     m_rsaTable = new RSAuxTableView(dataTable, this, this);
     m_rsaTable->setObjectName(QStringLiteral("rowHeader"));
     m_rsaTable->setModel(new RowHeaderModel(dataTable->model(), this));
+    m_rsaTable->setItemDelegate(new RowHeaderMarkDelegate(m_rsaTable));
     m_rsaTable->verticalHeader()->setMinimumSectionSize(0);
+    // The one column is as wide as the strip: the header's least section size is wider than it, and the
+    // marks centred in a wider column fell past the strip's edge.
+    m_rsaTable->horizontalHeader()->setMinimumSectionSize(0);
     m_rsaTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setRowHeight(dataTable->verticalHeader()->defaultSectionSize());
     m_rsaTable->horizontalHeader()->hide();

@@ -8,6 +8,7 @@
 #include "grid/Editor.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
+#include "grid/SQLDataset.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLDatasetView_oracle.h"
 #include "grid/SQLExecuter.h"

@@ -13,6 +13,10 @@ options {
 
 @lexer::includes {
 #include "SQLParser/PostgreSQL/PostgreSQLGrammarSupport.h"
+// A failed predicate leaves the rule where it stands: the match after it would consume the character.
+#define PG_LEAVE_IF_FAILED                                                                                 \
+    if (HASEXCEPTION())                                                                                    \
+    return
 }
 
 @lexer::apifuncs {
@@ -1832,9 +1836,11 @@ FLOAT
     | '.' DIGIT+ ( ( 'E' | 'e' ) ( '+' | '-' )? DIGIT+ )?
     ;
 
-// Bit strings: any number of digits, none too.
-BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )* '\'' ;
-HEX_STRING : ( 'X' | 'x' ) '\'' HEX_DIGIT* '\'' ;
+// Bit strings: any number of digits, none too. A wrong character fails the predicate before the
+// closing quote, which consumes nothing, so the runtime skips that character alone (a failed match of
+// the quote would consume it and the runtime one more).
+BINARY_STRING : ( 'B' | 'b' ) '\'' ( '0' | '1' )* { LA(1) == '\'' }? { PG_LEAVE_IF_FAILED; } '\'' ;
+HEX_STRING : ( 'X' | 'x' ) '\'' HEX_DIGIT* { LA(1) == '\'' }? { PG_LEAVE_IF_FAILED; } '\'' ;
 
 RANGE : INTEGER '..' ( INTEGER | FLOAT ) ;
 

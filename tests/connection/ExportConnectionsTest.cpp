@@ -6,6 +6,7 @@
 #include "connection/XMLConnectionManager.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
+#include "ui/controls/CustomViewWithSearchField.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -277,6 +278,32 @@ TEST_F(ExportWindowTest, TheSearchFieldNarrowsTheOutline)
     window.searchField()->clear();
     EXPECT_EQ(rowsOf(model).size(), 9);
     EXPECT_EQ(window.outlineView()->currentIndex().data().toString(), "Local");
+}
+
+// The search field sits in a strip along the bottom of the list's box, the whole width of the outline,
+// and the outline takes the room above it.
+TEST_F(ExportWindowTest, TheSearchFieldSitsUnderTheOutline)
+{
+    signIn();
+    ExportConnections window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    QLineEdit *search = window.searchField();
+    QTreeView *outline = window.outlineView();
+    ASSERT_TRUE(search->isVisible() && outline->isVisible());
+    const auto inWindow = [&](const QWidget *w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QRect field = inWindow(search);
+    const QRect list = inWindow(outline);
+    const auto *holder = window.findChild<CustomViewWithSearchField *>();
+    ASSERT_TRUE(holder);
+    const QRect box = inWindow(holder);
+    EXPECT_GT(field.top(), list.bottom()) << "under the outline";
+    EXPECT_EQ(field.bottom(), box.bottom()) << "along the bottom edge";
+    EXPECT_EQ(list.top(), box.top()) << "the outline starts at the top";
+    EXPECT_EQ(field.left(), list.left());
+    EXPECT_EQ(field.width(), list.width());
+    EXPECT_GT(list.height(), 3 * field.height()) << "the outline takes the room";
 }
 
 TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)

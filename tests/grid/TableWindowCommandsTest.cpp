@@ -7,8 +7,11 @@
 #include "grid/FilterView.h"
 #include "grid/GridFormatters.h"
 #include "grid/GridRules.h"
+#include "grid/RowSelectionAuxController.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
+
+#include <QClipboard>
 
 // A view takes no import, from the bottom bar as from the File menu: the import wizard's targets are
 // tables, and the view would be lost on the way.
@@ -102,6 +105,97 @@ TEST_F(TableWindow, TheRowHeaderMarksTheCurrentRowOnIt)
         const QPoint headerTop = header->viewport()->mapToGlobal(mark.topLeft());
         EXPECT_EQ(headerTop.y(), gridTop.y()) << "the header's row starts where the grid's does";
         EXPECT_EQ(mark.height(), cell.height());
+    }
+}
+
+// Each mark the row header paints lies whole inside its row of the strip, clear of every edge (it was
+// cut off at the strip's right edge), and none is drawn as the empty box of a glyph the font lacks.
+TEST_F(TableWindow, TheRowHeaderPaintsEachMarkWholeInsideTheStrip)
+{
+    enum class Step { Select, Edit, Paste };
+    const struct
+    {
+        const char *what;
+        Step step;
+        QString mark;
+    } cases[] = {
+        {"the current row", Step::Select, QString(QChar(0x2023))},
+        {"the edited row", Step::Edit, QString(QChar(0xA024))},
+        {"a pending row", Step::Paste, QStringLiteral("+")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        CustomTableView *view = grid->dbgrid();
+        RowSelectionAuxController *rows = grid->rowHeaderController();
+        ASSERT_TRUE(rows);
+        QTableView *header = rows->rowHeader();
+        ASSERT_TRUE(RunEventsUntil([&] { return header->isVisible() && header->width() > 4; }, 5000));
+        QLineEdit *editor = nullptr;
+        if (c.step == Step::Select) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(3, 1)).center());
+        } else if (c.step == Step::Edit) {
+            editor = clickAndTypeIntoCell(grid, 2, 1, "X");
+            ASSERT_TRUE(editor);
+        } else {
+            view->setFocus();
+            view->clearSelection();
+            QApplication::clipboard()->setText("91\tN91\n92\tN92\n");
+            QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_EQ(grid->state(), kGridBatchEdit);
+            // Another row picked: the pasted rows wait unselected.
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(0, 1)).center());
+        }
+        QApplication::processEvents();
+        int row = -1;
+        for (int r = 0; r < view->model()->rowCount() && row < 0; ++r)
+            if (rows->markForRow(r) == c.mark)
+                row = r;
+        ASSERT_GE(row, 0) << "a row carries the mark";
+        view->scrollTo(view->model()->index(row, 0));
+        QApplication::processEvents();
+
+        const QImage painted = header->viewport()->grab().toImage();
+        const QRect cell = header->visualRect(header->model()->index(row, 0));
+        ASSERT_TRUE(painted.rect().contains(cell.center()));
+        const QColor background = painted.pixelColor(0, cell.center().y());
+        const auto inked = [&](int x, int y) {
+            const QColor p = painted.pixelColor(x, y);
+            return std::max({std::abs(p.red() - background.red()), std::abs(p.green() - background.green()),
+                             std::abs(p.blue() - background.blue())}) > 60;
+        };
+        QRect ink;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = 0; x < painted.width(); ++x)
+                if (inked(x, y))
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << "the mark is painted";
+        EXPECT_GT(ink.left(), 0);
+        EXPECT_LT(ink.right(), painted.width() - 1) << "clear of the strip's right edge";
+        EXPECT_GT(ink.top(), cell.top());
+        EXPECT_LT(ink.bottom(), cell.bottom());
+        // An empty box inks the whole outline of its rectangle.
+        const auto edgeInked = [&](QPoint from, QPoint step, int length) {
+            for (int i = 0; i < length; ++i)
+                if (!inked(from.x() + i * step.x(), from.y() + i * step.y()))
+                    return false;
+            return true;
+        };
+        const bool box =
+            ink.width() > 2 && ink.height() > 2 && edgeInked(ink.topLeft(), {1, 0}, ink.width()) &&
+            edgeInked(ink.bottomLeft(), {1, 0}, ink.width()) &&
+            edgeInked(ink.topLeft(), {0, 1}, ink.height()) && edgeInked(ink.topRight(), {0, 1}, ink.height());
+        EXPECT_FALSE(box) << "a glyph, not the empty box";
+
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        if (grid->state() != kGridBrowse)
+            choose(window, "CancelButton:");
+        closeWindow(window);
     }
 }
 

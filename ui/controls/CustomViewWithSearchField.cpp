@@ -23,8 +23,9 @@ CustomViewWithSearchField::CustomViewWithSearchField(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(m_searchField);
+    // The lists take the room; the search field sits in a strip along the bottom edge.
     layout->addWidget(m_stack, 1);
+    layout->addWidget(m_searchField);
     setUsingTableView(false);
 }
 

@@ -7,7 +7,7 @@ class QStackedWidget;
 class QTableView;
 class QTreeView;
 
-// A list with a search field above it: an outline view or a table view, one of them shown.
+// A list with a search field under it: an outline view or a table view, one of them shown.
 class CustomViewWithSearchField : public QWidget
 {
     Q_OBJECT

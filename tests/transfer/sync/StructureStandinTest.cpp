@@ -355,6 +355,76 @@ TEST_F(StructureOnStandin, ViewDropFollowsTheTargetTypeVersionAndCascadeOption)
     }
 }
 
+// A view of the source synchronised to a server other than Oracle. A new one moves to a schema object
+// named after the target schema (PostgreSQL also takes it as owner). The view model builds no statement
+// with a definer (MySQL, MariaDB) or with rules (a new PostgreSQL view), so those queue nothing; the
+// others get the plain statement with the owner in front, never an Oracle statement for a MySQL server.
+TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
+{
+    struct Case
+    {
+        int type;
+        bool changed;
+        const char *owner; // afterwards
+        QStringList statements;
+    };
+    const Case cases[] = {
+        {kServerTypeMySQL, false, "SCOTT", {}},
+        {kServerTypeMariaDB, false, "SCOTT", {}},
+        {kServerTypePostgreSQL, false, "HR", {}},
+        {kServerTypeSQLServer, false, "SCOTT", {"CREATE VIEW SCOTT.V AS select 1 as x"}},
+        {kServerTypeMySQL, true, "SCOTT", {}},
+        {kServerTypeMariaDB, true, "SCOTT", {}},
+        {kServerTypePostgreSQL, true, "HR", {"CREATE OR REPLACE VIEW \"HR\".\"V\" AS select 1 as x"}},
+    };
+    ASSERT_TRUE(load());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.changed ? " changed" : " new"));
+        StructureSyncSQLGenerator generator(nullptr);
+        ASSERT_TRUE(generator.ResetResourcesAndAlgoInit(options(false, true), servers[0], servers[1]));
+        auto target = std::make_shared<SQLConnection>(c.type);
+        DBSynchronizer main;
+        main.setAsMainSynchronizer();
+        main.setResourceHandleAtIndex(generator.sourceConnection(), 0);
+        main.setResourceHandleAtIndex(target, 1);
+        main.setUrl2(QVariantList{ConnectionEntity(target), "HR"});
+        auto source = std::make_shared<SQLConnection>(c.type);
+        auto view = TAdmView::GetInstanceByContext(source);
+        view->setConnection(source);
+        view->setName("V");
+        view->setOwner("SCOTT");
+        view->setText("select 1 as x");
+        // The target's version of a changed view: another query, owned by HR.
+        auto targetVersion = TAdmView::GetInstanceByContext(target);
+        targetVersion->setConnection(target);
+        targetVersion->setName("V");
+        targetVersion->setOwner("HR");
+        targetVersion->setText("select 2 as x");
+        DBSynchronizerEx s;
+        s.setMainSynchronizer(&main);
+        s.setTag(StructureSyncTagView);
+        s.setUrl1(QVariantList{ConnectionEntity(source), "SCOTT", Entity(view)});
+        if (c.changed) {
+            s.setUrl2(QVariantList{ConnectionEntity(target), "HR", Entity(targetVersion)});
+            s.changeInfo().append(Entity(view));
+        } else {
+            s.insertInfo().append(Entity(view));
+        }
+        QList<SyncStructQueryPtr> script;
+        generator.PrepareForSynchronizedViews(&s, &script);
+        QStringList statements;
+        for (const SyncStructQueryPtr &query : script)
+            statements << query->querySql();
+        EXPECT_EQ(statements.join(" | ").toStdString(), c.statements.join(" | ").toStdString());
+        EXPECT_EQ(view->owner(), c.owner);
+        if (!c.changed) {
+            ASSERT_TRUE(view->holder());
+            EXPECT_EQ(view->holder()->name(), "HR") << "a schema object named after the target schema";
+        }
+        main.setResourceHandleAtIndex(nullptr, 0);
+    }
+}
+
 class RecordingController : public StructureSyncController
 {
 public:

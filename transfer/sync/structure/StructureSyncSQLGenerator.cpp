@@ -416,7 +416,11 @@ QStringList StructureSyncSQLGenerator::viewStatements(DBSynchronizerEx *s)
         } else if (targetVersion) {
             view->setHolder(targetVersion->holder());
         }
-        return view->GetAddChangeSQL(targetVersion.get(), QString(), type == kServerTypePostgreSQL, false);
+        // The view model builds no view statement with a definer (MySQL, MariaDB) or with rules (a new
+        // PostgreSQL view): those queue none. The others take the plain form, owner in front.
+        if (IsMySQLFamily(type) || (inserted && type == kServerTypePostgreSQL))
+            return {};
+        return view->GetAddChangeSQL(targetVersion.get(), QString());
     }
     view->setForceOnCreate(true);
     const QString kept = view->text();
