@@ -890,11 +890,11 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
     const std::string created = "2026-01-01 00:00:00";
     int objectId = 70000;
     const auto invalid = invalidViews(sys);
-    // A global temporary table is listed as one, its rows kept for the session (the only kind kept).
-    std::set<std::pair<std::string, std::string>> temporary;
+    // A global temporary table is listed as one, with how long its rows last.
+    std::map<std::pair<std::string, std::string>, std::string> temporary;
     for (const SchemaCatalog &catalog : catalogs)
         for (const std::string &name : temporaryTablesOf(sys, catalog.schema))
-            temporary.insert({catalog.schema, name});
+            temporary[{catalog.schema, name}] = temporaryTableDuration(sys, catalog.schema, name);
     const auto object = [&](const std::string &owner, const std::string &name, const std::string &type,
                             const std::string &createdAt, const std::string &lastDdl, bool generated) {
         const std::string id = std::to_string(++objectId);
@@ -1058,9 +1058,9 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             const std::string id = object(owner, table.name, "TABLE", {}, {}, false);
             DictionaryRow row = tableRow(owner, table.name, version);
             applyTableSettings(sys, &row);
-            if (temporary.count({owner, table.name})) {
+            if (const auto found = temporary.find({owner, table.name}); found != temporary.end()) {
                 row["TEMPORARY"] = "Y";
-                row["DURATION"] = "SYS$SESSION";
+                row["DURATION"] = found->second;
             }
             // An external table has no segment; an index-organized one keeps its rows in its key's
             // index and, with an overflow segment or a mapping table, in tables of the server's own.
