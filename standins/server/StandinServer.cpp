@@ -226,7 +226,7 @@ void mendDataFolder()
             fprintf(stderr, "standin: %s\n", line.c_str());
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(schemaPath(schema).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            standin::addColumnLimits(db, "main", schema);
+            standin::addColumnLimitsAtOnce(db, schema);
         sqlite3_close(db);
     }
 }

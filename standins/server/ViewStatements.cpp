@@ -464,13 +464,23 @@ std::vector<std::string> mendStoredViews(const std::string &path, const std::str
                     withOwnDatabaseUnqualified(withOwnDatabaseUnqualified(text(1), "main"), schema);
                 mended.emplace_back(text(0), namesADatabase(databases, own) ? std::string() : own);
             });
+    // A view's triggers go with it and come back after it: SQLite reads its catalog in the order it
+    // was written, and a trigger read before its view would leave the file unreadable again.
+    std::vector<std::pair<std::string, std::string>> triggers; // the view and the trigger's text
+    for (const auto &mendedView : mended)
+        eachRow(db,
+                ("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL AND tbl_name = " +
+                 stringLiteral(mendedView.first))
+                    .c_str(),
+                [&](const auto &text) { triggers.emplace_back(mendedView.first, text(0)); });
     int version = 0;
     eachRow(db, "PRAGMA schema_version", [&version](const auto &text) { version = std::stoi(text(0)); });
     bool ok = exec(db, "BEGIN");
     for (const auto &[view, text] : mended) {
         sqlite3_stmt *st = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, "DELETE FROM sqlite_master WHERE type = 'view' AND name = ?", -1,
-                                      &st, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_prepare_v2(
+                       db, "DELETE FROM sqlite_master WHERE type IN ('view', 'trigger') AND tbl_name = ?", -1,
+                       &st, nullptr) == SQLITE_OK;
         if (st)
             sqlite3_bind_text(st, 1, view.c_str(), -1, SQLITE_TRANSIENT);
         ok = ok && sqlite3_step(st) == SQLITE_DONE;
@@ -489,9 +499,12 @@ std::vector<std::string> mendStoredViews(const std::string &path, const std::str
         if (text.empty())
             log.push_back("view " + name +
                           " named another schema's database, which no view here reads: dropped");
-        else if (exec(db, text))
+        else if (exec(db, text)) {
             log.push_back("view " + name + " named its own schema's database: made again without it");
-        else
+            for (const auto &[on, trigger] : triggers)
+                if (on == view && !exec(db, trigger))
+                    log.push_back("a trigger of view " + name + " could not be made again: dropped");
+        } else
             log.push_back("view " + name +
                           " named its own schema's database and reads nothing without it: dropped");
     }

@@ -292,6 +292,7 @@ TEST(SeededSchema, ViewsNamingADatabaseAreMendedWhenTheFolderOpens)
     ASSERT_EQ(sqlite3_open((server->dataDir() + "/DEMO.db").c_str(), &db), SQLITE_OK);
     for (const char *sql : {
              "CREATE VIEW V_MAIN AS SELECT DNAME FROM main.DEPT",
+             "CREATE TRIGGER V_MAIN_KEPT INSTEAD OF DELETE ON V_MAIN BEGIN SELECT 1; END",
              "PRAGMA writable_schema = ON",
              "INSERT INTO sqlite_master VALUES ('view', 'V_OWN', 'V_OWN', 0, "
              "'CREATE VIEW V_OWN AS SELECT ENAME FROM DEMO.EMP WHERE DEMO.EMP.SAL >= 3000')",
@@ -323,4 +324,18 @@ TEST(SeededSchema, ViewsNamingADatabaseAreMendedWhenTheFolderOpens)
           "view DEMO.V_MAIN named its own schema's database: made again without it",
           "view DEMO.V_OTHER named another schema's database, which no view here reads: dropped"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    // A mended view's trigger comes back after it, where SQLite reads it once the view is there.
+    server->stop();
+    ASSERT_EQ(sqlite3_open((server->dataDir() + "/DEMO.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT rowid FROM sqlite_master WHERE name = 'V_MAIN_KEPT') > "
+                                 "(SELECT rowid FROM sqlite_master WHERE name = 'V_MAIN')",
+                                 -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
