@@ -40,13 +40,28 @@ constexpr const char *kNumberTypes[] = {
     "NUMBER", "INTEGER",      "INT",           "SMALLINT", "DECIMAL",         "NUMERIC",
     "FLOAT",  "BINARY_FLOAT", "BINARY_DOUBLE", "REAL",     "DOUBLE PRECISION"};
 
-// The table that gets checks: its database as the connection names it, its owner.
+// A check to be written: the trigger's name, its table's, and its text.
+struct PendingCheck
+{
+    std::string trigger, table, sql;
+};
+
+// The table that gets checks: its database as the connection names it, its owner. Given `pending`,
+// the checks are gathered there to be written at once instead of made one by one.
 struct LimitedTable
 {
     std::string database, owner, name;
-    std::string trigger(const std::string &trigger) const
+    std::vector<PendingCheck> *pending = nullptr;
+    // Makes the trigger of that name whose text follows its name.
+    void make(sqlite3 *db, const std::string &trigger, const std::string &rest) const
     {
-        return quotedIdentifier(database) + "." + quotedIdentifier(trigger);
+        if (pending) {
+            pending->push_back({trigger, name, "CREATE TRIGGER " + quotedIdentifier(trigger) + rest});
+            return;
+        }
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + quotedIdentifier(database) + "." +
+                                quotedIdentifier(trigger) + rest;
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     }
 };
 
@@ -56,13 +71,13 @@ void createCheck(sqlite3 *db, const LimitedTable &table, const std::string &name
 {
     const std::string value = "NEW." + quotedIdentifier(name);
     for (const char *op : {"INSERT", "UPDATE"}) {
-        const std::string trigger = table.trigger(std::string(kPrefix) + table.name + "$" + name + "$" + op);
+        const std::string trigger = std::string(kPrefix) + table.name + "$" + name + "$" + op;
         // An update that leaves the column alone keeps a value that was checked when it was written.
         const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + quotedIdentifier(name) : op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + trigger + " BEFORE " + event + " ON " +
-                                quotedIdentifier(table.name) + " WHEN " + value + " IS NOT NULL AND typeof(" +
-                                value + ") = 'text' AND " + when + " BEGIN SELECT " + refusal + "; END";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        table.make(db, trigger,
+                   " BEFORE " + event + " ON " + quotedIdentifier(table.name) + " WHEN " + value +
+                       " IS NOT NULL AND typeof(" + value + ") = 'text' AND " + when + " BEGIN SELECT " +
+                       refusal + "; END");
     }
 }
 
@@ -78,14 +93,13 @@ void roundFractions(sqlite3 *db, const LimitedTable &table, const std::string &n
     const std::string rounded =
         std::string(kFractionsFunction) + "(" + value + ", " + std::to_string(digits) + ")";
     for (const char *op : {"INSERT", "UPDATE"}) {
-        const std::string trigger =
-            table.trigger(std::string(kPrefix) + table.name + "$" + name + "$" + op + "$FRACTIONS");
+        const std::string trigger = std::string(kPrefix) + table.name + "$" + name + "$" + op + "$FRACTIONS";
         const std::string event = std::string(op) == "UPDATE" ? "UPDATE OF " + column : op;
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS " + trigger + " AFTER " + event + " ON " +
-                                quotedIdentifier(table.name) + " WHEN typeof(" + value + ") = 'text' AND " +
-                                value + " <> " + rounded + " BEGIN UPDATE " + quotedIdentifier(table.name) +
-                                " SET " + column + " = " + rounded + " WHERE rowid = NEW.rowid; END";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        table.make(db, trigger,
+                   " AFTER " + event + " ON " + quotedIdentifier(table.name) + " WHEN typeof(" + value +
+                       ") = 'text' AND " + value + " <> " + rounded + " BEGIN UPDATE " +
+                       quotedIdentifier(table.name) + " SET " + column + " = " + rounded +
+                       " WHERE rowid = NEW.rowid; END");
     }
 }
 
@@ -158,15 +172,47 @@ void fnTooLarge(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_error(ctx, text.c_str(), -1);
 }
 
-} // namespace
-
-void installColumnLimitFunctions(sqlite3 *db)
+// Writes the gathered checks of a database no other connection has open into its catalog at once:
+// made one by one, SQLite reads its whole catalog again after each, which for a schema of thousands of
+// tables took minutes. Read back as SQLite reads it; false (nothing written) when it does not read.
+bool writeChecksAtOnce(sqlite3 *db, const std::vector<PendingCheck> &checks)
 {
-    sqlite3_create_function(db, kTooLargeFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnTooLarge,
-                            nullptr, nullptr);
+    const auto run = [db](const std::string &sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    sqlite3_stmt *st = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    bool ok = run("BEGIN IMMEDIATE") && run("PRAGMA writable_schema = ON") &&
+              sqlite3_prepare_v2(db,
+                                 "INSERT INTO main.sqlite_master (type, name, tbl_name, rootpage, sql) "
+                                 "VALUES ('trigger', ?1, ?2, 0, ?3)",
+                                 -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < checks.size(); ++i) {
+        sqlite3_bind_text(st, 1, checks[i].trigger.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, checks[i].table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, checks[i].sql.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    // The new version makes the connection read its catalog again, as the next statement does here.
+    ok = ok && run("PRAGMA main.schema_version = " + std::to_string(version + 1)) &&
+         run("PRAGMA writable_schema = RESET") && run("SELECT COUNT(*) FROM main.sqlite_master");
+    if (!ok) {
+        run("ROLLBACK");
+        run("PRAGMA writable_schema = RESET");
+        return false;
+    }
+    return run("COMMIT");
 }
 
-void addColumnLimits(sqlite3 *db, const std::string &database, const std::string &owner)
+// The checks of every table of the database that has none yet, made one by one or written at once.
+void addLimits(sqlite3 *db, const std::string &database, const std::string &owner, bool atOnce)
 {
     const std::string master = quotedIdentifier(database) + ".sqlite_master";
     const std::string prefix = kPrefix;
@@ -190,6 +236,7 @@ void addColumnLimits(sqlite3 *db, const std::string &database, const std::string
                                master + " WHERE type = 'trigger' AND name LIKE '" + prefix + "%')";
     if (sqlite3_prepare_v2(db, tables.c_str(), -1, &st, nullptr) != SQLITE_OK)
         return;
+    std::vector<PendingCheck> pending;
     for (std::string table : column(st, 1)) {
         table.pop_back();
         if (sqlite3_prepare_v2(
@@ -201,10 +248,32 @@ void addColumnLimits(sqlite3 *db, const std::string &database, const std::string
         // cid, name, type, ...
         for (const std::string &row : column(st, 3)) {
             const size_t t1 = row.find('\t'), t2 = row.find('\t', t1 + 1), t3 = row.find('\t', t2 + 1);
-            limitColumn(db, {database, owner, table}, row.substr(t1 + 1, t2 - t1 - 1),
-                        row.substr(t2 + 1, t3 - t2 - 1));
+            limitColumn(db, {database, owner, table, atOnce ? &pending : nullptr},
+                        row.substr(t1 + 1, t2 - t1 - 1), row.substr(t2 + 1, t3 - t2 - 1));
         }
     }
+    // Checks SQLite did not read back are made one by one after all.
+    if (!pending.empty() && !writeChecksAtOnce(db, pending))
+        for (const PendingCheck &check : pending)
+            sqlite3_exec(db, check.sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+void installColumnLimitFunctions(sqlite3 *db)
+{
+    sqlite3_create_function(db, kTooLargeFunction, 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnTooLarge,
+                            nullptr, nullptr);
+}
+
+void addColumnLimits(sqlite3 *db, const std::string &database, const std::string &owner)
+{
+    addLimits(db, database, owner, false);
+}
+
+void addColumnLimitsAtOnce(sqlite3 *db, const std::string &owner)
+{
+    addLimits(db, "main", owner, true);
 }
 
 } // namespace standin

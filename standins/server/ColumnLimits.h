@@ -15,5 +15,8 @@ void installColumnLimitFunctions(sqlite3 *db);
 // Adds the checks to every table of the connection's database (`main`, or an attached schema's
 // name) that has none yet; owner is the schema the database holds, whom the errors name.
 void addColumnLimits(sqlite3 *db, const std::string &database, const std::string &owner);
+// The same for the main database of a connection no other has open (the server's start), written
+// into its catalog at once: a schema of thousands of tables gets its checks in a moment.
+void addColumnLimitsAtOnce(sqlite3 *db, const std::string &owner);
 
 } // namespace standin

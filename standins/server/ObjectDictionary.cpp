@@ -8,6 +8,7 @@
 #include "standins/server/MaterializedViews.h"
 #include "standins/server/RewriterTokens.h"
 #include "standins/server/TableMaintenance.h"
+#include "standins/server/TemporaryTables.h"
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/TypeMethods.h"
 #include "standins/server/ViewStatements.h"
@@ -889,6 +890,11 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
     const std::string created = "2026-01-01 00:00:00";
     int objectId = 70000;
     const auto invalid = invalidViews(sys);
+    // A global temporary table is listed as one, with how long its rows last.
+    std::map<std::pair<std::string, std::string>, std::string> temporary;
+    for (const SchemaCatalog &catalog : catalogs)
+        for (const std::string &name : temporaryTablesOf(sys, catalog.schema))
+            temporary[{catalog.schema, name}] = temporaryTableDuration(sys, catalog.schema, name);
     const auto object = [&](const std::string &owner, const std::string &name, const std::string &type,
                             const std::string &createdAt, const std::string &lastDdl, bool generated) {
         const std::string id = std::to_string(++objectId);
@@ -904,7 +910,7 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
                          {"LAST_DDL_TIME", lastDdl.empty() ? created : lastDdl},
                          {"TIMESTAMP", stamp},
                          {"STATUS", type == "VIEW" && invalid.count({owner, name}) ? "INVALID" : "VALID"},
-                         {"TEMPORARY", "N"},
+                         {"TEMPORARY", type == "TABLE" && temporary.count({owner, name}) ? "Y" : "N"},
                          {"GENERATED", generated ? "Y" : "N"},
                          {"SECONDARY", "N"},
                          {"NAMESPACE", type == "INDEX"                          ? "4"
@@ -1052,6 +1058,10 @@ bool refreshObjectDictionary(sqlite3 *sys, const std::vector<SchemaCatalog> &cat
             const std::string id = object(owner, table.name, "TABLE", {}, {}, false);
             DictionaryRow row = tableRow(owner, table.name, version);
             applyTableSettings(sys, &row);
+            if (const auto found = temporary.find({owner, table.name}); found != temporary.end()) {
+                row["TEMPORARY"] = "Y";
+                row["DURATION"] = found->second;
+            }
             // An external table has no segment; an index-organized one keeps its rows in its key's
             // index and, with an overflow segment or a mapping table, in tables of the server's own.
             const std::string organization = row["ORGANIZATION"];

@@ -51,6 +51,13 @@ bool isPlsqlUnit(const std::vector<Token> &t, const std::vector<size_t> &s)
     return false;
 }
 
+// WITH FUNCTION | PROCEDURE: a query that declares PL/SQL routines before it, their semicolons its own.
+bool declaresRoutines(const std::vector<Token> &t, const std::vector<size_t> &s)
+{
+    return s.size() > 1 && isWord(t[s[0]], "WITH") &&
+           (isWord(t[s[1]], "FUNCTION") || isWord(t[s[1]], "PROCEDURE"));
+}
+
 // INSERT ... VALUES (...), (...): one row is all a VALUES clause holds before 23.
 bool insertsSeveralRows(const std::vector<Token> &t, const std::vector<size_t> &s)
 {
@@ -147,6 +154,12 @@ OraError refusedForm(const std::string &sql, int release)
     for (size_t k : s)
         if (t[k].kind == Token::Quoted && !closedName(t[k].text))
             return oraError(1740);
+    // The text sent is one statement: a semicolon, even a last one, is no character of SQL, so the
+    // server refuses it and whatever follows it rather than run the statement before it.
+    if (!declaresRoutines(t, s))
+        for (size_t k : s)
+            if (t[k].kind == Token::Punct && t[k].text == ";")
+                return oraError(911);
     if (release > 0 && release < kRowsRelease && insertsSeveralRows(t, s))
         return oraError(933);
     if (release > 0 && release < kIdentityRelease)

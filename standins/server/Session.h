@@ -309,6 +309,7 @@ private:
     // (SessionTables.cpp).
     std::vector<std::string> sessionTemporaryTables(std::string *sqliteSql);
     void noteSessionTemporaryRows(const std::vector<std::string> &names);
+    void deleteTransactionTemporaryRows();
     bool answerTemporaryTableStatement(const Statement &statement, standin::Writer &out);
     static bool sqliteTableExists(sqlite3 *db, const std::string &database, const std::string &name);
     OraError commitAndRebuildOtherSchemasTables(std::vector<standin::TableAlteration> &alterations);

@@ -69,6 +69,32 @@ void Session::noteSessionTemporaryRows(const std::vector<std::string> &names)
     }
 }
 
+// A commit ends the rows of the session's copies of the tables ON COMMIT DELETE ROWS.
+void Session::deleteTransactionTemporaryRows()
+{
+    std::vector<std::string> copies;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM temp.sqlite_master WHERE type = 'table'", -1, &st,
+                           nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            copies.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (copies.empty())
+        return;
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(g_sysMutex);
+        names = m_keptNames.get("TRANSACTION TEMPORARY " + m_schema, standin::dictionaryStamp(g_sys),
+                                [&] { return standin::transactionTemporaryTablesOf(g_sys, m_schema); });
+    }
+    for (const std::string &name : names) {
+        if (std::find(copies.begin(), copies.end(), name) == copies.end())
+            continue;
+        execSimple(m_db, "DELETE FROM temp." + standin::quotedIdentifier(name));
+        standin::noteTemporaryRows(m_schema, name, m_sid, false);
+    }
+}
+
 // CREATE GLOBAL TEMPORARY TABLE makes the schema's table and registers it; DROP TABLE of one is
 // refused while any session holds rows in it, and takes it out of the bin's way.
 bool Session::answerTemporaryTableStatement(const Statement &statement, standin::Writer &out)
@@ -97,7 +123,7 @@ bool Session::answerTemporaryTableStatement(const Statement &statement, standin:
         runPlain(create.plainSql);
         if (!before && tableThere(create.owner, create.name)) {
             std::lock_guard<std::mutex> lock(g_sysMutex);
-            standin::registerTemporaryTable(g_sys, create.owner, create.name);
+            standin::registerTemporaryTable(g_sys, create.owner, create.name, create.preserveRows);
         }
         return true;
     }

@@ -20,6 +20,7 @@ bool Session::commit(OraError &err)
         err = mapSqliteError(m_db, sqlite3_errcode(m_db));
         return false;
     }
+    deleteTransactionTemporaryRows();
     standin::releaseShareLocks(m_sid);
     return true;
 }

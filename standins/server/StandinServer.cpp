@@ -4,6 +4,7 @@
 
 #include "standins/server/AccountCatalog.h"
 #include "standins/server/CollectionTypes.h"
+#include "standins/server/ColumnLimits.h"
 #include "standins/server/Dictionary.h"
 #include "standins/server/DimensionStatements.h"
 #include "standins/server/Faults.h"
@@ -25,6 +26,7 @@
 #include "standins/server/TypeCatalog.h"
 #include "standins/server/UnitErrors.h"
 #include "standins/server/ViewDictionary.h"
+#include "standins/server/ViewStatements.h"
 #include "standins/server/XmlSchemas.h"
 #include "standins/server/plsql/Conditional.h"
 #include "standins/wire/OraErrors.h"
@@ -37,9 +39,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -194,6 +198,39 @@ bool seedStatements(const std::string &argument, std::string &err)
     return true;
 }
 
+// Every schema of the data folder, whoever made its file (a seed, a session, an older server), is
+// opened as the server's own statements leave one: its views readable under both of its names and its
+// tables checking the lengths and kinds of their values. What an older server left otherwise is
+// mended, each view mended named in the log.
+void mendDataFolder()
+{
+    std::set<std::string> schemas;
+    if (DIR *dir = opendir(g_options.dataDir.c_str())) {
+        while (const dirent *entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".db") == 0 &&
+                safeSchemaName(name.substr(0, name.size() - 3)) && name != "SYS.db")
+                schemas.insert(name.substr(0, name.size() - 3));
+        }
+        closedir(dir);
+    }
+    // A view may name a schema whose file is not made yet.
+    std::set<std::string> names = schemas;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(g_sys, "SELECT USERNAME FROM USERS", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.insert(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const std::string &schema : schemas) {
+        for (const std::string &line : standin::mendStoredViews(schemaPath(schema), schema, names))
+            fprintf(stderr, "standin: %s\n", line.c_str());
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(schemaPath(schema).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            standin::addColumnLimitsAtOnce(db, schema);
+        sqlite3_close(db);
+    }
+}
+
 // The types declared by CREATE TYPE are kept with their sources; the catalog reads them again at the
 // start, oldest first.
 void restoreStoredTypes()
@@ -316,6 +353,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "standin: %s\n", err.c_str());
             return 1;
         }
+    mendDataFolder();
     for (const std::string &s : newSchemaStatements)
         if (!seedStatements(s, err)) {
             fprintf(stderr, "standin: %s\n", err.c_str());

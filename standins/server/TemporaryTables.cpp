@@ -20,11 +20,16 @@ std::map<std::pair<std::string, std::string>, std::set<uint64_t>> g_temporaryRow
 
 bool createTemporaryTableCatalog(sqlite3 *sys, std::string *err)
 {
+    // A catalog made before the rows of a transaction were kept lists tables of the session's rows.
     return runSql(
-        sys,
-        "CREATE TABLE IF NOT EXISTS TEMPORARY_TABLES (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
-        "PRIMARY KEY (OWNER, TABLE_NAME))",
-        err);
+               sys,
+               "CREATE TABLE IF NOT EXISTS TEMPORARY_TABLES (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), "
+               "PRIMARY KEY (OWNER, TABLE_NAME))",
+               err) &&
+           (exists(sys, "SELECT 1 FROM pragma_table_info('TEMPORARY_TABLES') WHERE name = 'DURATION'", {}) ||
+            runSql(sys,
+                   "ALTER TABLE TEMPORARY_TABLES ADD COLUMN DURATION TEXT NOT NULL DEFAULT 'SYS$SESSION'",
+                   err));
 }
 
 TemporaryTableCreate parseTemporaryTableCreate(const std::string &sql, const std::string &schema)
@@ -55,22 +60,21 @@ TemporaryTableCreate parseTemporaryTableCreate(const std::string &sql, const std
     for (size_t k = c.s[open]; k <= c.s[c.k]; ++k)
         columns += c.tokens[k].text;
     ++c.k;
-    if (!c.take("ON") || !c.take("COMMIT")) {
-        out.error = c.atEnd() ? oraError(3001) : oraError(922);
-        return out;
-    }
-    const bool preserve = c.take("PRESERVE");
-    if (!preserve && !c.take("DELETE")) {
-        out.error = oraError(905);
-        return out;
-    }
-    if (!c.take("ROWS") || !c.atEnd()) {
-        out.error = oraError(922);
-        return out;
-    }
-    if (!preserve) {
-        out.error = oraError(3001);
-        return out;
+    // Without the clause the rows last for the transaction.
+    if (!c.atEnd()) {
+        if (!c.take("ON") || !c.take("COMMIT")) {
+            out.error = oraError(922);
+            return out;
+        }
+        out.preserveRows = c.take("PRESERVE");
+        if (!out.preserveRows && !c.take("DELETE")) {
+            out.error = oraError(905);
+            return out;
+        }
+        if (!c.take("ROWS") || !c.atEnd()) {
+            out.error = oraError(922);
+            return out;
+        }
     }
     out.plainSql =
         "CREATE TABLE " + quotedIdentifier(out.owner) + "." + quotedIdentifier(out.name) + " " + columns;
@@ -94,9 +98,25 @@ std::vector<std::string> temporaryTablesOf(sqlite3 *sys, const std::string &owne
     return query(sys, "SELECT TABLE_NAME FROM TEMPORARY_TABLES WHERE OWNER = ?", {owner});
 }
 
-void registerTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name)
+std::vector<std::string> transactionTemporaryTablesOf(sqlite3 *sys, const std::string &owner)
 {
-    query(sys, "INSERT OR IGNORE INTO TEMPORARY_TABLES VALUES (?, ?)", {owner, name});
+    return query(sys,
+                 "SELECT TABLE_NAME FROM TEMPORARY_TABLES WHERE OWNER = ? AND DURATION = 'SYS$TRANSACTION'",
+                 {owner});
+}
+
+std::string temporaryTableDuration(sqlite3 *sys, const std::string &owner, const std::string &name)
+{
+    const std::vector<std::string> found =
+        query(sys, "SELECT DURATION FROM TEMPORARY_TABLES WHERE OWNER = ? AND TABLE_NAME = ?", {owner, name});
+    return found.empty() ? std::string() : found[0];
+}
+
+void registerTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name,
+                            bool preserveRows)
+{
+    query(sys, "INSERT OR IGNORE INTO TEMPORARY_TABLES (OWNER, TABLE_NAME, DURATION) VALUES (?, ?, ?)",
+          {owner, name, preserveRows ? "SYS$SESSION" : "SYS$TRANSACTION"});
 }
 
 void forgetTemporaryTable(sqlite3 *sys, const std::string &owner, const std::string &name)

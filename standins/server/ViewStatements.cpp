@@ -143,13 +143,10 @@ std::string withOwnDatabaseUnqualified(const std::string &sql, const std::string
     return out;
 }
 
-// Whether a view's stored text still names a database of the connection: the file would not open
+// Whether a view's stored text names one of the databases (in capitals): the file would not open
 // without it.
-bool namesADatabase(sqlite3 *db, const std::string &stored)
+bool namesADatabase(const std::set<std::string> &databases, const std::string &stored)
 {
-    std::set<std::string> databases;
-    eachRow(db, "SELECT name FROM pragma_database_list",
-            [&databases](const auto &text) { databases.insert(upperCase(text(0))); });
     const std::vector<Token> t = tokenize(stored);
     const std::vector<size_t> s = solid(t);
     for (size_t k = 0; k + 1 < s.size(); ++k)
@@ -157,6 +154,30 @@ bool namesADatabase(sqlite3 *db, const std::string &stored)
             databases.count(upperCase(identifierName(t[s[k]]))))
             return true;
     return false;
+}
+
+// Whether a view's stored text still names a database of the connection.
+bool namesADatabase(sqlite3 *db, const std::string &stored)
+{
+    std::set<std::string> databases;
+    eachRow(db, "SELECT name FROM pragma_database_list",
+            [&databases](const auto &text) { databases.insert(upperCase(text(0))); });
+    return namesADatabase(databases, stored);
+}
+
+// Whether the schema's file opens under both its names: as "main" for the schema's own sessions and
+// attached under the schema's name for every other.
+bool opensUnderBothNames(const std::string &path, const std::string &schema)
+{
+    sqlite3 *own = nullptr, *other = nullptr;
+    const bool ok =
+        sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        exec(own, "SELECT COUNT(*) FROM sqlite_master") && sqlite3_open(":memory:", &other) == SQLITE_OK &&
+        exec(other, "ATTACH DATABASE " + stringLiteral(path) + " AS " + quotedIdentifier(schema)) &&
+        exec(other, "SELECT COUNT(*) FROM " + quotedIdentifier(schema) + ".sqlite_master");
+    sqlite3_close(own);
+    sqlite3_close(other);
+    return ok;
 }
 
 // The CREATE text SQLite keeps for the view, empty for none.
@@ -417,6 +438,80 @@ bool runAlterViewStatement(sqlite3 *sys, const std::string &schema, const std::s
     recordValidity(sys, owner, name, readsNow(owner, name));
     result->code = 0;
     return true;
+}
+
+std::vector<std::string> mendStoredViews(const std::string &path, const std::string &schema,
+                                         const std::set<std::string> &schemas)
+{
+    if (opensUnderBothNames(path, schema))
+        return {};
+    std::set<std::string> databases = schemas;
+    databases.insert({"MAIN", "TEMP", schema});
+    // A schema error is no failure while the schema is writable, so the file opens to be mended.
+    sqlite3 *db = nullptr;
+    std::vector<std::string> log;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        !exec(db, "PRAGMA writable_schema = ON")) {
+        sqlite3_close(db);
+        return {"schema " + schema + ": cannot open " + path + " to mend its views"};
+    }
+    std::vector<std::pair<std::string, std::string>> mended; // the view and its text, empty to drop
+    eachRow(db, "SELECT name, sql FROM sqlite_master WHERE type = 'view' AND sql IS NOT NULL",
+            [&](const auto &text) {
+                if (!namesADatabase(databases, text(1)))
+                    return;
+                const std::string own =
+                    withOwnDatabaseUnqualified(withOwnDatabaseUnqualified(text(1), "main"), schema);
+                mended.emplace_back(text(0), namesADatabase(databases, own) ? std::string() : own);
+            });
+    // A view's triggers go with it and come back after it: SQLite reads its catalog in the order it
+    // was written, and a trigger read before its view would leave the file unreadable again.
+    std::vector<std::pair<std::string, std::string>> triggers; // the view and the trigger's text
+    for (const auto &mendedView : mended)
+        eachRow(db,
+                ("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL AND tbl_name = " +
+                 stringLiteral(mendedView.first))
+                    .c_str(),
+                [&](const auto &text) { triggers.emplace_back(mendedView.first, text(0)); });
+    int version = 0;
+    eachRow(db, "PRAGMA schema_version", [&version](const auto &text) { version = std::stoi(text(0)); });
+    bool ok = exec(db, "BEGIN");
+    for (const auto &[view, text] : mended) {
+        sqlite3_stmt *st = nullptr;
+        ok = ok && sqlite3_prepare_v2(
+                       db, "DELETE FROM sqlite_master WHERE type IN ('view', 'trigger') AND tbl_name = ?", -1,
+                       &st, nullptr) == SQLITE_OK;
+        if (st)
+            sqlite3_bind_text(st, 1, view.c_str(), -1, SQLITE_TRANSIENT);
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+    }
+    // The schema changed under SQLite's feet: a new version makes every connection read it again.
+    ok = ok && exec(db, "PRAGMA schema_version = " + std::to_string(version + 1)) && exec(db, "COMMIT");
+    sqlite3_close(db);
+    if (!ok)
+        return {"schema " + schema + ": its views naming a database could not be mended"};
+    // Made again as a CREATE VIEW of today would make them, in the file opened as SQLite opens it.
+    db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    for (const auto &[view, text] : mended) {
+        const std::string name = schema + "." + view;
+        if (text.empty())
+            log.push_back("view " + name +
+                          " named another schema's database, which no view here reads: dropped");
+        else if (exec(db, text)) {
+            log.push_back("view " + name + " named its own schema's database: made again without it");
+            for (const auto &[on, trigger] : triggers)
+                if (on == view && !exec(db, trigger))
+                    log.push_back("a trigger of view " + name + " could not be made again: dropped");
+        } else
+            log.push_back("view " + name +
+                          " named its own schema's database and reads nothing without it: dropped");
+    }
+    sqlite3_close(db);
+    if (!opensUnderBothNames(path, schema))
+        log.push_back("schema " + schema + ": " + path + " still does not open under both its names");
+    return log;
 }
 
 } // namespace standin

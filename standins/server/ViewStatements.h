@@ -59,6 +59,15 @@ void invalidateView(sqlite3 *sys, const std::string &owner, const std::string &v
 std::string viewDDL(sqlite3 *sys, const std::string &owner, const std::string &view,
                     const std::vector<std::string> &columns);
 
+// Mends the views of a schema's file (path, of schema `schema`) that an older server kept naming a
+// database: SQLite reads every view whenever the file is opened, and such a view made the file, and
+// with it every dictionary read, fail. A view naming its own schema is made again without the
+// qualifier, as CREATE VIEW stores it now; one naming another (of `schemas`, in capitals) is dropped,
+// as CREATE VIEW now refuses it. A file that opens under both its names is left alone. Answers a line
+// for the server's log for each view mended.
+std::vector<std::string> mendStoredViews(const std::string &path, const std::string &schema,
+                                         const std::set<std::string> &schemas);
+
 struct CatalogStatementResult;
 // ALTER VIEW [owner.]name COMPILE: ORA-00942 for a view that does not exist, ORA-00922 for any other
 // clause. False when the statement is not ALTER VIEW.

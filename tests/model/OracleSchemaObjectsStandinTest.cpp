@@ -40,6 +40,12 @@ protected:
         c->queryString(statement);
         return c->getLastErrorMessage();
     }
+    // A generated statement as the designer sends it: without the semicolon its preview ends it with,
+    // which the server refuses (ORA-00911).
+    QString send(const QString &statement)
+    {
+        return run(statement.endsWith(QLatin1Char(';')) ? statement.chopped(1) : statement);
+    }
     std::shared_ptr<TAdmServer_oracle> server;
 };
 
@@ -392,7 +398,7 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCre
         EXPECT_TRUE(
             created[1].startsWith(version >= 100000 ? "COMMENT ON MATERIALIZED VIEW " : "COMMENT ON TABLE "));
         for (const QString &statement : created)
-            ASSERT_EQ(run(statement), "") << statement.toStdString();
+            ASSERT_EQ(send(statement), "") << statement.toStdString();
 
         korvane::test::AlertCatcher alerts;
         schema->GetMaterializedViews(true);
@@ -427,7 +433,7 @@ TEST_F(SchemaObjectsOnStandin, MaterializedViewIsCreatedReloadedAsDesignedAndCre
         ASSERT_EQ(again.size(), 3) << again.join("\n").toStdString();
         EXPECT_TRUE(again[0].startsWith("DROP "));
         for (const QString &statement : again)
-            ASSERT_EQ(run(statement), "") << statement.toStdString();
+            ASSERT_EQ(send(statement), "") << statement.toStdString();
         ASSERT_TRUE(loaded->loadInfo().isWhole());
         EXPECT_EQ(loaded->text(), edited->text());
         EXPECT_EQ(loaded->comment(), "Daily");

@@ -1,5 +1,6 @@
 // Golden statements of the Java and XML schema designers against the stand-in server: global
-// temporary tables with rows of their own per session and no drop while a session holds rows, a
+// temporary tables with rows of their own per session or transaction and no drop while a session
+// holds rows, a
 // BLOB bound into one, CREATE JAVA of each kind and origin with the names and resolvers the server
 // keeps, DBMS_JAVA.SHORTNAME, and the REGISTERSCHEMA block with its document bound as a CLOB, with
 // the ORA errors of what the server refuses.
@@ -92,8 +93,9 @@ protected:
 
 TEST_F(JavaAndXmlStatements, TemporaryTableRowsBelongToTheirSessionAndHoldOffTheDrop)
 {
-    EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) ON COMMIT DELETE ROWS"), 3001);
-    EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB)"), 3001);
+    EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) ON COMMIT KEEP ROWS"), 905);
+    EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) ON COMMIT PRESERVE"), 922);
+    EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) PRESERVE ROWS"), 922);
     ASSERT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) ON COMMIT PRESERVE ROWS"), 0)
         << scott.error();
     EXPECT_EQ(run(scott, "CREATE GLOBAL TEMPORARY TABLE SCOTT.G (LOB BLOB) ON COMMIT PRESERVE ROWS"), 955);
@@ -121,6 +123,55 @@ TEST_F(JavaAndXmlStatements, TemporaryTableRowsBelongToTheirSessionAndHoldOffThe
     EXPECT_EQ(run(fresh, "DROP TABLE SCOTT.G"), 0) << fresh.error();
     EXPECT_TRUE(rowsOf(scott, "SELECT TABLE_NAME FROM SYS.ALL_TABLES WHERE TABLE_NAME = 'G'").empty());
     EXPECT_TRUE(rowsOf(scott, "SELECT ORIGINAL_NAME FROM RECYCLEBIN").empty());
+}
+
+// The rows of a table ON COMMIT DELETE ROWS, the kind a table without the clause is, last until the
+// session's commit (its own, a committing statement's or DDL's) or rollback; a table ON COMMIT PRESERVE
+// ROWS keeps them past it. A holder's rows hold off the drop only until they end.
+TEST_F(JavaAndXmlStatements, RowsOfATransactionsTableEndWithItsCommit)
+{
+    for (const char *sql : {"CREATE GLOBAL TEMPORARY TABLE SCOTT.T_DEL (N NUMBER) ON COMMIT DELETE ROWS",
+                            "CREATE GLOBAL TEMPORARY TABLE SCOTT.T_DEF (N NUMBER)",
+                            "CREATE GLOBAL TEMPORARY TABLE SCOTT.T_KEEP (N NUMBER) ON COMMIT PRESERVE ROWS"})
+        ASSERT_EQ(run(scott, sql), 0) << sql << ": " << scott.error();
+    const auto pending = [this](const std::string &sql) {
+        OCIStmt *st = scott.prepare(sql);
+        const sword rc = OCIStmtExecute(scott.svc, st, scott.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        OCIHandleFree(st, OCI_HTYPE_STMT);
+        return codeOf(scott, rc);
+    };
+    const auto counts = [this] {
+        return scott.scalar(
+            "SELECT (SELECT COUNT(*) FROM T_DEL) || ':' || (SELECT COUNT(*) FROM T_DEF) || ':' "
+            "|| (SELECT COUNT(*) FROM T_KEEP) FROM DUAL");
+    };
+    const auto fill = [&] {
+        for (const char *table : {"T_DEL", "T_DEF", "T_KEEP"})
+            ASSERT_EQ(pending(std::string("INSERT INTO ") + table + " VALUES (1)"), 0) << scott.error();
+    };
+    fill();
+    EXPECT_EQ(counts(), "1:1:1") << "the transaction's own rows";
+    {
+        Client other;
+        ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+        EXPECT_EQ(run(other, "DROP TABLE SCOTT.T_DEL"), 14452);
+    }
+    ASSERT_EQ(run(scott, "COMMIT"), 0) << scott.error();
+    EXPECT_EQ(counts(), "0:0:1");
+    fill();
+    ASSERT_EQ(run(scott, "ROLLBACK"), 0) << scott.error();
+    EXPECT_EQ(counts(), "0:0:1") << "rolled back";
+    // A statement run with its commit, and DDL, which commits the work before it.
+    ASSERT_EQ(run(scott, "INSERT INTO T_DEL VALUES (2)"), 0) << scott.error();
+    EXPECT_EQ(counts(), "0:0:1");
+    ASSERT_EQ(pending("INSERT INTO T_DEF VALUES (3)"), 0) << scott.error();
+    ASSERT_EQ(run(scott, "CREATE TABLE SCOTT.P (N NUMBER)"), 0) << scott.error();
+    EXPECT_EQ(counts(), "0:0:1");
+    {
+        Client other;
+        ASSERT_EQ(other.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << other.error();
+        EXPECT_EQ(run(other, "DROP TABLE SCOTT.T_DEL"), 0) << other.error();
+    }
 }
 
 TEST_F(JavaAndXmlStatements, AHolderThatEndsItsSessionLetsTheTableGo)

@@ -1,15 +1,19 @@
 // Golden statements of a schema copied from the demo's by a DBA login and by the copy's own: views
 // that name their own schema's tables, with or without the schema, and tables made from a query,
-// as the server takes them and lists them in the dictionary.
+// as the server takes them and lists them in the dictionary; a seeded schema's checks, and a data
+// folder an older server left with views that named a database.
 
 #include "standins/StandinClientSession.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,4 +209,133 @@ TEST_F(SchemaCopy, AValueTooLargeNamesItsColumnAndLength)
     ASSERT_NE(copy.run("UPDATE K2 SET NOTE = NOTE || 'x'"), OCI_SUCCESS);
     EXPECT_EQ(copy.error().substr(0, copy.error().find('\n')),
               "ORA-12899: value too large for column \"COPY\".\"K2\".\"NOTE\" (actual: 11, maximum: 10)");
+}
+
+namespace {
+
+// A server over a data folder of the test's own name: the demo schema seeded, a DBA, and COPY.
+std::unique_ptr<StandinServerProcess> seededServer()
+{
+    const std::string demo = std::string(getenv("KORVANE_SOURCE_DIR")) + "/standins/demo/";
+    return std::make_unique<StandinServerProcess>(
+        korvane::test::TestHomePath() + "/standin-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+        std::vector<std::string>{"--user", "demo:demo", "--user", "demoadmin:demoadmin:dba", "--user",
+                                 "copy:copy", "--seed", "demo=" + demo + "demo.sql"});
+}
+
+std::string firstLine(const std::string &text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+// The tables a seed made check their values' lengths from the first statement, as the server's
+// would, for their own schema and for a DBA's change through the schema's name; nothing of a
+// refused change stays.
+TEST(SeededSchema, TablesCheckTheirLengthsBeforeAnyDdl)
+{
+    const auto server = seededServer();
+    ASSERT_TRUE(server->start());
+    Client demo, admin;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
+    ASSERT_EQ(admin.connect(server->descriptor(), "demoadmin", "demoadmin"), OCI_SUCCESS) << admin.error();
+    const struct
+    {
+        Client *c;
+        const char *sql;
+        const char *error; // the first line; empty: it runs
+    } cases[] = {
+        {&demo, "UPDATE EMP SET ENAME = 'TWENTY CHARACTERS!!!' WHERE EMPNO = 7839",
+         "ORA-12899: value too large for column \"DEMO\".\"EMP\".\"ENAME\" (actual: 20, maximum: 10)"},
+        {&demo, "INSERT INTO DEPT VALUES (50, 'THE LONGEST NAME', 'X')",
+         "ORA-12899: value too large for column \"DEMO\".\"DEPT\".\"DNAME\" (actual: 16, maximum: 14)"},
+        {&admin, "UPDATE DEMO.EMP SET JOB = 'PRESIDENTS' WHERE EMPNO = 7839",
+         "ORA-12899: value too large for column \"DEMO\".\"EMP\".\"JOB\" (actual: 10, maximum: 9)"},
+        {&admin, "INSERT INTO DEMO.DEPT VALUES (60, 'D', 'A LOCATION TOO FAR')",
+         "ORA-12899: value too large for column \"DEMO\".\"DEPT\".\"LOC\" (actual: 18, maximum: 13)"},
+        {&demo, "UPDATE EMP SET ENAME = 'TEN CHARS!' WHERE EMPNO = 7788", ""},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.sql);
+        const sword rc = k.c->run(k.sql);
+        if (*k.error) {
+            ASSERT_NE(rc, OCI_SUCCESS);
+            EXPECT_EQ(firstLine(k.c->error()), k.error);
+        } else {
+            EXPECT_EQ(rc, OCI_SUCCESS) << k.c->error();
+        }
+    }
+    EXPECT_EQ(rowsOf(demo, "SELECT ENAME || ':' || JOB FROM EMP WHERE EMPNO IN (7839, 7788) ORDER BY EMPNO"),
+              (std::vector<std::string>{"TEN CHARS!:ANALYST", "KING:PRESIDENT"}));
+    EXPECT_EQ(demo.scalar("SELECT COUNT(*) FROM DEPT"), "4");
+}
+
+// A data folder an older server left with views naming a database, which made the schema's file
+// unreadable under one of its names: opened again, the views naming their own schema read as made,
+// one naming another schema is dropped, the log names each, and every session's dictionary reads.
+TEST(SeededSchema, ViewsNamingADatabaseAreMendedWhenTheFolderOpens)
+{
+    const auto server = seededServer();
+    ASSERT_TRUE(server->start());
+    {
+        Client admin;
+        ASSERT_EQ(admin.connect(server->descriptor(), "demoadmin", "demoadmin"), OCI_SUCCESS)
+            << admin.error();
+        ASSERT_EQ(admin.run("CREATE TABLE COPY.T (X NUMBER)"), OCI_SUCCESS) << admin.error();
+    }
+    server->stop();
+    // As an older server kept them: by the schema's name (unreadable to its own sessions), by "main"
+    // (unreadable to every other), and by another schema's name.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((server->dataDir() + "/DEMO.db").c_str(), &db), SQLITE_OK);
+    for (const char *sql : {
+             "CREATE VIEW V_MAIN AS SELECT DNAME FROM main.DEPT",
+             "CREATE TRIGGER V_MAIN_KEPT INSTEAD OF DELETE ON V_MAIN BEGIN SELECT 1; END",
+             "PRAGMA writable_schema = ON",
+             "INSERT INTO sqlite_master VALUES ('view', 'V_OWN', 'V_OWN', 0, "
+             "'CREATE VIEW V_OWN AS SELECT ENAME FROM DEMO.EMP WHERE DEMO.EMP.SAL >= 3000')",
+             "INSERT INTO sqlite_master VALUES ('view', 'V_OTHER', 'V_OTHER', 0, "
+             "'CREATE VIEW V_OTHER AS SELECT X FROM COPY.T')",
+         })
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(server->start());
+    Client demo, admin;
+    ASSERT_EQ(demo.connect(server->descriptor(), "demo", "demo"), OCI_SUCCESS) << demo.error();
+    ASSERT_EQ(admin.connect(server->descriptor(), "demoadmin", "demoadmin"), OCI_SUCCESS) << admin.error();
+    for (Client *c : {&demo, &admin}) {
+        EXPECT_EQ(rowsOf(*c, "SELECT ENAME FROM DEMO.V_OWN ORDER BY 1"),
+                  (std::vector<std::string>{"KING", "SCOTT"}));
+        EXPECT_EQ(c->scalar("SELECT COUNT(*) FROM DEMO.V_MAIN"), "4") << c->error();
+        EXPECT_EQ(korvane::test::statementFailure(*c, "SELECT * FROM DEMO.V_OTHER"), 942);
+        EXPECT_EQ(rowsOf(*c,
+                         "SELECT OBJECT_NAME FROM ALL_OBJECTS WHERE OWNER = 'DEMO' AND OBJECT_TYPE = 'VIEW' "
+                         "ORDER BY 1"),
+                  (std::vector<std::string>{"V_MAIN", "V_OWN"}));
+    }
+    std::ifstream log(server->logPath());
+    const std::string written((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const char *line :
+         {"view DEMO.V_OWN named its own schema's database: made again without it",
+          "view DEMO.V_MAIN named its own schema's database: made again without it",
+          "view DEMO.V_OTHER named another schema's database, which no view here reads: dropped"})
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    // A mended view's trigger comes back after it, where SQLite reads it once the view is there.
+    server->stop();
+    ASSERT_EQ(sqlite3_open((server->dataDir() + "/DEMO.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT (SELECT rowid FROM sqlite_master WHERE name = 'V_MAIN_KEPT') > "
+                                 "(SELECT rowid FROM sqlite_master WHERE name = 'V_MAIN')",
+                                 -1, &st, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }

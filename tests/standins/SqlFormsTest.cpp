@@ -119,6 +119,56 @@ TEST_F(StandinClient, BlockNamingAMissingTableDoesNotCompile)
     EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM E WHERE ID = 2"), "0");
 }
 
+// A statement is the whole text sent: a semicolon outside a text or a comment is no character of
+// SQL (ORA-00911), and words left over after a complete statement end it improperly (ORA-00933).
+// Nothing of a refused statement runs, and a PL/SQL unit or block keeps its semicolons.
+TEST_F(StandinClient, TextAfterACompleteStatementIsRefused)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE E (ID NUMBER, N VARCHAR2(10))"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("INSERT INTO E VALUES (1, 'a')"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *sql;
+        sb4 code;
+    } cases[] = {
+        // What a script sends as one statement while its delimiter is another.
+        {"select 1 from dual;\nfrom dual", 911},
+        {"SELECT 1 FROM DUAL;", 911},
+        {"SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", 911},
+        {"SELECT ID FROM E WHERE ID = 1;\n", 911},
+        {"INSERT INTO E VALUES (2, 'b');", 911},
+        {"INSERT INTO E VALUES (3, 'c'); DELETE FROM E", 911},
+        {"UPDATE E SET N = 'z';", 911},
+        {"DELETE FROM E;", 911},
+        {"CREATE TABLE F (ID NUMBER);", 911},
+        {"DROP TABLE E;", 911},
+        {"CREATE VIEW W AS SELECT ID FROM E;", 911},
+        {"CREATE GLOBAL TEMPORARY TABLE G (ID NUMBER) ON COMMIT PRESERVE ROWS;", 911},
+        // Words after a complete statement.
+        {"SELECT 1 FROM DUAL FROM DUAL", 933},
+        {"SELECT ID FROM E WHERE ID = 1 1", 933},
+        {"INSERT INTO E VALUES (4, 'd') VALUES (5, 'e')", 933},
+        // A semicolon in a text, a quoted name or a comment is no end.
+        {"SELECT ';' FROM DUAL", 0},
+        {"SELECT 1 \"A;B\" FROM DUAL", 0},
+        {"SELECT 1 FROM DUAL -- ;", 0},
+        {"SELECT 1 /* ; */ FROM DUAL", 0},
+        {"SELECT q'[;]' FROM DUAL", 0},
+        {"BEGIN NULL; END;", 0},
+        {"CREATE OR REPLACE PROCEDURE P AS BEGIN NULL; END;", 0},
+        {"CREATE OR REPLACE TRIGGER T BEFORE INSERT ON E FOR EACH ROW BEGIN NULL; END;", 0},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(formFailure(c, k.sql), k.code) << k.sql << "\n" << c.error();
+    // A refused query answers no row; a refused change changed nothing, nor made what it names.
+    EXPECT_EQ(rowsOf(c, "select 1 from dual;\nfrom dual"),
+              (std::vector<std::string>{"<error> ORA-00911: invalid character"}));
+    EXPECT_EQ(rowsOf(c, "SELECT ID || N FROM E ORDER BY 1"), (std::vector<std::string>{"1a"}));
+    EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME IN ('F', 'W', 'G')"), "0");
+}
+
 TEST_F(StandinClient, TakesTheSessionSettingsOfInstallScripts)
 {
     Client c;

@@ -1184,14 +1184,18 @@ TEST(StandinSeededViews, ObjectsMadeAndDroppedRecordTheirDependenciesAndSegments
 
 namespace {
 
-// The generator's statements as its golden files hold them, one a line.
+// The generator's statements as its golden files hold them, one a line, as the designer sends them:
+// without the semicolon its preview ends them with, which the server refuses (ORA-00911).
 std::vector<std::string> goldenStatements(const std::string &file)
 {
     std::ifstream in(std::string(getenv("KORVANE_SOURCE_DIR")) + "/tests/data/oracle-ddl/" + file);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && line.back() == ';')
+            line.pop_back();
         if (!line.empty())
             lines.push_back(line);
+    }
     return lines;
 }
 
@@ -1262,7 +1266,7 @@ TEST_F(StandinMaterializedViews, GeneratedStatementsRunOnTheirRelease)
                 EXPECT_EQ(code(statement), 0) << statement << ": " << client->error();
             }
         const std::string word = c.banner == kMview817 ? "SNAPSHOT" : "MATERIALIZED VIEW";
-        EXPECT_EQ(code("DROP " + word + " \"SCOTT\".\"SALES_MV\";"), 0) << client->error();
+        EXPECT_EQ(code("DROP " + word + " \"SCOTT\".\"SALES_MV\""), 0) << client->error();
         EXPECT_EQ(client->scalar("SELECT COUNT(*) FROM ALL_SNAPSHOTS WHERE OWNER = 'SCOTT'"), "0");
         EXPECT_EQ(code("SELECT * FROM SALES_MV"), 942) << "the container goes with the view";
     }
@@ -1359,7 +1363,7 @@ TEST_F(StandinMaterializedViews, DictionaryFollowsCreateAlterRefreshAndDrop)
         "FRESH|COMPLETE|dated");
 
     ASSERT_EQ(code("ALTER MATERIALIZED VIEW SCOTT.BIG PCTFREE 20 NOLOGGING REFRESH COMPLETE ON COMMIT "
-                   "DISABLE QUERY REWRITE;"),
+                   "DISABLE QUERY REWRITE"),
               0)
         << client->error();
     EXPECT_EQ(row("REFRESH_MODE || '|' || REFRESH_METHOD || '|' || REWRITE_ENABLED", "ALL_MVIEWS", mview),
@@ -1370,7 +1374,7 @@ TEST_F(StandinMaterializedViews, DictionaryFollowsCreateAlterRefreshAndDrop)
         << "on commit has no schedule";
     EXPECT_EQ(row("PCT_FREE || '|' || LOGGING", "ALL_TABLES", "OWNER = 'SCOTT' AND TABLE_NAME = 'BIG'"),
               "20|NO");
-    ASSERT_EQ(code("COMMENT ON MATERIALIZED VIEW SCOTT.BIG IS 'Big sales';"), 0) << client->error();
+    ASSERT_EQ(code("COMMENT ON MATERIALIZED VIEW SCOTT.BIG IS 'Big sales'"), 0) << client->error();
     EXPECT_EQ(row("COMMENTS", "ALL_MVIEW_COMMENTS", mview), "Big sales");
     EXPECT_EQ(
         client->scalar("SELECT DBMS_METADATA.GET_DDL('MATERIALIZED_VIEW', 'BIG', 'SCOTT') AS DDL FROM DUAL"),

@@ -397,6 +397,38 @@ TEST_F(StandinDictionary, SynonymsAreListedAsObjects)
     });
 }
 
+// A global temporary table is listed as one in every table view and in the objects, with how long
+// its rows last (DURATION SYS$SESSION or SYS$TRANSACTION, the kind without the clause); a plain table
+// is not temporary and has no duration.
+TEST_F(StandinDictionary, TemporaryTablesAreListedAsTemporary)
+{
+    runSteps({
+        {"sales", "CREATE TABLE P (ID NUMBER)", 0},
+        {"sales", "CREATE GLOBAL TEMPORARY TABLE G (ID NUMBER) ON COMMIT PRESERVE ROWS", 0},
+        {"admin", "CREATE GLOBAL TEMPORARY TABLE SALES.H (ID NUMBER) ON COMMIT PRESERVE ROWS", 0},
+        {"sales", "CREATE GLOBAL TEMPORARY TABLE D (ID NUMBER) ON COMMIT DELETE ROWS", 0},
+        {"admin", "CREATE GLOBAL TEMPORARY TABLE SALES.E (ID NUMBER)", 0},
+    });
+    const std::vector<std::string> listed = {"D:Y:SYS$TRANSACTION", "E:Y:SYS$TRANSACTION", "G:Y:SYS$SESSION",
+                                             "H:Y:SYS$SESSION", "P:N:<null>"};
+    const std::string columns =
+        "SELECT TABLE_NAME || ':' || TEMPORARY || ':' || NVL(DURATION, '<null>') FROM ";
+    expectReads({
+        {"sales", columns + "USER_TABLES ORDER BY 1", listed},
+        {"sales", columns + "ALL_TABLES WHERE OWNER = 'SALES' ORDER BY 1", listed},
+        {"admin", columns + "DBA_TABLES WHERE OWNER = 'SALES' ORDER BY 1", listed},
+        {"sales",
+         "SELECT OBJECT_NAME || ':' || TEMPORARY FROM USER_OBJECTS ORDER BY 1",
+         {"D:Y", "E:Y", "G:Y", "H:Y", "P:N"}},
+    });
+    // Dropped, it is no longer listed; a plain table made again under its name is not temporary.
+    runSteps({
+        {"sales", "DROP TABLE G", 0},
+        {"sales", "CREATE TABLE G (ID NUMBER)", 0},
+    });
+    expectReads({{"sales", columns + "USER_TABLES WHERE TABLE_NAME = 'G'", {"G:N:<null>"}}});
+}
+
 // A column's default may be an expression or a function of the session, taken at each insert.
 TEST_F(StandinDictionary, DefaultsOfMoreThanALiteral)
 {
