@@ -1648,3 +1648,68 @@ TEST_F(NewUser, TheToolsMenuEndsWithTheConsoleNamedSQLPlus)
     console->trigger();
     EXPECT_EQ(told, QStringList{Localized("msgSelectConnFirst")});
 }
+
+namespace {
+
+// Edit Connection from the connection's menu, confirmed with the schema's tables listed: the connection
+// closes for its new settings, and the object list and the status line follow what the tree then
+// selects (the closed connection, as a click on it shows it); opened again, the schema's Tables list
+// their tables once more.
+TEST_F(NewUser, AfterEditConnectionTheObjectListFollowsWhatTheTreeSelects)
+{
+    openDemo();
+    ColorOutlineView *tree = main->connectionTree();
+    QAbstractItemModel *model = main->connectionTreeModel();
+    const auto connection = [&] { return ChildNamed(model, {}, "KORVANE_DEMO"); };
+    const auto clickTables = [&] {
+        tree->expand(connection());
+        const QModelIndex schema = ChildNamed(model, connection(), "DEMO");
+        tree->expand(schema);
+        QCoreApplication::processEvents();
+        const QModelIndex tables = ChildNamed(model, schema, Localized("tables"));
+        EXPECT_TRUE(tables.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tables).center());
+        return RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000);
+    };
+    ASSERT_TRUE(clickTables());
+    const QString tablesStatus = main->statusString();
+
+    const QPoint at = tree->visualRect(connection()).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(tree->viewport(), &event);
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(RunEventsUntil(
+        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
+    QAction *edit = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->text() == Localized("editconnection") + QChar(0x2026))
+            edit = item;
+    ASSERT_TRUE(edit);
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (auto *save = dialog ? dialog->findChild<QPushButton *>("savebutton") : nullptr) {
+            poll.stop();
+            saved = true;
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+    });
+    poll.start(10);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    ASSERT_TRUE(RunEventsUntil([&] { return saved && !main->GetSelectedServer()->Active(); }, 20000));
+    EXPECT_EQ(tree->currentIndex(), connection());
+    EXPECT_EQ(main->objectListModel()->rowCount(), 0);
+    const QString afterEdit = main->statusString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(connection()).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterEdit, main->statusString()) << "as the closed connection selected shows it";
+
+    PasswordPromptAnswer answer(QString("demo"));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(connection()).center());
+    ASSERT_TRUE(RunEventsUntil([&] { return main->GetSelectedServer()->Active(); }, 20000));
+    ASSERT_TRUE(clickTables()) << "the tables are listed again";
+    EXPECT_EQ(main->statusString(), tablesStatus);
+}
+
+} // namespace
