@@ -32,6 +32,7 @@
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
 #include "support/PostedCalls.h"
+#include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "tests/grid/GridLookups.h"
@@ -1674,17 +1675,6 @@ TEST_F(NewUser, AfterEditConnectionTheObjectListFollowsWhatTheTreeSelects)
     ASSERT_TRUE(clickTables());
     const QString tablesStatus = main->statusString();
 
-    const QPoint at = tree->visualRect(connection()).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(tree->viewport(), &event);
-    QMenu *menu = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); }, 5000));
-    QAction *edit = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->text() == Localized("editconnection") + QChar(0x2026))
-            edit = item;
-    ASSERT_TRUE(edit);
     bool saved = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -1696,7 +1686,7 @@ TEST_F(NewUser, AfterEditConnectionTheObjectListFollowsWhatTheTreeSelects)
         }
     });
     poll.start(10);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    TriggerRowMenuItem(tree, tree->visualRect(connection()).center(), "editconnection");
     ASSERT_TRUE(RunEventsUntil([&] { return saved && !main->GetSelectedServer()->Active(); }, 20000));
     EXPECT_EQ(tree->currentIndex(), connection());
     EXPECT_EQ(main->objectListModel()->rowCount(), 0);
