@@ -53,21 +53,31 @@ namespace {
 // Older SQLite files can only drop tables, views, triggers and indexes of their main database.
 constexpr qint64 kSQLiteLastVersionWithoutDrop = 2999999;
 
-// An object whose body alone can be dropped (a package or an object type with its body).
+// A package or an object type whose body the list read exists: its body alone can be dropped.
+bool hasDroppableBody(const TAdmObject &object)
+{
+    if (const auto *package = dynamic_cast<const TAdmPackage *>(&object))
+        return package->hasBody();
+    if (const auto *type = dynamic_cast<const TAdmType_oracle *>(&object))
+        return type->hasBody();
+    return false;
+}
+
 bool dropBodyOnly(TAdmObject &object)
 {
-    if (auto *package = dynamic_cast<TAdmPackage *>(&object); package && package->hasBody())
+    if (auto *package = dynamic_cast<TAdmPackage *>(&object))
         return package->drop(false);
-    if (auto *type = dynamic_cast<TAdmType_oracle *>(&object); type && type->hasBody())
+    if (auto *type = dynamic_cast<TAdmType_oracle *>(&object))
         return type->drop(false);
     return false;
 }
 
 enum class Confirmation { Cancel, Go, BodyOnly };
 
-// A profile is a file: its drop or copy that answers NO says nothing itself, so the window tells it.
-// Server objects show the server's message where they fail.
-void tellProfilesNotDone(QWidget *window, const char *key, const QStringList &names)
+// What was left undone without a word of its own: a profile is a file, and its drop or copy that
+// answers NO says nothing itself; an object without a body has no body to drop. Server objects show the
+// server's message where they fail.
+void tellNotDone(QWidget *window, const char *key, const QStringList &names)
 {
     if (names.isEmpty())
         return;
@@ -182,8 +192,15 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
         message = Localized(QStringLiteral("rysuretodeleteitems"))
                       .replace(QStringLiteral("%d"), QString::number(objects.size()));
     }
+    const auto covered = [tag](const TAdmObjectPtr &object) {
+        return IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag);
+    };
+    // Only where a body is there to drop: a collection type never has one.
     const bool offerBody = (firstType == kTypeIdType || firstType == kTypeIdPackage) && spaceServer &&
-                           spaceServer->serverType() == kServerTypeOracle;
+                           spaceServer->serverType() == kServerTypeOracle &&
+                           std::any_of(objects.cbegin(), objects.cend(), [&](const TAdmObjectPtr &object) {
+                               return covered(object) && hasDroppableBody(*object);
+                           });
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), message,
                     QMessageBox::NoButton, main.mainWindow());
     box.setObjectName(QStringLiteral("deleteConfirmation"));
@@ -212,15 +229,20 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
         return dropped;
     };
     bool anythingDropped = false;
-    QStringList notDropped;
+    QStringList notDropped, withoutBody;
     if (firstType == kTypeIdRecycleBin) {
         anythingDropped = onWorker([&] { return purgeBinEntries(objects, tag); });
     } else if (answer == Confirmation::BodyOnly) {
-        // Only the objects the tag covers lose their bodies.
+        // Only the objects the tag covers lose their bodies; those without one stay, and are named.
         for (const TAdmObjectPtr &object : objects) {
-            if (IsTypeAllowToPreformActionForGivenTag(GetTypeIdForEntity(object.get()), tag) &&
-                onWorker([&] { return dropBodyOnly(*object); }))
+            if (!covered(object))
+                continue;
+            if (!hasDroppableBody(*object)) {
+                if (auto *named = dynamic_cast<TAdmNamedObject *>(object.get()))
+                    withoutBody << named->objectDisplayName(false);
+            } else if (onWorker([&] { return dropBodyOnly(*object); })) {
                 anythingDropped = true;
+            }
         }
     } else {
         anythingDropped = actOnCoveredObjects(
@@ -230,7 +252,8 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
             },
             [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
     }
-    tellProfilesNotDone(main.mainWindow(), "profilenotdeleted", notDropped);
+    tellNotDone(main.mainWindow(), "profilenotdeleted", notDropped);
+    tellNotDone(main.mainWindow(), "nobodytodrop", withoutBody);
     if (anythingDropped && main.selection().GetSelectedOutlineView() == main.connectionTree() &&
         main.connectionTree()->selectionModel()->hasSelection())
         main.didSelectConnectionTree();
@@ -266,7 +289,7 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
         [](const QList<std::shared_ptr<TAdmQuery>> &queries) {
             return TAdmQuery::duplicateQueries(queries, nullptr);
         });
-    tellProfilesNotDone(main.mainWindow(), "profilenotduplicated", notDuplicated);
+    tellNotDone(main.mainWindow(), "profilenotduplicated", notDuplicated);
     // The list shows what is on disk: a query copied there that the cloud did not take is there all the
     // same.
     const bool queries = std::any_of(objects.cbegin(), objects.cend(), [](const TAdmObjectPtr &object) {

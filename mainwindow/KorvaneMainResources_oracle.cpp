@@ -32,6 +32,7 @@
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "model/oracle/TAdmTablespace.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
+#include "model/oracle/TAdmType_oracle.h"
 #include "model/oracle/TAdmUser_oracle.h"
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Localized.h"
@@ -429,6 +430,8 @@ MenuSelectionSnapshot KorvaneMainResources_oracle::selectionSnapshot(MenuFamily 
         s.javaType = java->javaType();
     if (const auto *entry = dynamic_cast<const TAdmRecycleBinObject *>(object.get()))
         s.binType = entry->type();
+    if (const auto *type = dynamic_cast<const TAdmType_oracle *>(object.get()))
+        s.typeBodyPossible = type->canHaveBody();
     if (const auto *xml = dynamic_cast<const TAdmXMLSchema *>(object.get())) {
         // A global XML schema that a local one of the same URL hides is not the one to change. The
         // search is by URL alone: by identifier it would find the schema itself.

@@ -472,7 +472,8 @@ bool MainActions::DesignBodyOfKind(KorvaneMain &main, int typeId, const TAdmObje
     if (auto package = std::dynamic_pointer_cast<TAdmPackage>(object))
         return main.openers().reportUnopened(
             BodyToDesign<TAdmPackageBody>(package)->performDesignAction(&main));
-    if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object))
+    // A type that cannot have a body opens none (its menu item is disabled for it).
+    if (auto type = std::dynamic_pointer_cast<TAdmType_oracle>(object); type && type->canHaveBody())
         return main.openers().reportUnopened(
             BodyToDesign<TAdmObjectTypeBody>(type)->performDesignAction(&main));
     return false;

@@ -40,8 +40,10 @@ WHITESPACES
     : BLANK+ { SKIP(); }
     ;
 
+// A carriage return alone ends the line as well: its recovery would drop what follows (a delimiter
+// among it).
 SL_COMMENT
-    : '--' (~('\n' | '\r'))* ('\r'? '\n' | EOF) { SKIP(); }
+    : '--' (~('\n' | '\r'))* ('\r' '\n'? | '\n' | EOF) { SKIP(); }
     ;
 
 ML_COMMENT

@@ -25,6 +25,7 @@ enum class Need {
     QueryNew,
     QueryObject,
     JavaSourceObject,
+    TypeBodyObject,
     XMLSchemaNew,
     XMLSchemaDelete,
     XMLSchemaOther,
@@ -81,7 +82,8 @@ const std::initializer_list<FamilyRules> &Families()
         {MenuFamily::PublicDatabaseLink,
          {{{1716, 1718}, Need::ConnectionOpen}, {{}, Need::ConnectionOpenObject}}},
         {MenuFamily::Package, {{{1731, 1733, 1735, 1737}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
-        {MenuFamily::Type, {{{1601, 1603, 1608}, Need::SchemaOpenObject}, {{}, Need::SchemaOpen}}},
+        {MenuFamily::Type,
+         {{{1601, 1603}, Need::SchemaOpenObject}, {{1608}, Need::TypeBodyObject}, {{}, Need::SchemaOpen}}},
         {MenuFamily::Trigger, {{{1742, 1748}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
         {MenuFamily::Index, {{{1751, 1754}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
         {MenuFamily::MaterializedView, {{{1763, 1765}, Need::SchemaOpen}, {{}, Need::SchemaOpenObject}}},
@@ -145,6 +147,8 @@ bool Holds(Need need, int tag, const MenuSelectionSnapshot &s)
         return queryHolderOpen && s.object;
     case Need::JavaSourceObject:
         return schemaOpenObject && s.javaType == QLatin1String("JAVA SOURCE");
+    case Need::TypeBodyObject:
+        return schemaOpenObject && s.typeBodyPossible;
     case Need::XMLSchemaNew:
         return schemaOpen && s.schemaVersion >= 92000;
     case Need::XMLSchemaDelete:

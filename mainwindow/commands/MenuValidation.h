@@ -27,6 +27,7 @@ struct MenuSelectionSnapshot
     int schemaVersion = 0;           // the selected schema's server version number
     QString javaType;                // of the selected Java object
     QString binType;                 // of the selected recycle bin entry
+    bool typeBodyPossible = false;   // the selected type has a body, or methods for one
     bool xmlSchemaMatch = false;     // a global XML schema a local one of its URL hides
     bool xmlSchemaOfCurrent = false; // the object's connection's current schema is the selected schema
     int listedType = 1;              // the main window's listed object type

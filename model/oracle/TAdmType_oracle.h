@@ -80,6 +80,9 @@ public:
     void setSupertypeName(const QString &v) { m_supertypeName = v; }
     bool hasBody() const { return m_hasBody; }
     void setHasBody(bool v) { m_hasBody = v; }
+    // A body defines the methods the type declares: a collection, or an object type without methods,
+    // has nothing for one to hold and the server refuses it. A body already there can be designed.
+    bool canHaveBody() const { return m_hasBody || m_methods > 0; }
     std::shared_ptr<TAdmObjectTypeBody> body() const { return m_body; }
     void setBody(const std::shared_ptr<TAdmObjectTypeBody> &body) { m_body = body; }
 

@@ -488,6 +488,19 @@ const TextCase kMSSQL[] = {
      "SELECT 1;",
      {"BEGIN DIALOG CONVERSATION @h FROM SERVICE a TO SERVICE 'b'",
       " BEGIN CONVERSATION TIMER (@h) TIMEOUT = 60", " SELECT 1"}},
+    // A lone carriage return ends a line comment: the delimiters after it still cut, and the word after it
+    // stays in its statement; a GO after it stands at no line start.
+    {MSSQL, "bare_cr_ends_a_hyphen_comment", "SELECT 1 -- a\r; SELECT 2;", {"SELECT 1 -- a\r", " SELECT 2"}},
+    {MSSQL, "bare_cr_then_two_semicolons", "-- a\r;;", {"-- a\r", ""}},
+    {MSSQL,
+     "bare_cr_keeps_the_word_after_it",
+     "SELECT 1 -- a\rb; SELECT 2;",
+     {"SELECT 1 -- a\rb", " SELECT 2"}},
+    {MSSQL, "bare_cr_then_go_is_a_word", "SELECT 1 -- a\rGO\nSELECT 2", {"SELECT 1 -- a\rGO\nSELECT 2"}},
+    {MSSQL,
+     "crlf_ends_a_hyphen_comment",
+     "SELECT 1 -- a;\r\nGO\nSELECT 2",
+     {"SELECT 1 -- a;\r\n", "\nSELECT 2"}},
 };
 
 const TextCase kSQLite[] = {

@@ -32,6 +32,7 @@
 #include "query/window/QueryView.h"
 #include "standins/StandinClientSession.h"
 #include "support/PostedCalls.h"
+#include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "support/TestHome.h"
 #include "tests/grid/GridLookups.h"
@@ -1648,3 +1649,57 @@ TEST_F(NewUser, TheToolsMenuEndsWithTheConsoleNamedSQLPlus)
     console->trigger();
     EXPECT_EQ(told, QStringList{Localized("msgSelectConnFirst")});
 }
+
+namespace {
+
+// Edit Connection from the connection's menu, confirmed with the schema's tables listed: the connection
+// closes for its new settings, and the object list and the status line follow what the tree then
+// selects (the closed connection, as a click on it shows it); opened again, the schema's Tables list
+// their tables once more.
+TEST_F(NewUser, AfterEditConnectionTheObjectListFollowsWhatTheTreeSelects)
+{
+    openDemo();
+    ColorOutlineView *tree = main->connectionTree();
+    QAbstractItemModel *model = main->connectionTreeModel();
+    const auto connection = [&] { return ChildNamed(model, {}, "KORVANE_DEMO"); };
+    const auto clickTables = [&] {
+        tree->expand(connection());
+        const QModelIndex schema = ChildNamed(model, connection(), "DEMO");
+        tree->expand(schema);
+        QCoreApplication::processEvents();
+        const QModelIndex tables = ChildNamed(model, schema, Localized("tables"));
+        EXPECT_TRUE(tables.isValid());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tables).center());
+        return RunEventsUntil([&] { return listedRow("EMP").isValid(); }, 20000);
+    };
+    ASSERT_TRUE(clickTables());
+    const QString tablesStatus = main->statusString();
+
+    bool saved = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (auto *save = dialog ? dialog->findChild<QPushButton *>("savebutton") : nullptr) {
+            poll.stop();
+            saved = true;
+            QTest::mouseClick(save, Qt::LeftButton);
+        }
+    });
+    poll.start(10);
+    TriggerRowMenuItem(tree, tree->visualRect(connection()).center(), "editconnection");
+    ASSERT_TRUE(RunEventsUntil([&] { return saved && !main->GetSelectedServer()->Active(); }, 20000));
+    EXPECT_EQ(tree->currentIndex(), connection());
+    EXPECT_EQ(main->objectListModel()->rowCount(), 0);
+    const QString afterEdit = main->statusString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(connection()).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterEdit, main->statusString()) << "as the closed connection selected shows it";
+
+    PasswordPromptAnswer answer(QString("demo"));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(connection()).center());
+    ASSERT_TRUE(RunEventsUntil([&] { return main->GetSelectedServer()->Active(); }, 20000));
+    ASSERT_TRUE(clickTables()) << "the tables are listed again";
+    EXPECT_EQ(main->statusString(), tablesStatus);
+}
+
+} // namespace

@@ -42,20 +42,24 @@ protected:
         DemoProgramWindow::TearDown();
     }
     // The list's row of that text selected alone, once it is listed.
-    void selectListed(const QString &name)
+    void selectListed(const QString &name) { selectListed(QStringList{name}); }
+    // The list's rows of these texts selected, once they are listed.
+    void selectListed(const QStringList &names)
     {
         QAbstractItemModel *model = main->objectListModel();
-        const auto rowOf = [&] {
+        const auto rowOf = [&](const QString &name) {
             for (int r = 0; r < model->rowCount(); ++r)
                 if (model->index(r, 0).data().toString() == name)
                     return r;
             return -1;
         };
-        ASSERT_TRUE(RunEventsUntil([&] { return rowOf() >= 0; }, 20000)) << name.toStdString();
         ColorOutlineView *list = main->majoroutlineview();
         list->clearSelection();
-        list->selectionModel()->select(model->index(rowOf(), 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (const QString &name : names) {
+            ASSERT_TRUE(RunEventsUntil([&] { return rowOf(name) >= 0; }, 20000)) << name.toStdString();
+            list->selectionModel()->select(model->index(rowOf(name), 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
         list->setFocus();
         QCoreApplication::processEvents();
     }
@@ -272,6 +276,74 @@ TEST_F(RowMenusOnDemo, ARoutineCompiledForDebugStaysSelected)
         selected << row.data().toString();
     EXPECT_EQ(selected, QStringList{"RAISE_SALARY"});
     EXPECT_TRUE(listed().contains("DEPT_HEADCOUNT")) << "the list read again";
+}
+
+// A collection type has no body: its row menu offers no Design Type Body and its delete question no
+// Drop Body Only; an object type with a body offers both. Drop Body Only on a selection holding both
+// drops the one body there is and names the type left without one; nothing passed unsaid.
+TEST_F(RowMenusOnDemo, DropBodyOnlyAndDesignTypeBodyAreOfferedWhereABodyCanBe)
+{
+    runAsDemo({"CREATE TYPE NAMES_T AS TABLE OF VARCHAR2(30)"});
+    SelectDemoSchema(main.get(), kTypeIdType);
+    const auto bodyCount = [&] {
+        return firstValue("SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = 'ADDRESS_T' AND "
+                          "OBJECT_TYPE = 'TYPE BODY'");
+    };
+    ASSERT_EQ(bodyCount(), "1");
+    // Opens the row menu, answers whether Design Type Body is enabled, and clicks Delete Type there;
+    // the question's buttons are read and the one titled by `answer` clicked.
+    const auto deleteFromMenu = [&](const char *answer, bool *designBodyEnabled) {
+        QStringList buttons;
+        QMenu *menu = rowMenu();
+        QAction *designBody = itemTitled(menu, "designtypebody");
+        QAction *remove = itemTitled(menu, "deletetype");
+        EXPECT_TRUE(designBody && remove && remove->isEnabled());
+        if (!designBody || !remove)
+            return buttons;
+        *designBodyEnabled = designBody->isEnabled();
+        WhenModal("deleteConfirmation", [&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_TRUE(box);
+            QAbstractButton *chosen = nullptr;
+            for (QAbstractButton *button : box->buttons()) {
+                buttons << button->text();
+                if (button->text() == Localized(answer))
+                    chosen = button;
+            }
+            ASSERT_TRUE(chosen) << answer;
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        });
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+        QCoreApplication::processEvents();
+        return buttons;
+    };
+
+    selectListed("NAMES_T");
+    bool designBody = true;
+    const QStringList collectionButtons = deleteFromMenu("cancel", &designBody);
+    EXPECT_FALSE(designBody) << "a collection type has no body to design";
+    EXPECT_EQ(collectionButtons.join(", ").toStdString(),
+              (Localized("ok") + ", " + Localized("cancel")).toStdString());
+
+    selectListed("ADDRESS_T");
+    designBody = false;
+    EXPECT_TRUE(deleteFromMenu("cancel", &designBody).contains(Localized("dropbodyonly")));
+    EXPECT_TRUE(designBody);
+
+    QString told;
+    WhenModal("nobodytodrop", [&](QWidget *modal) {
+        told = static_cast<QMessageBox *>(modal)->text();
+        static_cast<QMessageBox *>(modal)->accept();
+    });
+    selectListed({"ADDRESS_T", "NAMES_T"});
+    EXPECT_TRUE(deleteFromMenu("dropbodyonly", &designBody).contains(Localized("dropbodyonly")));
+    ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 20000)) << "the type without a body is named";
+    EXPECT_EQ(told, Localized("nobodytodrop").arg("NAMES_T"));
+    EXPECT_EQ(bodyCount(), "0");
+    EXPECT_EQ(firstValue("SELECT COUNT(*) FROM ALL_TYPES WHERE TYPE_NAME IN ('ADDRESS_T', 'NAMES_T')"), "2")
+        << "both types stay";
+    EXPECT_TRUE(RunEventsUntil([&] { return listed().contains("ADDRESS_T") && listed().contains("NAMES_T"); },
+                               20000));
 }
 
 } // namespace

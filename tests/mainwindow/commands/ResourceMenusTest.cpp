@@ -513,6 +513,8 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
     binLob.binType = "LOB";
     MenuSelectionSnapshot globalXml = recent;
     globalXml.xmlSchemaMatch = true;
+    MenuSelectionSnapshot typeForABody = otherSchemaObject;
+    typeForABody.typeBodyPossible = true;
     MenuSelectionSnapshot connectionOnly;
     connectionOnly.connection = connectionOnly.connectionOpen = true;
     MenuSelectionSnapshot closedConnection;
@@ -574,6 +576,9 @@ TEST(MenuValidation, ItemsFollowTheirFamilysRuleByTag)
         {"view rename in another schema", MenuFamily::View, 308, otherSchemaObject, false},
         {"package compile needs the schema only", MenuFamily::Package, 1738, openSchema, true},
         {"package design needs a package", MenuFamily::Package, 1731, openSchema, false},
+        {"type body of a type without one or methods", MenuFamily::Type, 1608, otherSchemaObject, false},
+        {"type body of a type with one or methods", MenuFamily::Type, 1608, typeForABody, true},
+        {"type design of a type without a body", MenuFamily::Type, 1601, otherSchemaObject, true},
         {"user lock", MenuFamily::ServerUser, 1826, connectionQuery, true},
         {"role design without a role", MenuFamily::ServerRole, 1830, connectionOnly, false},
         {"schema close needs an open schema", MenuFamily::Schema, 125, closedSchema, false},
