@@ -9,6 +9,7 @@
 #include "access/BasicResultInfo.h"
 #include "access/BindArraySQL.h"
 #include "access/BindSQL.h"
+#include "access/InlinedBinds.h"
 #include "access/SQLEncoding.h"
 #include "access/SQLResult.h"
 #include "access/TransactionEffect.h"
@@ -132,6 +133,11 @@ void SQLConnectionBase::waitForWorkerJobs()
     --serving;
 }
 
+QString SQLConnectionBase::bindStatementText(const BindSQL &bind) const
+{
+    return bind.usecquery ? stringFromCString(bind.cquery, bind.cquerylen, mEncoding) : bind.query;
+}
+
 bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar, uint32_t supplementaryLength,
                                          std::unique_ptr<SQLResult> *result)
 {
@@ -186,6 +192,11 @@ bool SQLConnectionBase::_queryPolyString(const void *statement, char formatChar,
         case 'b':
             if (s->implementsRunQueryBindSQL()) {
                 s->runQueryBindSQL(static_cast<BindSQL *>(const_cast<void *>(statement)));
+            } else if (const std::optional<QString> inlined =
+                           InlinedBindStatement(bindStatementText(*static_cast<const BindSQL *>(statement)),
+                                                *static_cast<const BindSQL *>(statement), *this)) {
+                // A socket that sends statement texts only gets the values written into the statement.
+                base->runQueryStr(*inlined);
             } else {
                 // Sent without its values the statement would fail or change other rows; not sent at
                 // all it would read as done.

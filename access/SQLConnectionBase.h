@@ -176,6 +176,8 @@ protected:
     virtual void _beforeQuery(const QString &query) { (void)query; }
     virtual void _afterQuery() {}
     // The query text of a bind statement (for the log and the recorded error); none in the base.
+    // The statement of a bind, given as text or as bytes in the connection's encoding.
+    QString bindStatementText(const BindSQL &bind) const;
     virtual QString queryTextOfBindSQL(BindSQL *bindSQL) const
     {
         (void)bindSQL;

@@ -76,6 +76,8 @@ bool ShowsLoadInGrid(GridCallbackView::Kind kind)
 struct SQLExecuter::LoadEnding
 {
     GridCallbackView::Kind kind;
+    // A replacing load's hand-over of its failure; null for every other load.
+    std::function<void(const QString &error)> failed;
 };
 
 void SQLExecuter::beginLoad()
@@ -92,6 +94,16 @@ void SQLExecuter::beginLoad()
 
 void SQLExecuter::OpenQueryThread()
 {
+    startThreadedLoad(nullptr);
+}
+
+void SQLExecuter::OpenQueryThreadReplacing(std::function<void(const QString &error)> failed)
+{
+    startThreadedLoad(std::move(failed));
+}
+
+void SQLExecuter::startThreadedLoad(std::function<void(const QString &error)> failed)
+{
     if (m_isGettingResult.load()) {
         // One load at a time on the connection: ask the running one to give up; the owner asks again.
         m_terminate.store(true);
@@ -99,9 +111,18 @@ void SQLExecuter::OpenQueryThread()
     }
     const GridCallbackView::Kind kind =
         m_callbackView ? m_callbackView->ownerKind() : GridCallbackView::Kind::Other;
-    // The picker loads its listing this way too: its grid goes busy and empty as a table's does.
-    if (ShowsLoadInGrid(kind) && m_callbackView->gridView())
-        m_callbackView->gridView()->BeforeOpenQuery();
+    const bool replacing = static_cast<bool>(failed);
+    // The picker loads its listing this way too: its grid goes busy and empty as a table's does. A
+    // replacing load keeps the rows shown until its own are all in.
+    if (ShowsLoadInGrid(kind) && m_callbackView->gridView()) {
+        SQLDatasetView *grid = m_callbackView->gridView();
+        if (replacing) {
+            grid->UpdateState(kGridBusy);
+            grid->setProcessing(true);
+        } else {
+            grid->BeforeOpenQuery();
+        }
+    }
     // Before the job starts: a second call then only terminates, and its request is not lost.
     beginLoad();
     if (!m_loadHome)
@@ -109,17 +130,18 @@ void SQLExecuter::OpenQueryThread()
     if (!m_loader)
         m_loader = std::make_unique<RunningJob>(m_loadHome.get());
     GridCallbackView *owner = m_callbackView;
-    const bool tableData = kind == GridCallbackView::Kind::TableData;
+    const bool setsUpFirstBlock = kind == GridCallbackView::Kind::TableData && !replacing;
     auto gate = std::make_shared<BlockGate>();
     m_loader->start<Loaded>(
-        [this, owner, tableData, gate](const TaskTicket &ticket) {
+        [this, owner, setsUpFirstBlock, replacing, gate](const TaskTicket &ticket) {
             const auto stopAsked = [&ticket] { return ticket.stopRequested(); };
-            const BlockRead blockRead = [this, &ticket, tableData, gate,
+            const BlockRead blockRead = [this, &ticket, setsUpFirstBlock, replacing, gate,
                                          &stopAsked](const std::shared_ptr<SQLDataset> &dataset,
                                                      uint64_t total, bool first) {
                 const QString status =
                     LocalizedWithArguments(QStringLiteral("recordsfetched"), {QString::number(total)});
-                ticket.toOwner([this, pass = gate->pass(), dataset, status, setUp = first && tableData] {
+                ticket.toOwner([this, pass = gate->pass(), dataset, status, replacing,
+                                setUp = first && setsUpFirstBlock] {
                     GridCallbackView *current = m_callbackView;
                     if (!current)
                         return;
@@ -130,15 +152,17 @@ void SQLExecuter::OpenQueryThread()
                         m_resultSets.clear();
                     }
                     current->setStatusString(status);
-                    if (SQLDatasetView *grid = current->gridView())
+                    if (SQLDatasetView *grid = current->gridView(); grid && !replacing)
                         grid->rowsDidArrive(dataset.get());
                 });
                 // The grid is set up from the first block before more rows come into its dataset.
-                gate->waitForRoom(first ? 0 : kBlocksAhead, stopAsked);
+                gate->waitForRoom(setsUpFirstBlock && first ? 0 : kBlocksAhead, stopAsked);
             };
             return load(owner, blockRead, stopAsked);
         },
-        [this, kind](Loaded loaded) { endLoad(LoadEnding{kind}, std::move(loaded)); });
+        [this, kind, failed = std::move(failed)](Loaded loaded) {
+            endLoad(LoadEnding{kind, failed}, std::move(loaded));
+        });
 }
 
 bool SQLExecuter::OpenQueryNoThread()
@@ -148,21 +172,34 @@ bool SQLExecuter::OpenQueryNoThread()
         m_callbackView ? m_callbackView->ownerKind() : GridCallbackView::Kind::Other;
     Loaded loaded = load(m_callbackView, nullptr, nullptr);
     const bool done = loaded.outcome == Done;
-    endLoad(LoadEnding{kind}, std::move(loaded));
+    endLoad(LoadEnding{kind, nullptr}, std::move(loaded));
     return done;
 }
 
 void SQLExecuter::endLoad(const LoadEnding &ending, Loaded loaded)
 {
     const GridCallbackView::Kind kind = ending.kind;
+    const auto grid = [this, kind]() -> SQLDatasetView * {
+        return ShowsLoadInGrid(kind) && m_callbackView ? m_callbackView->gridView() : nullptr;
+    };
+    if (ending.failed && loaded.outcome == Failed) {
+        // The grid still holds the rows it showed before the load: they stay, and so does its dataset.
+        m_isGettingResult.store(false);
+        if (m_callbackView)
+            ending.failed(lastErrorMessage());
+        if (SQLDatasetView *shown = grid())
+            shown->AfterOpenQuery();
+        return;
+    }
+    if (SQLDatasetView *shown = ending.failed ? grid() : nullptr)
+        shown->BeforeOpenQuery(); // the rows shown go only now, for the ones loaded
     m_resultSets = std::move(loaded.resultSets);
     if (TakesResultsOver(kind) && m_callbackView)
         m_callbackView->setupSQLDatasetView();
     m_isGettingResult.store(false);
     // A stopped load also returns its grid to browse: a grid left busy could not be reloaded again.
-    if (ShowsLoadInGrid(kind) && m_callbackView)
-        if (SQLDatasetView *grid = m_callbackView->gridView())
-            grid->AfterOpenQuery();
+    if (SQLDatasetView *shown = grid())
+        shown->AfterOpenQuery();
 }
 
 void SQLExecuter::stopLoading()

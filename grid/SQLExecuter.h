@@ -67,6 +67,10 @@ public:
     // and every later one as it arrives, in order, then the result. OpenQueryNoThread loads on the
     // calling thread; an executor whose owner takes results over is called so on the main thread only.
     void OpenQueryThread();
+    // A threaded load whose rows replace the grid's only once they all came (a page move): meanwhile the
+    // grid shows its rows, busy; a load that fails leaves them and hands its error to `failed` instead
+    // of the owner (main thread).
+    void OpenQueryThreadReplacing(std::function<void(const QString &error)> failed);
     bool OpenQueryNoThread();
     const QList<std::shared_ptr<SQLDataset>> &resultSets() const { return m_resultSets; }
     QString lastErrorMessage() const;
@@ -115,6 +119,7 @@ private:
     // Main thread: the result to the executor's current owner, by the kind of owner the load began
     // for (defined with the loading, so this header needs no owner class).
     struct LoadEnding;
+    void startThreadedLoad(std::function<void(const QString &error)> failed);
     void endLoad(const LoadEnding &ending, Loaded loaded);
 
     std::unique_ptr<SQLConnection> mySQLConnection;

@@ -72,10 +72,10 @@ void ScrollingTextView::start()
         padded = QLatin1Char(' ') + padded + QLatin1Char(' ');
         ++padding;
     } while (metrics.horizontalAdvance(padded.left(padding)) <= visible && padding < 4096);
-    m_text = padded;
+    m_shownText = padded;
     m_restartAtTop = false;
     m_currentScrollPosition = 0;
-    m_maxScrollPosition = std::max(0.0, metrics.horizontalAdvance(m_text) - visible);
+    m_maxScrollPosition = std::max(0.0, metrics.horizontalAdvance(m_shownText) - visible);
     scrollX(0);
     m_scrollingTimer.start();
 }
@@ -113,7 +113,7 @@ void ScrollingTextView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRectF(-m_shownX, 0, std::numeric_limits<int>::max() / 2.0, height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_shownText);
 }
 
 void ScrollingTextView::mousePressEvent(QMouseEvent *event)

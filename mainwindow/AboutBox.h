@@ -16,7 +16,8 @@
 class QDialog;
 
 // A line of text that scrolls horizontally a point per tick, from a run of spaces wider than the
-// view before the text to one after it, then calls back once.
+// view before the text to one after it, then calls back once. The padding is the run's own: the text
+// stays as it was set, so every start pads it once.
 class ScrollingTextView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     double currentScrollPosition() const { return m_currentScrollPosition; }
     double maxScrollPosition() const { return m_maxScrollPosition; }
     bool isScrolling() const { return m_scrollingTimer.isActive(); }
+    // The line as it scrolls: the text with its padding.
+    QString shownText() const { return m_shownText; }
     std::function<void(QWidget *)> clicked;
 
 protected:
@@ -42,7 +45,7 @@ private:
     QTimer m_scrollingTimer;
     bool m_restartAtTop = false;
     double m_currentScrollPosition = 0, m_maxScrollPosition = 0, m_shownX = 0;
-    QString m_text;
+    QString m_text, m_shownText;
     std::function<void()> m_callBack;
 };
 

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -130,6 +131,14 @@ void GridPager::withPageCount(std::function<void(int64_t)> then)
 
 bool GridPager::rebuildAndLoad()
 {
+    if (!rebuild())
+        return false;
+    m_view.sqlExecuter()->OpenQueryThread();
+    return true;
+}
+
+bool GridPager::rebuild()
+{
     if (!m_view.sqlExecuter())
         return false;
     m_view.sqlExecuter()->GenQuerySql();
@@ -143,10 +152,7 @@ bool GridPager::rebuildAndLoad()
         alert->runModal();
         return false;
     }
-    if (!c->isConnected())
-        return false;
-    m_view.sqlExecuter()->OpenQueryThread();
-    return true;
+    return c->isConnected();
 }
 
 void GridPager::FirstPage()
@@ -211,19 +217,32 @@ void GridPager::jumpToPage(int64_t page)
     moveTo(page);
 }
 
-// A move whose statement cannot be built or sent loads nothing: the grid still shows the rows of the
-// page before, so the pager and the executer's statement go back to it and the next move starts there.
+// A move whose load fails (its statement cannot be built or sent, or the server fails it while the rows
+// come) leaves the grid showing the rows of the page before: the pager and the executer's statement go
+// back to it and the next move starts there.
 void GridPager::moveTo(int64_t page)
 {
     const std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
-    const int64_t before = m_page;
-    const QString sent = executer ? executer->queryString() : QString();
-    const QString shown = executer ? executer->shownQueryString() : QString();
+    if (!executer)
+        return setPage(page);
+    const PageShown before{m_page, executer->queryString(), executer->shownQueryString()};
     setPage(page);
-    if (!executer || rebuildAndLoad())
-        return;
-    setPage(before);
-    executer->setPagedQueryString(sent, shown);
+    if (!rebuild())
+        return goBackTo(before);
+    executer->OpenQueryThreadReplacing(
+        [this, grid = QPointer<QObject>(m_view.gridObject()), before](const QString &error) {
+            if (!grid)
+                return;
+            goBackTo(before);
+            m_view.showQueryError(error);
+        });
+}
+
+void GridPager::goBackTo(const PageShown &shown)
+{
+    setPage(shown.page);
+    if (m_view.sqlExecuter())
+        m_view.sqlExecuter()->setPagedQueryString(shown.sent, shown.shown);
     RefreshPageTextField();
 }
 

@@ -95,8 +95,17 @@ public:
     void withPageCount(std::function<void(int64_t)> then);
 
 private:
-    // Sets the page and loads it; the page before stays when the load cannot start.
+    // The page the grid shows and the statement that loaded it.
+    struct PageShown
+    {
+        int64_t page = -1;
+        QString sent, shown;
+    };
+    // Sets the page and loads it; the page before stays when the load fails.
     void moveTo(int64_t page);
+    void goBackTo(const PageShown &shown);
+    // The statement built again for the current page; false (an error told) when it cannot be sent.
+    bool rebuild();
     bool hasCountableTable(SQLConnection *connection) const;
 
     GridPagerHost &m_view;

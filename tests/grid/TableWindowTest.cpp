@@ -1748,3 +1748,80 @@ TEST_F(TableWindow, APageMoveThatFailsKeepsThePageItShowsAndEveryButtonWorksOnce
         }
     answer.stop();
 }
+
+// The server fails a page's rows after the move's load started (the session cut, or the fetch refused):
+// the grid keeps the rows of the page it showed with that page's number, the failure is told once, and
+// the same button moves once the server answers again.
+TEST_F(TableWindowFaults, APageWhoseRowsFailWhileTheyComeLeavesTheGridOnThePageItShowed)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    SQLDatasetView *grid = window->datasetView();
+    const auto button = [&](const char *name) { return grid->contentView()->findChild<QToolButton *>(name); };
+    QStringList told;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *alert = qobject_cast<KRVScrollableAlert *>(QApplication::activeModalWidget())) {
+            told << (alert->accessoryTextView() ? alert->accessoryTextView()->toPlainText()
+                                                : alert->informativeText());
+            alert->reject();
+        }
+        for (QMessageBox *box : window->window()->sheetParent()->window()->findChildren<QMessageBox *>())
+            if (box->isVisible() && box->icon() == QMessageBox::Warning) {
+                told << box->informativeText();
+                box->close();
+            }
+    });
+    answer.start(10);
+    const auto click = [&](const char *name) {
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        waitForLoad(window);
+        RunEventsUntil([&] { return !grid->pager().isCounting(); }, 20000);
+    };
+    const auto shows = [&](int page) {
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_EQ(grid->page(), page);
+        EXPECT_EQ(grid->pagesettingfield()->text(), QString::number(page));
+        ASSERT_EQ(grid->numberOfRows(), page == 3 ? 5 : 10);
+        EXPECT_EQ(grid->tableModel()->rowCount(), page == 3 ? 5 : 10);
+        EXPECT_EQ(grid->tableModel()->index(0, 1).data().toString(), QString("E%1").arg(10 * page - 9));
+    };
+    const struct
+    {
+        const char *fault;
+        uint32_t fetchFailCode; // 0: the session is dropped unanswered
+        const char *expected;
+    } faults[] = {{"the session cut", 0, "ORA-"}, {"the fetch refused", 1555, "ORA-01555"}};
+    const struct
+    {
+        const char *button;
+        int to;
+    } moves[] = {{"nextpage", 3}, {"firstpage", 1}};
+
+    click("nextpage");
+    shows(2);
+    for (const auto &f : faults)
+        for (const auto &m : moves) {
+            SCOPED_TRACE(std::string(m.button) + ", " + f.fault);
+            standin::FaultSwitches cut;
+            cut.dropAfterFetches = 0;
+            cut.fetchText = "KORVANE_TABLE"; // the page's own rows, not the count
+            cut.fetchFailCode = f.fetchFailCode;
+            ASSERT_GE(server->setFaults(cut), 0);
+            told.clear();
+            click(m.button);
+            EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 20000)) << "the failure is told";
+            EXPECT_GT(server->setFaults({}), 0) << "the page's read was cut";
+            ASSERT_EQ(told.size(), 1) << "told once: " << told.join(" | ").toStdString();
+            EXPECT_TRUE(told.first().contains(f.expected)) << told.first().toStdString();
+            shows(2);
+            EXPECT_TRUE(window->sqlExecuter()->queryString().contains("ROWNUM <= 20"))
+                << "a reload reloads the page shown";
+
+            click(m.button);
+            shows(m.to);
+            click(m.to == 3 ? "previouspage" : "nextpage");
+            shows(2);
+        }
+    answer.stop();
+}

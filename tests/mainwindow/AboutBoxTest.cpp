@@ -56,7 +56,7 @@ TEST(AboutPanel, TheFooterRisesForTheCreditsAndSinksBackAfterOneRun)
         // The line scrolls in from the right edge: the spaces before the credits are wider than the
         // view, by less than one space.
         ScrollingTextView *view = about->scrollingTextView();
-        const QString line = view->text();
+        const QString line = view->shownText();
         const qsizetype spaces = line.indexOf(kAboutCredits);
         ASSERT_GT(spaces, 0);
         ASSERT_EQ(line.left(spaces).trimmed(), QString());
@@ -103,6 +103,40 @@ TEST(AboutPanel, AShortCreditsLineStillScrollsAcrossTheWholeView)
     EXPECT_EQ(ticks, int(std::ceil(view.maxScrollPosition())) + 2) << "to the end, the jump back, the stop";
     EXPECT_EQ(view.currentScrollPosition(), 0);
     EXPECT_EQ(calls, 1);
+}
+
+// Opened again, the panel scrolls the same credits line: the padding is the run's, never added to the
+// text, however often the credits start.
+TEST(AboutPanel, EveryOpeningAndEveryStartPadsTheCreditsOnce)
+{
+    AboutBox *about = AboutBox::sharedInstance();
+    ScrollingTextView *credits = nullptr;
+    QString firstLine;
+    double firstEnd = 0;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        about->showPanel();
+        about->showScrollingTextView();
+        TickUntilStopped(about->footerTimer(), [&] { about->_moveFooterUp(); });
+        credits = about->scrollingTextView();
+        ASSERT_TRUE(credits->isScrolling());
+        const QString line = credits->shownText();
+        const double end = credits->maxScrollPosition();
+        EXPECT_EQ(credits->text(), kAboutCredits);
+        EXPECT_EQ(line.trimmed(), kAboutCredits);
+        credits->start(); // again, without a new text
+        EXPECT_EQ(credits->shownText(), line);
+        EXPECT_EQ(credits->maxScrollPosition(), end);
+        EXPECT_EQ(credits->text(), kAboutCredits);
+        if (opening == 1) {
+            firstLine = line;
+            firstEnd = end;
+        } else {
+            EXPECT_EQ(line, firstLine) << "the second opening scrolls the line of the first";
+            EXPECT_EQ(end, firstEnd);
+        }
+        about->closePanel();
+    }
 }
 
 TEST(AboutPanel, AClickOnTheTextsClosesItAndLinksOpenTheirWebAddresses)

@@ -8,10 +8,16 @@
 #include "access/tunnel/HTTPTunnelResponse.h"
 #include "access/tunnel/TunnelServices.h"
 #include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
+#include "model/oracle/TAdmSchema_oracle.h"
+#include "model/oracle/TAdmServer_oracle.h"
 #include "platform/Localized.h"
+#include "platform/NullValue.h"
 #include "platform/UserDefaults.h"
 #include "standins/StandinServerProcess.h"
 #include "support/TestHome.h"
+#include "transfer/TAdmImportProfile.h"
+#include "transfer/import/ImportReaderFiles.h"
 
 #include <QProcess>
 #include <QThread>
@@ -303,22 +309,108 @@ TEST_F(HTTPTunnelPeerTest, ATypedPasswordServesTheRunAndIsNeverSaved)
     EXPECT_FALSE(saved.contains(QVariant("secret")));
 }
 
-// The tunnel sends statement texts only: a statement with bind values is refused with its reason, as
-// the connection's first error, not read as done; the session stays open for the next statement.
-TEST_F(HTTPTunnelPeerTest, ABindStatementIsRefusedWithItsReason)
+// The tunnel sends statement texts only: a bind statement goes with its values written in (text quoted
+// and escaped, a date converted, NULL, numbers), the placeholder-like text inside a value left as it is;
+// a value no literal carries (a large object, bytes) refuses the statement with its reason, as the
+// connection's first error, not read as done, and the session stays open for the next statement.
+TEST_F(HTTPTunnelPeerTest, ABindStatementGoesWithItsValuesWrittenInOrIsRefusedWithItsReason)
 {
     auto s = throughTheTunnel("binds through the web", "tunnel");
     ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
     SQLConnectionBase &c = *s->sqlConnection();
-    BindSQL bind("UPDATE DEPT SET LOC = :1 WHERE DEPTNO = 10", {QString("NOWHERE")}, {1}, {false});
-    c.queryBindSQL(&bind);
-    EXPECT_EQ(c.getLastErrorNumber(), 1008);
-    EXPECT_EQ(c.getLastErrorMessage(), Localized("bindsnotsent"));
-    EXPECT_TRUE(c.isConnected()) << "no lost session";
-    std::unique_ptr<SQLResult> loc = c.queryString("SELECT LOC FROM DEPT WHERE DEPTNO = 10");
-    EXPECT_EQ(c.getLastErrorMessage(), "");
-    ASSERT_TRUE(loc);
-    EXPECT_EQ(loc->fetchRowAsArray().toList().value(0).toString(), "NEW YORK") << "nothing was sent";
+    const auto locOf10 = [&c] {
+        std::unique_ptr<SQLResult> loc = c.queryString("SELECT LOC FROM DEPT WHERE DEPTNO = 10");
+        return loc ? loc->fetchRowAsArray().toList().value(0).toString() : QString("<no result>");
+    };
+    const struct
+    {
+        const char *what;
+        QVariant value;
+        int type;
+        bool sent;
+    } refused[] = {{"a large object", QString("NOWHERE"), 112, false},
+                   {"bytes", QByteArray("NOWHERE"), 23, false}};
+    for (const auto &r : refused) {
+        BindSQL bind("UPDATE DEPT SET LOC = :1 WHERE DEPTNO = 10", {r.value}, {r.type}, {false});
+        c._clearErrorBuffer();
+        c.queryBindSQL(&bind);
+        EXPECT_EQ(c.getLastErrorNumber(), 1008) << r.what;
+        EXPECT_EQ(c.getLastErrorMessage(), Localized("bindsnotsent")) << r.what;
+        EXPECT_TRUE(c.isConnected()) << r.what << ": no lost session";
+        c._clearErrorBuffer();
+        EXPECT_EQ(locOf10(), "NEW YORK") << r.what << ": nothing was sent";
+    }
+
+    BindSQL insert("INSERT INTO EMP (EMPNO, ENAME, JOB, HIREDATE, SAL, COMM, DEPTNO) "
+                   "VALUES (:1, :2, :3, :4, :EMP_SAL, :6, :7) /* :8 */",
+                   {QString("9001"), QString("O'Hara"), QString(":2 -- x"),
+                    QDateTime(QDate(2024, 2, 3), QTime(4, 5, 6)), 1234.5, KNullValue(), 10},
+                   {1, 1, 1, 12, 2, 2, 1}, {false, true, false, false, false, false, false});
+    c._clearErrorBuffer();
+    c.queryBindSQL(&insert);
+    ASSERT_EQ(c.getLastErrorMessage(), "");
+    EXPECT_EQ(c.getLastAffectedRows(), 1);
+    std::unique_ptr<SQLResult> row = c.queryString(
+        "SELECT ENAME, JOB, TO_CHAR(HIREDATE, 'YYYY-MM-DD HH24:MI:SS'), SAL, NVL(TO_CHAR(COMM), "
+        "'<null>') FROM EMP WHERE EMPNO = 9001");
+    ASSERT_TRUE(row) << c.getLastErrorMessage().toStdString();
+    QStringList values;
+    for (const QVariant &v : row->fetchRowAsArray().toList())
+        values << v.toString();
+    EXPECT_EQ(values, QStringList({"O'Hara", ":2 -- x", "2024-02-03 04:05:06", "1234.5", "<null>"}));
+    row->fetchIsOver();
+    c.queryString("DELETE FROM EMP WHERE EMPNO = 9001");
+    EXPECT_TRUE(s->Close());
+}
+
+// An import through the tunnel: its records, bound on a direct connection, reach the table with their
+// values written in.
+TEST_F(HTTPTunnelPeerTest, AnImportThroughTheTunnelWritesItsRecords)
+{
+    auto s =
+        std::dynamic_pointer_cast<TAdmServer_oracle>(throughTheTunnel("import through the web", "tunnel"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->Activate()) << s->sqlConnection()->getLastErrorMessage().toStdString();
+    SQLConnectionBase &c = *s->sqlConnection();
+    c.queryString("CREATE TABLE IMPT (ID NUMBER PRIMARY KEY, NAME VARCHAR2(40), BORN DATE)");
+    ASSERT_EQ(c.getLastErrorMessage(), "");
+    s->GetSchemas(true);
+    auto schema = std::dynamic_pointer_cast<TAdmSchema_oracle>(s->FindDatabase("DEMO"));
+    ASSERT_TRUE(schema);
+    schema->Activate();
+    schema->GetTables();
+    schema->GetViews();
+    ImportReaderFiles files;
+    auto profile = std::make_shared<TAdmImportProfile>();
+    ASSERT_TRUE(profile->initWithKorvaneMainImportWizardDatabase(nullptr, nullptr, schema));
+    profile->importType = kImportCSV;
+    profile->delimiter = ',';
+    profile->qualifier = '"';
+    profile->fieldNameRow = 1;
+    profile->firstRow = 2;
+    profile->importMode = kImportAppend;
+    profile->fContinueOnErr = false;
+    ASSERT_TRUE(profile->importFromPathArray(
+        {files.write("src.csv", "ID,NAME,BORN\n1,O'Hara,2024-02-03 04:05:06\n2,,\n3,\"a :1, -- b\",\n")}))
+        << profile->getLoadErrorMessage().toStdString();
+    ASSERT_TRUE(profile->setupCommonParameters());
+    profile->setReferenceTables({"IMPT"});
+    profile->setupFieldMappings();
+    ASSERT_TRUE(profile->setupImportMode()) << profile->getLoadErrorMessage().toStdString();
+    profile->start();
+    EXPECT_TRUE(profile->lastRunSucceeded());
+    c._clearErrorBuffer();
+    std::unique_ptr<SQLResult> rows = c.queryString(
+        "SELECT ID || '|' || NVL(NAME, '<null>') || '|' || NVL(TO_CHAR(BORN, 'YYYY-MM-DD HH24:MI:SS'), "
+        "'<null>') FROM IMPT ORDER BY ID");
+    ASSERT_TRUE(rows) << c.getLastErrorMessage().toStdString();
+    QStringList read;
+    for (QVariant row = rows->fetchRowAsArray(); row.isValid() && !row.toList().isEmpty();
+         row = rows->fetchRowAsArray())
+        read << row.toList().value(0).toString();
+    rows->fetchIsOver();
+    EXPECT_EQ(read, QStringList({"1|O'Hara|2024-02-03 04:05:06", "2|<null>|<null>", "3|a :1, -- b|<null>"}));
+    c.queryString("DROP TABLE IMPT PURGE");
     EXPECT_TRUE(s->Close());
 }
 

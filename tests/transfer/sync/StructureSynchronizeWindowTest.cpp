@@ -171,6 +171,18 @@ protected:
         check->Close();
         return names;
     }
+    // The target holds the demo's DEPT (its key's name aside, not compared); the tab compared it.
+    StructureSynchronize *comparedWithTheDemosDept()
+    {
+        runAsTarget(
+            {"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))"});
+        StructureSynchronize *window = openOnDemo();
+        if (!window)
+            return nullptr;
+        pressOption(window, "comparePrimaryKeys");
+        compare(window);
+        return window;
+    }
     // Runs the statements as the target's user.
     void runAsTarget(const QStringList &statements)
     {
@@ -399,11 +411,8 @@ TEST_F(StructureSyncInProgram, RefreshComparesOneTableAgainAndKeepsTheRestOfTheS
 // the script's end after the other objects.
 TEST_F(StructureSyncInProgram, RefreshPutsTheStatementsOfATableThatHadNoneInTheTablesPlace)
 {
-    runAsTarget({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))"});
-    StructureSynchronize *window = openOnDemo();
+    StructureSynchronize *window = comparedWithTheDemosDept();
     ASSERT_TRUE(window);
-    pressOption(window, "comparePrimaryKeys");
-    compare(window);
     const QStringList before = window->script();
     ASSERT_TRUE(before.filter("\"SYNCT\".\"DEPT\"").isEmpty()) << before.join("\n").toStdString();
     const qsizetype emp = blockOf(before, "EMP").first;
@@ -417,6 +426,50 @@ TEST_F(StructureSyncInProgram, RefreshPutsTheStatementsOfATableThatHadNoneInTheT
     runScript(window);
     EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
     EXPECT_EQ(targetColumns("DEPT"), QStringList({"DEPTNO", "DNAME", "LOC"}));
+}
+
+// The table's comment changed on the target behind the window, then put back: each Refresh on the
+// table compares the table's own properties again, so its block says what the comment needs now, in the
+// table's place, and the run makes the target's comment the source's.
+TEST_F(StructureSyncInProgram, RefreshComparesTheTablesOwnPropertiesAgain)
+{
+    StructureSynchronize *window = comparedWithTheDemosDept();
+    ASSERT_TRUE(window);
+    const QStringList before = window->script();
+    const QString clear = "COMMENT ON TABLE \"SYNCT\".\"DEPT\" IS ''";
+    ASSERT_FALSE(before.contains(clear)) << before.join("\n").toStdString();
+    const qsizetype emp = blockOf(before, "EMP").first;
+    ASSERT_GE(emp, 0) << before.join("\n").toStdString();
+
+    const struct
+    {
+        const char *behind; // the change on the target before the refresh
+        bool cleared;       // the refreshed block clears the comment
+    } steps[] = {
+        {"COMMENT ON TABLE DEPT IS 'added behind'", true},
+        {"COMMENT ON TABLE DEPT IS ''", false},
+        {"COMMENT ON TABLE DEPT IS 'added again'", true},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.behind);
+        runAsTarget({step.behind});
+        refresh(window, "DEPT");
+        QStringList expected = before;
+        if (step.cleared)
+            expected.insert(emp, clear);
+        EXPECT_EQ(window->script().join("\n").toStdString(), expected.join("\n").toStdString());
+    }
+    runScript(window);
+    EXPECT_EQ(labelOf(window), Localized("structuresyncran")) << logOf(window).toStdString();
+    auto check = TAdmServer::GetInstanceByServerType(3);
+    check->sqlConnection()->setAddressNoCopy(address("synct", "synct"));
+    ASSERT_TRUE(check->Activate());
+    auto result = check->sqlConnection()->queryString(
+        "SELECT COUNT(*) FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'DEPT' AND COMMENTS IS NOT NULL");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->fetchRowAsArray().toList().value(0).toInt(), 0) << "the target's comment cleared";
+    result->fetchIsOver();
+    check->Close();
 }
 
 TEST_F(StructureSyncInProgram, StopEndsTheComparisonWithoutAScript)

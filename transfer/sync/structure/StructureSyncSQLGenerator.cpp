@@ -7,6 +7,7 @@
 #include "access/SQLConnection.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
+#include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "transfer/sync/SyncIdent.h"
@@ -477,8 +478,49 @@ void StructureSyncSQLGenerator::RefreshForChildSynchronizer(const DBSynchronizer
             fresh->synchronizerEntitiesEnumeratorAtUrlGetCount(part, url, &count);
         }
     }
+    if (table >= 0)
+        refreshTableProperties(fresh, synchronizer.get());
     if (m_syncController)
         m_syncController->StartAfterThread(dynamic_cast<DBSynchronizerEx *>(synchronizer.get()));
+}
+
+namespace {
+
+QString NameOfTableEntity(const QVariant &entity)
+{
+    if (auto *named = dynamic_cast<TAdmNamedObject *>(ModelObjectOfEntity(entity).get()))
+        return named->name();
+    return entity.toString();
+}
+
+// The table of that URL as the delegate read it for the side.
+TAdmTablePtr TableReadFor(const DBStructureSyncDelegate &delegate, int side, const QVariant &url)
+{
+    const std::shared_ptr<TAdmSchema> storage = delegate.storageSchema(side);
+    return storage ? storage->FindTable(NameOfTableEntity(Synchronizer::lastEntityOfUrl(url))) : nullptr;
+}
+
+} // namespace
+
+// The table's own properties (tablespace, comment, options) are compared on the walk of the tables'
+// list, which the refresh of one table does not take: compared again here from the tables it read.
+void StructureSyncSQLGenerator::refreshTableProperties(DBStructureSyncDelegate *fresh, Synchronizer *columns)
+{
+    auto *kind = dynamic_cast<DBSynchronizer *>(columns->mainSynchronizer());
+    if (!kind || !StructureUrlPresent(columns->url1()) || !StructureUrlPresent(columns->url2()))
+        return;
+    const TAdmTablePtr source = TableReadFor(*fresh, 0, columns->url1());
+    const TAdmTablePtr target = TableReadFor(*fresh, 1, columns->url2());
+    // Tables of two types are made anew whatever their properties: the first comparison's word stands.
+    if (!source || !target || source->tableTypeID() != target->tableTypeID())
+        return;
+    const auto dropNamed = [](QVariantList &entries, const QString &name) {
+        entries.removeIf([&name](const QVariant &entry) { return NameOfTableEntity(entry) == name; });
+    };
+    dropNamed(kind->tableInfo(), source->name());
+    dropNamed(kind->changeInfo(), target->name());
+    fresh->compareTableStatus(kind, QVariant::fromValue(std::static_pointer_cast<TAdmObject>(source)),
+                              QVariant::fromValue(std::static_pointer_cast<TAdmObject>(target)));
 }
 
 void StructureSyncSQLGenerator::clearSynchronizerDelegate()

@@ -184,6 +184,8 @@ private:
     qsizetype tableOfPart(const Synchronizer *columns) const;
     // Appends the statements of one table: its columns, its own, then those of its other parts.
     void prepareTable(qsizetype table, QList<SyncStructQueryPtr> *script);
+    // The table's own properties compared again with the tables the refresh's delegate read.
+    void refreshTableProperties(DBStructureSyncDelegate *fresh, Synchronizer *columns);
     // The script range of the table's statements; of length 0 where they would stand when it has none.
     StructureSyncRange rangeOfTable(qsizetype table) const;
     QStringList viewStatements(DBSynchronizerEx *synchronizer);
