@@ -96,6 +96,9 @@ TEST_P(MSSQLEditor, InsideBlocks)
          {{"", "", 0, 2}}},
         {"an IF condition", "IF EXISTS (SELECT a.| FROM t1 a) SELECT 1", {{"", "t1", 4, 2}}},
         {"an IF branch", "IF @x = 1 SELECT a.| FROM t1 a ELSE SELECT 2", {{"", "t1", 4, 2}}},
+        // A condition whose parenthesis is not closed yet leaves its query out of the tree: no table of it.
+        {"an IF condition's query still open", "IF EXISTS (SELECT a.| FROM t1 a", {{"", "", 0, 2}}},
+        {"an IF condition's IN list still open", "IF @x IN (SELECT a.| FROM t1 a", {{"", "", 0, 2}}},
         {"an ELSE branch", "IF @x = 1 SELECT 1 ELSE SELECT b.| FROM t2 b", {{"", "t2", 4, 2}}},
         {"an ELSE branch after a query with FROM and WHERE",
          "IF @x = 1 SELECT a FROM t1 WHERE a > 0 ELSE SELECT b.| FROM t2 b",

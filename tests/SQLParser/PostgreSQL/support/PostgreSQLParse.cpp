@@ -132,9 +132,17 @@ void PostgreSQLParse::recordError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UI
     if (!reporting || !ex)
         return;
     pANTLR3_TOKEN_STREAM stream = reporting->tokens->tstream;
-    const auto index = static_cast<ANTLR3_UINT32>(ex->index);
-    pANTLR3_COMMON_TOKEN at =
-        index < stream->istream->size(stream->istream) ? stream->get(stream, index) : nullptr;
+    pANTLR3_COMMON_TOKEN at = nullptr;
+    // A single-token repair reuses the exception an earlier error left, index and all: its own
+    // position is the stream's, the token it inserts before or the one it has just deleted.
+    if (ex->type == ANTLR3_MISSING_TOKEN_EXCEPTION)
+        at = stream->_LT(stream, 1);
+    else if (ex->type == ANTLR3_UNWANTED_TOKEN_EXCEPTION)
+        at = stream->_LT(stream, -1);
+    else {
+        const auto index = static_cast<ANTLR3_UINT32>(ex->index);
+        at = index < stream->istream->size(stream->istream) ? stream->get(stream, index) : nullptr;
+    }
     const bool atEnd = !at || at->getType(at) == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF);
     const uint64_t offset =
         atEnd ? reporting->text.size() : korvane::antlr::offsetOf(reporting->input, at->getStartIndex(at));
