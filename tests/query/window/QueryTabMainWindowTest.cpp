@@ -1676,8 +1676,7 @@ TEST_F(QueryTabInMainWindow, CtrlSWritesAHandedFileBackInItsEncoding)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("select 'caf\xe9' from dual");
     }
-    // The question's answer: this connection, SCOTT, Latin-1. (The real dialog lists the schemas over
-    // the server on the GUI thread, which the guard of these tests refuses.)
+    // The question's answer: this connection, SCOTT, Latin-1 (the real dialog has tests of its own).
     struct Answer : SqlFileDialog
     {
         std::shared_ptr<TAdmServer> server;
