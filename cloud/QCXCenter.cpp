@@ -210,7 +210,9 @@ void QCXCenter::tellFailure(QWidget *window, const QString &heading, const QStri
     const QString reason = QCXGetErrMessage(errorNo);
     auto *box =
         NewSheet(QMessageBox::Warning, Localized("warning"), QString(), QString(), QMessageBox::Ok, window);
-    SetPlainAlertTexts(*box, heading, subject.isEmpty() ? reason : subject + u'\n' + reason);
+    QStringList parts{subject, reason};
+    parts.removeAll(QString());
+    SetPlainAlertTexts(*box, heading, parts.join(u'\n'));
     box->setObjectName(QStringLiteral("QCXFailure"));
     box->button(QMessageBox::Ok)->setText(Localized("ok"));
     box->open();

@@ -279,7 +279,9 @@ void EntityActions::DuplicateEntitiesForTag(KorvaneMain &main, int tag)
         objects, tag,
         [&connection, &notDuplicated](TAdmNamedObject &named) {
             // A table's copy runs on the worker; a user's or role's copy opens a designer, reading on the
-            // worker itself.
+            // worker itself. Run whole on the worker, the designer would be built there, off the GUI
+            // thread: its privilege pages, filled by jobs handed back to the GUI thread, would stay empty
+            // and its Save would grant nothing.
             if (!dynamic_cast<TAdmTable *>(&named))
                 return noteFailedProfile(named, named.duplicate(), &notDuplicated);
             bool duplicated = false;

@@ -183,25 +183,14 @@ bool KorvaneMainConnections::refusedByLocalName(const TAdmServer &source)
 
 void KorvaneMainConnections::afterCloudConnectionFailure(int result, const QString &connectionName)
 {
-    if (!m_connectionCloud)
+    QCXCenter *center = QCXCenter::defaultCenter();
+    if (!m_connectionCloud || !center)
         return;
-    if (!m_connectionCloud->networkConnected()) {
-        m_connectionCloud->popupGenericNetworkError(m_main.mainWindow());
+    // A refusal of a taken name was said before the call; offline even a refusal gets the network text.
+    if (result == QCX_REFUSED && center->networkConnected())
         return;
-    }
-    // Online the service failed the copy or move: say so, naming the connection, with the service's
-    // reason. A refusal of a taken name was said before the call.
-    if (result == QCX_REFUSED)
-        return;
-    const QString reason = QCXCenter::errorMessageWithErrorNumber(
-        int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData())));
-    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
-                    m_main.mainWindow());
-    SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")),
-                       reason.isEmpty() ? connectionName : connectionName + u'\n' + reason);
-    box.setObjectName(QStringLiteral("failedtosaveserver"));
-    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box.exec();
+    center->tellFailure(m_main.mainWindow(), Localized(QStringLiteral("failedtosaveserver")), connectionName,
+                        qcx_get_data_error_no(center->korvaneSyncData()));
 }
 
 bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const TAdmProjectPtr &target)

@@ -16,6 +16,7 @@
 #include "model/TAdmServer.h"
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
+#include "platform/Task.h"
 
 namespace {
 
@@ -106,6 +107,9 @@ bool KorvaneMain::askAndOpenSQLFile(const QString &path)
             return true;
         if (!target->connection)
             return false;
+        // The connection and schema open on the connection's worker before the tab opens bound to them;
+        // the windows paint meanwhile.
+        const WorkerWaitScope scope;
         // The password typed in the dialog to list the schemas is not asked again.
         KorvaneMainConnections::OpenConnection(target->connection.get(), dialog->typedPassword());
         // No database level above schemas exists here: the chosen name is the schema's.

@@ -45,7 +45,7 @@ std::shared_ptr<TAdmViewBase> copyOf(const TAdmViewBase &loaded)
 
 MaterializedViewDesign::MaterializedViewDesign(const std::shared_ptr<TAdmMaterializedView_oracle> &view,
                                                QObject *parent)
-    : ViewDesignBase(view, copyOf, parent)
+    : ViewDesignBase(view, copyOf, parent, true)
 {
     NotificationCenter::defaultCenter().addObserver(QueryBuildViewDidChangeSqlEditedStateNotification, this,
                                                     [this](const Notification &n) {
@@ -83,7 +83,7 @@ std::shared_ptr<TAdmMaterializedView_oracle> MaterializedViewDesign::savedMateri
 
 bool MaterializedViewDesign::isEntityEqualTo(const TAdmObject *object) const
 {
-    return object && object == savedViewBaseEntity().get();
+    return object && object == listedViewBaseEntity().get();
 }
 
 QIcon MaterializedViewDesign::icon() const

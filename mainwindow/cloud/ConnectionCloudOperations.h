@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QWidget;
 class TAdmProject;
 class TAdmServer;
 
@@ -26,6 +25,4 @@ public:
     virtual void copyToNewProject(TAdmServer &source, TAdmServer &duplicate, TAdmProject &project,
                                   const Completion &completion) = 0;
     virtual void moveToNewProject(TAdmServer &source, TAdmProject &project, const Completion &completion) = 0;
-    virtual bool networkConnected() const = 0;
-    virtual void popupGenericNetworkError(QWidget *window) = 0;
 };

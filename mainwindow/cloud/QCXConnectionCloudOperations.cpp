@@ -44,13 +44,3 @@ void QCXConnectionCloudOperations::moveToNewProject(TAdmServer &source, TAdmProj
 {
     Center().moveToNewProjectSyncAsyncFromAdmServer(source, source, &project, completion);
 }
-
-bool QCXConnectionCloudOperations::networkConnected() const
-{
-    return Center().networkConnected();
-}
-
-void QCXConnectionCloudOperations::popupGenericNetworkError(QWidget *window)
-{
-    QCXCenter::popupMsgGenericNetworkErr(window);
-}

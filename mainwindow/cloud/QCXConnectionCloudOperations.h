@@ -15,6 +15,4 @@ public:
     void copyToNewProject(TAdmServer &source, TAdmServer &duplicate, TAdmProject &project,
                           const Completion &completion) override;
     void moveToNewProject(TAdmServer &source, TAdmProject &project, const Completion &completion) override;
-    bool networkConnected() const override;
-    void popupGenericNetworkError(QWidget *window) override;
 };

@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QCollator>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -175,14 +176,46 @@ StringEncoding OpenSQLWindow::selectedEncoding() const
     return getStringEncodingForPopUpMenu(popEncoding);
 }
 
+namespace {
+
+// The private objects on their way out, whichever dialog let them go (the dialog may be gone first).
+TaskGeneration &PrivateCloses()
+{
+    static TaskGeneration closes;
+    return closes;
+}
+
+void CloseObject(TAdmServer &server)
+{
+    if (!server.Close())
+        SystemLog(QStringLiteral("Error: Source Database can't close"));
+}
+
+// The session ends on its own worker, after a listing still on its way there; the object then closes
+// and goes on the main thread (its session already ended, its close sends nothing).
+void ClosePrivateServer(std::shared_ptr<TAdmServer> server)
+{
+    const std::shared_ptr<SQLConnectionBase> connection = server->sqlConnection();
+    if (!connection) {
+        CloseObject(*server);
+        return;
+    }
+    RunOnConnectionBeside<bool>(
+        connection, QCoreApplication::instance(), PrivateCloses(),
+        [session = connection.get()](const TaskTicket &) {
+            session->disconnect();
+            return true;
+        },
+        [server](bool) { CloseObject(*server); });
+}
+
+} // namespace
+
 void OpenSQLWindow::closePrivateServer()
 {
     if (!selectedServer)
         return;
-    if (auto connection = selectedServer->sqlConnection())
-        connection->disconnect();
-    if (!selectedServer->Close())
-        SystemLog(QStringLiteral("Error: Source Database can't close"));
+    ClosePrivateServer(std::move(selectedServer));
     selectedServer.reset();
     m_typedPassword.reset();
 }
@@ -281,11 +314,15 @@ void OpenSQLWindow::listSchemasOnWorker(const std::shared_ptr<TAdmServer> &item,
         [server, session = connection.get(), connect = copy != nullptr](const TaskTicket &ticket) {
             Listing listing;
             listing.connected = !connect || session->connect(true);
-            if (!listing.connected || ticket.stopRequested())
-                return listing;
-            server->GetDatabases(false);
-            for (const TAdmObjectSpacePtr &space : server->databases())
-                listing.names << space->name();
+            if (listing.connected && !ticket.stopRequested()) {
+                server->GetDatabases(false);
+                for (const TAdmObjectSpacePtr &space : server->databases())
+                    listing.names << space->name();
+            }
+            // A copy whose answer is dropped is let go unseen: its session ends here, not on the main
+            // thread that frees it.
+            if (connect && ticket.stopRequested())
+                session->disconnect();
             return listing;
         },
         [this, item, copy, typedPassword, keep = copy ? copy : selectedServer](Listing listing) {

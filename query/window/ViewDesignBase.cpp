@@ -45,16 +45,21 @@ ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *p
 }
 
 ViewDesignBase::ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const ViewCopier &copy,
-                               QObject *parent)
-    : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent), m_copy(copy)
+                               QObject *parent, bool readsOwnCopy)
+    : QueryBuildViewBase(checkedView(view)->text(), view->holder(), parent), m_copy(copy),
+      m_readsOwnCopy(readsOwnCopy)
 {
-    const DefinitionRead read = view->loadInfo();
+    const bool listed = !view->name().isEmpty();
+    const std::shared_ptr<TAdmViewBase> read = readsOwnCopy && listed ? copy(*view) : view;
+    const DefinitionRead outcome = read->loadInfo();
     // A new view has nothing of the server's to read.
-    if (!view->name().isEmpty()) {
-        _savedViewEntity = view;
-        m_openRead = read;
+    if (listed) {
+        _savedViewEntity = read;
+        if (readsOwnCopy)
+            _listedViewEntity = view;
+        m_openRead = outcome;
     }
-    _dirtyViewEntity = copy(*view);
+    _dirtyViewEntity = copy(*read);
     NotificationCenter::defaultCenter().addObserver(QueryBuildViewDidRunQueryNotification, this,
                                                     [this](const Notification &n) {
                                                         if (n.object.value<QObject *>() == this)
@@ -283,14 +288,17 @@ bool ViewDesignBase::saveAsNew(bool saveAs, std::function<void(bool saved)> then
 
 std::shared_ptr<TAdmViewBase> ViewDesignBase::readListedViewOnWorker(TAdmSchema &schema, const QString &name)
 {
-    std::shared_ptr<TAdmViewBase> listed;
+    std::shared_ptr<TAdmViewBase> listed, read;
     // The schema's list and the view's details come over the browsing session, not the window's own.
     ForCommandOnWorker(schema.sharedConnection(), [&] {
         listed = reloadListedView(schema, name);
-        if (listed && !listed->loadInfo().isWhole())
-            listed.reset();
+        read = listed && m_readsOwnCopy ? m_copy(*listed) : listed;
+        if (read && !read->loadInfo().isWhole())
+            read.reset();
     });
-    return listed;
+    if (m_readsOwnCopy)
+        _listedViewEntity = read ? listed : nullptr;
+    return read;
 }
 
 void ViewDesignBase::finishSave(const QString &newName)

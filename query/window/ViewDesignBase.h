@@ -28,9 +28,11 @@ public:
     explicit ViewDesignBase(const std::shared_ptr<TAdmView> &view, QObject *parent = nullptr);
     // The same for a kind of view the base does not know how to copy: the working copy is made by
     // copy, after the definition is loaded.
+    // With readsOwnCopy the definition is read into a copy of its own, the listed object left as its
+    // list read it (a list whose details use other words than the definition's).
     using ViewCopier = std::function<std::shared_ptr<TAdmViewBase>(const TAdmViewBase &loaded)>;
     ViewDesignBase(const std::shared_ptr<TAdmViewBase> &view, const ViewCopier &copy,
-                   QObject *parent = nullptr);
+                   QObject *parent = nullptr, bool readsOwnCopy = false);
     ~ViewDesignBase() override;
 
     // The views when they are plain views (null for another kind).
@@ -38,6 +40,11 @@ public:
     std::shared_ptr<TAdmView> savedViewEntity() const;
     std::shared_ptr<TAdmViewBase> viewBaseEntity() const { return _dirtyViewEntity; }
     std::shared_ptr<TAdmViewBase> savedViewBaseEntity() const { return _savedViewEntity; }
+    // The object of the schema's list the designer shows (the saved view unless it reads its own copy).
+    std::shared_ptr<TAdmViewBase> listedViewBaseEntity() const
+    {
+        return _listedViewEntity ? _listedViewEntity : _savedViewEntity;
+    }
     KRVSQLPreviewView *previewView() const { return _previewView; }
 
     // The tab contract and the base's titles
@@ -131,7 +138,9 @@ private:
     int64_t _sqlForSaveStmtCount = 0;
     TaskGeneration m_saves;
     std::shared_ptr<TAdmViewBase> _savedViewEntity;
+    std::shared_ptr<TAdmViewBase> _listedViewEntity;
     ViewCopier m_copy;
+    bool m_readsOwnCopy = false;
     // How the read of the view as it opened ended: a cut one is told once the designer shows.
     DefinitionRead m_openRead = DefinitionRead::whole();
     std::shared_ptr<TAdmViewBase> _dirtyViewEntity;

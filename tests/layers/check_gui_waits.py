@@ -52,6 +52,8 @@ WAITS = [
                                      " stopped unit, Delete's drops before the list is read again)",
       "transfer/export/ExportWizardOpener.cpp": "a profile file handed to the program: its connection and schema,"
                                                 " activated before the wizard opens bound to them",
+      "mainwindow/KorvaneMain+OpenFile.cpp": "a handed \".sql\" file: its connection and schema, opened before"
+                                             " its query tab opens bound to them",
       "tools/DMImportWizard.cpp": "the model import's Continue: its copy's schemas, tables and views, which the"
                                   " tree's item model counts synchronously",
       "grid/SQLExecuter.cpp": "the connect before a table's statement",

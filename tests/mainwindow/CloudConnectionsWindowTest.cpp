@@ -495,14 +495,18 @@ TEST_F(CloudConnectionsWindow, ADropOntoAProjectTheServiceFailsSaysSoAndCopiesNo
         json set = fault;
         set["path"] = "/v1/connections/upload";
         ASSERT_EQ(service->post("/_test/fault", set.dump()).first, 200);
-        ConfirmationAnswer answers("failedtosaveserver");
+        ConfirmationAnswer answers("none");
         std::unique_ptr<QMimeData> data(dd->writeItems(
             main->connectionTree(), {main->treeIndexOf(ConnectionTreeItem::forObject(local))}));
         const QModelIndex target = main->treeIndexOf(ConnectionTreeItem::forObject(team));
         ASSERT_TRUE(target.isValid());
         EXPECT_FALSE(dd->acceptDrop(main->connectionTree(), data.get(), target, -1, {}));
         ASSERT_EQ(service->post("/_test/fault", json{{"path", "/v1/connections/upload"}}.dump()).first, 200);
-        EXPECT_EQ(answers.confirmations, QStringList{Localized("failedtosaveserver")});
+        // Told once, as a sheet naming the connection with the service's reason.
+        const QStringList told = TakeShownSheets("QCXFailure", 1);
+        ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+        EXPECT_TRUE(told.first().startsWith(Localized("failedtosaveserver") + "|local\n"))
+            << told.first().toStdString();
         EXPECT_TRUE(answers.alerts.isEmpty()) << answers.alerts.join('|').toStdString();
         EXPECT_FALSE(server("local", team->qcxProjectUUID()));
         EXPECT_EQ(ThereIn(team).size(), 1u);

@@ -153,12 +153,13 @@ TEST_F(ConnectionActions, CopyingIntoAProjectThatHoldsTheNameCopiesNothing)
     EXPECT_EQ(TAdmServer::servers().size(), before + 1);
     EXPECT_EQ(TAdmServer::servers().last()->name(), "db");
 
-    // A failed copy while offline shows the network error and adds nothing.
+    // A failed copy while offline shows the network error, and nothing else, and adds nothing.
     cloud->result = 1;
     cloud->online = false;
     TAdmServer::servers().removeLast();
     EXPECT_FALSE(main->_copyConnection(server("db"), project));
-    EXPECT_EQ(cloud->networkErrors, 1);
+    EXPECT_EQ(TakeShownSheets("QCXNetworkError", 1).size(), 1);
+    EXPECT_TRUE(TakeShownSheets("QCXFailure").isEmpty());
     EXPECT_EQ(TAdmServer::servers().size(), before);
 }
 
@@ -192,12 +193,14 @@ TEST_F(ConnectionActions, CopyAndMoveIntoANewProjectNeedTheAccountAndAddOnlyWhat
     for (const auto &c : cases) {
         cloud->calls.clear();
         cloud->result = c.result;
-        ConfirmationAnswer failures("failedtosaveserver");
         const bool done = c.copy ? main->_copyConnectionToNewProjectWithName(server("db"), "Fresh")
                                  : main->_moveConnectionToNewProjectWithName(server("db"), "Fresh");
         EXPECT_EQ(done, c.result == 0) << c.name;
-        // Online, a failure the cloud gave is told once.
-        EXPECT_EQ(failures.confirmations.size(), c.result != 0 ? 1 : 0) << c.name;
+        // Online, a failure the cloud gave is told once, naming the connection.
+        const QStringList told = TakeShownSheets("QCXFailure", c.result != 0 ? 1 : 0);
+        EXPECT_EQ(told.size(), c.result != 0 ? 1 : 0) << c.name;
+        for (const QString &text : told)
+            EXPECT_TRUE(text.startsWith(Localized("failedtosaveserver") + "|db")) << text.toStdString();
         EXPECT_EQ(cloud->calls, QStringList{c.call}) << c.name;
         EXPECT_EQ(TAdmServer::servers().size(), servers + c.newServers) << c.name;
         EXPECT_EQ(TAdmProject::projects().size(), projects + c.newProjects) << c.name;

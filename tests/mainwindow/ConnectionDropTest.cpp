@@ -282,11 +282,11 @@ TEST_F(ConnectionDrops, SignedInDropsCopyBetweenTheLocalListAndProjects)
         }();
         ASSERT_TRUE(target.isValid()) << c.name;
         EXPECT_EQ(dd->validateDrop(main->connectionTree(), data.get(), target, -1), Qt::MoveAction) << c.name;
-        ConfirmationAnswer failures("failedtosaveserver");
         EXPECT_EQ(dd->acceptDrop(main->connectionTree(), data.get(), target, -1, {}), c.answer) << c.name;
         EXPECT_EQ(cloud->calls, c.calls) << c.name;
         // A copy the service failed while online is told, once.
-        EXPECT_EQ(failures.confirmations.size(), c.result != 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(TakeShownSheets("QCXFailure", c.result != 0 ? 1 : 0).size(), c.result != 0 ? 1 : 0)
+            << c.name;
 
         const qsizetype added = TAdmServer::servers().size() - baseline.size();
         if (c.copyName.isEmpty()) {

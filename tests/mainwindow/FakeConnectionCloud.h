@@ -1,8 +1,10 @@
 #pragma once
 
 // The cloud side of copying and moving connections, for the main window's tests: records the
-// calls and answers each with the scripted result.
+// calls and answers each with the scripted result. While it lives, the sync centre sees the network
+// as `online` says.
 
+#include "cloud/QCXCenter.h"
 #include "mainwindow/cloud/ConnectionCloudOperations.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmServer.h"
@@ -12,6 +14,13 @@
 class FakeConnectionCloud : public ConnectionCloudOperations
 {
 public:
+    FakeConnectionCloud()
+    {
+        QCXCenter::defaultCenter()->setNetworkProbe([this] { return online; });
+    }
+    ~FakeConnectionCloud() override { QCXCenter::defaultCenter()->setNetworkProbe({}); }
+    FakeConnectionCloud(const FakeConnectionCloud &) = delete;
+    FakeConnectionCloud &operator=(const FakeConnectionCloud &) = delete;
     void copyToProject(TAdmServer &source, TAdmServer &duplicate, const Completion &done) override
     {
         calls << "copyToProject " + source.name() + " " + duplicate.qcxProjectUUIDTmp();
@@ -48,11 +57,8 @@ public:
         calls << "moveToNewProject " + source.name() + " " + project.name();
         done(result);
     }
-    bool networkConnected() const override { return online; }
-    void popupGenericNetworkError(QWidget *) override { ++networkErrors; }
 
     QStringList calls;
     int result = 0;
     bool online = true;
-    int networkErrors = 0;
 };

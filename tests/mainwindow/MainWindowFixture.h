@@ -154,6 +154,29 @@ private:
     QTimer m_poll;
 };
 
+// The sheets of the name shown now, as "text|informative text", each closed once read; when some are
+// expected, waits (bounded) until that many are shown. A sheet does not block its caller: a test waits
+// for it instead.
+inline QStringList TakeShownSheets(const QString &name, int expected = 0)
+{
+    const auto shown = [&name] {
+        QList<QMessageBox *> boxes;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget);
+                box && box->objectName() == name && box->isVisible())
+                boxes << box;
+        return boxes;
+    };
+    if (expected > 0)
+        RunEventsUntil([&] { return shown().size() >= expected; }, 10000);
+    QStringList texts;
+    for (QMessageBox *box : shown()) {
+        texts << box->text() + u'|' + box->informativeText();
+        box->done(0);
+    }
+    return texts;
+}
+
 class MainWindow : public OracleStandinTest
 {
 protected:

@@ -411,6 +411,46 @@ TEST_F(MaterializedViewDesignerOnDemo, TheMaintainMenuOffersTheViewsRowMovementT
     EXPECT_FALSE(after.contains(disable)) << after.join('|').toStdString();
 }
 
+// The designer reads the definition into its own copy: the listed view's details (refresh mode and
+// method, use of an index, updatable, compression), in the list's own words, stay as the list read
+// them once the designer opened and closed, and an unchanged view gives no statement to send.
+TEST_F(MaterializedViewDesignerOnDemo, TheListedDetailsStayAsTheListReadThemAfterTheDesigner)
+{
+    // Scheduled, its refresh mode is listed as on demand while the definition reads it as periodic.
+    runAsDemo({"CREATE MATERIALIZED VIEW MV_NEXT REFRESH COMPLETE START WITH SYSDATE NEXT SYSDATE + 1 AS "
+               "SELECT EMPNO FROM EMP"});
+    const GuiThreadWatched watched;
+    for (const char *name : {"MV_EMP", "MV_NEXT"}) {
+        SCOPED_TRACE(name);
+        listKind(56);
+        const auto details = [this, name] {
+            selectListed(name);
+            const QList<TAdmObjectPtr> rows = main->GetSelectedRowObjects();
+            const auto view = std::dynamic_pointer_cast<TAdmMaterializedView_oracle>(rows.value(0));
+            QStringList shown;
+            if (view) {
+                const QStringList labels = view->getObjectLabels();
+                const QVariantList values = view->getObjectValues();
+                for (qsizetype i = 0; i < values.size(); ++i)
+                    shown << labels.value(i) + "=" + values[i].toString();
+            }
+            return shown;
+        };
+        const QStringList before = details();
+        ASSERT_FALSE(before.isEmpty());
+        const QList<MaterializedViewDesign *> tabs = reopenListed<MaterializedViewDesign>(name, false);
+        ASSERT_EQ(tabs.size(), 1) << "Design opened";
+        MaterializedViewDesign *designer = tabs.first();
+        EXPECT_TRUE(previewText(designer).trimmed().isEmpty()) << previewText(designer).toStdString();
+        EXPECT_TRUE(designer->generateAlterSQL().trimmed().isEmpty())
+            << designer->generateAlterSQL().toStdString();
+        EXPECT_EQ(details(), before) << "while the designer is open";
+        tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+        ASSERT_TRUE(RunEventsUntil([&] { return openTabs<MaterializedViewDesign>().isEmpty(); }, 10000));
+        EXPECT_EQ(details(), before) << "once it closed";
+    }
+}
+
 TEST_F(MaterializedViewDesignerOnDemo, RecoveryOpensNothingForABrokenRecordOrFile)
 {
     const QString folder = AutosaveFallbackFolder();

@@ -4,6 +4,8 @@
 
 #include "SecurityDesignersOnDemo.h"
 #include "support/GuiThreadWatched.h"
+#include "support/RowMenu.h"
+#include "support/RunEventsUntil.h"
 #include "ui/tabs/TabControlView.h"
 #include "ui/tabstrip/TBXTabBarControl.h"
 #include "ui/tabstrip/TBXTabCell.h"
@@ -208,8 +210,13 @@ TEST_F(RoleDesigner, DuplicateRoleCarriesItsRolesMembersAndPrivileges)
     ASSERT_EQ(saveErrorText(), "");
     listServerKind(kTypeIdServerRole);
     selectListed("READER");
-    PerformResourcesAction(main->resources(), "DuplicateServerRole:", nullptr);
-    QCoreApplication::processEvents();
+    {
+        // The row's menu item, as the user chooses it; nothing of the copy reads on the GUI thread.
+        const GuiThreadWatched watched;
+        ColorOutlineView *list = main->majoroutlineview();
+        TriggerRowMenuItem(list, list->visualRect(list->currentIndex()).center(), "duplicaterole");
+        ASSERT_TRUE(RunEventsUntil([&] { return openTabs<RoleDesign_oracle>().size() == 2; }, 10000));
+    }
     ASSERT_EQ(openTabs<RoleDesign_oracle>().size(), 2);
     RoleDesign_oracle *copy = openTabs<RoleDesign_oracle>().last();
     EXPECT_TRUE(copy->txtRolename()->text().isEmpty());

@@ -26,7 +26,9 @@
 #include "query/window/QueryWindowInstall.h"
 #include "query/window/ViewDesign.h"
 #include "support/EventLoopProbe.h"
+#include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
+#include "support/SlowServer.h"
 #include "support/TestHome.h"
 #include "support/WhenModal.h"
 #include "tests/grid/GridLookups.h"
@@ -1575,6 +1577,88 @@ TEST_F(QueryTabInMainWindow, AHandedFileOpensThroughTheRealDialog)
     EXPECT_EQ(tab->sqlString(), "select ename from emp");
 }
 
+// A ".sql" file handed twice, each time from an event as a second start's message comes, through the
+// real dialog with the guard on. The first time OK opens its tab; the second time the same connection is
+// chosen again while the server holds its schema listing, and the dialog is cancelled: the private
+// session ends on its worker after the listing, the GUI thread waiting for neither, and it is let go
+// once it ended.
+TEST_F(QueryTabInMainWindow, AFileHandedTwiceEndsThePrivateSessionsOffTheGuiThread)
+{
+    const GuiThreadWatched watched;
+    const QString path = QString::fromStdString(korvane::test::TestHomePath()) + "/twice.sql";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("select ename from emp");
+    }
+    const char *listing = "ISCURRENTUSER FROM SYS.ALL_USERS";
+    enum class Ending { Ok, CancelWhileListingHeld };
+    std::weak_ptr<SQLConnectionBase> session;
+    int step = 0, ticks = 0;
+    Ending ending = Ending::Ok;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<OpenSQLWindow *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == Localized("cancel"))
+                cancel = button;
+        // A bounded wait: a dialog that never gets there is cancelled, and the steps below tell.
+        if (++ticks > 3000) {
+            dialog->CloseButton();
+        } else if (step == 0) {
+            step = 1;
+            QTest::keyClick(dialog->popConnection, Qt::Key_Down);
+        } else if (step == 1 && dialog->comboDatabase->count() > 0 && dialog->privateServer()) {
+            session = dialog->privateServer()->sqlConnection();
+            if (ending == Ending::Ok) {
+                step = 2;
+                QTest::keyClicks(dialog->comboDatabase->lineEdit(), "SCOTT");
+                return;
+            }
+            step = 3;
+            SlowStatements(*server, listing, 30000);
+            // The same connection chosen again from the open list: its schemas are read anew.
+            dialog->popConnection->showPopup();
+            QTest::keyClick(dialog->popConnection->view(), Qt::Key_Return);
+        } else if (step == 2 && dialog->OKButton->isEnabled()) {
+            step = 4;
+            QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+        } else if (step == 3 && SlowStatements(*server, listing, 30000) > 0) {
+            step = 4;
+            ASSERT_TRUE(cancel);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    for (const Ending round : {Ending::Ok, Ending::CancelWhileListingHeld}) {
+        SCOPED_TRACE(round == Ending::Ok ? "OK" : "cancelled while the listing is held");
+        ending = round;
+        step = ticks = 0;
+        bool returned = false, sessionOpenOnReturn = false;
+        user.start(20);
+        QTimer::singleShot(0, [&] {
+            main->openFile(path);
+            // Its end waits behind the held listing on the worker, not on this thread.
+            const std::shared_ptr<SQLConnectionBase> open = session.lock();
+            sessionOpenOnReturn = open && open->isConnected();
+            returned = true;
+        });
+        ASSERT_TRUE(RunEventsUntil([&] { return returned; }, 300000));
+        user.stop();
+        EXPECT_EQ(step, 4);
+        if (round == Ending::CancelWhileListingHeld) {
+            EXPECT_TRUE(sessionOpenOnReturn) << "the dialog waited for the server on the GUI thread";
+            SlowStatements(*server, "", 0);
+        }
+        EXPECT_TRUE(RunEventsUntil([&] { return session.expired(); }, 60000)) << "the private session kept";
+    }
+    QueryView *tab = openTab();
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(tab->sqlString(), "select ename from emp");
+}
+
 // A ".sql" file handed to the program, opened through the program's own question (its connection,
 // schema and encoding chosen there): Ctrl+S writes the typed text back into that file, in the encoding
 // it was opened in, and makes no saved query; Save As still asks for a query name. Text typed and not
@@ -1592,8 +1676,7 @@ TEST_F(QueryTabInMainWindow, CtrlSWritesAHandedFileBackInItsEncoding)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("select 'caf\xe9' from dual");
     }
-    // The question's answer: this connection, SCOTT, Latin-1. (The real dialog lists the schemas over
-    // the server on the GUI thread, which the guard of these tests refuses.)
+    // The question's answer: this connection, SCOTT, Latin-1 (the real dialog has tests of its own).
     struct Answer : SqlFileDialog
     {
         std::shared_ptr<TAdmServer> server;
