@@ -203,6 +203,13 @@ QCXLogin::QCXLogin(QCXLoginHost host, QWidget *parent) : QDialog(parent), m_host
     setMinimumWidth(420);
 }
 
+QSize QCXLogin::sizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QSize content = loginView->sizeHint().expandedTo(accountInfoView->sizeHint());
+    return content.grownBy(margins).expandedTo(minimumSize());
+}
+
 void QCXLogin::PrepareShow()
 {
     setupControlWithTotalQuota(150, 0, 0, 0, 0);

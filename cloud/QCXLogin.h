@@ -86,6 +86,9 @@ public:
 
     void signInSuccess() override;
     bool signOutForAnotherAccount() override;
+    // One size for the sign-in form and the account, whichever shows: the form keeps its place on the
+    // screen whether the window opens signed out or comes to it by a sign-out.
+    QSize sizeHint() const override;
 
 protected:
     void done(int result) override;

@@ -460,6 +460,8 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
                 m_grid->dataSource().doCommandBySelector(*command, line->property("korvaneRow").toInt(),
                                                          line->property("korvaneColumn").toInt()))
                 return true;
+            if ((k == Qt::Key_Return || k == Qt::Key_Enter) && endEditThenGridKey(line, key))
+                return true;
         }
         if (m_grid && line && !key->text().isEmpty() && key->text().at(0).isPrint() &&
             !line->property("korvaneTyping").toBool()) {
@@ -470,6 +472,20 @@ bool CustomTableCell::eventFilter(QObject *object, QEvent *event)
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// Left to the item view, the cell's end came queued, after the grid's save had already closed the
+// editor: Qt then complained of an editor not its own.
+bool CustomTableCell::endEditThenGridKey(QLineEdit *line, const QKeyEvent *key) const
+{
+    CustomTableView *view = m_grid->dbgrid();
+    if (!view || line->parentWidget() != view->viewport())
+        return false;
+    view->commitEditing();
+    view->setFocus();
+    QKeyEvent forwarded(key->type(), key->key(), key->modifiers(), key->text());
+    QCoreApplication::sendEvent(view, &forwarded);
+    return true;
 }
 
 void CustomTableCell::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

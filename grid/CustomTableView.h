@@ -19,6 +19,8 @@
 
 class FormatContext;
 class NonFlattenPath;
+class QKeyEvent;
+class QLineEdit;
 class QMenu;
 class QMimeData;
 class SQLDatasetView;
@@ -111,6 +113,9 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // Return in the grid's cell editor: the cell ends at once, then the grid takes the key as its own.
+    bool endEditThenGridKey(QLineEdit *line, const QKeyEvent *key) const;
+
     SQLDatasetView *m_grid;
     TextFieldAndButtonCell m_buttonCell; // the button's size
 };

@@ -1,5 +1,6 @@
 #include "grid/TableView.h"
 
+#include "Common/ObjectTypeId.h"
 #include "access/SQLConnection.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
@@ -16,9 +17,12 @@
 #include "grid/TableViewRules.h"
 #include "grid/view/GridCommands.h"
 #include "mainwindow/InstancePolicy.h"
+#include "mainwindow/KorvaneMainResources+Icons.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/TableDataOpener.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/EntityKinds.h"
+#include "model/ModelServices.h"
 #include "model/TAdmMaterializedView.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
@@ -224,6 +228,18 @@ void TableView::showTitle()
         window()->setTitle(title);
 }
 
+// The window's document icon, which its tab shows: the object list's icon of the object's kind.
+void TableView::showIcon(const std::shared_ptr<SQLConnectionBase> &connection)
+{
+    const MainWindowServices *main = MainWindowServices::of(ModelMainController());
+    if (!main || !main->icons())
+        return;
+    const int typeId = dynamic_cast<const TAdmMaterializedView *>(m_table.get()) ? kTypeIdMaterializedView
+                       : isViewObject()                                          ? kTypeIdView
+                                                                                 : kTypeIdTable;
+    window()->originalWindow()->setWindowIcon(main->icons()->entityIconByContext(connection, typeId));
+}
+
 void TableView::objectRenamed(const TAdmNamedObject &renamed, const QString &oldName, const QString &newName)
 {
     if (!TakeRenamedName(dynamic_cast<TAdmNamedObject *>(m_table.get()), {}, renamed, oldName, newName))
@@ -261,6 +277,7 @@ bool TableView::PrepareShow()
     auto *connection = dynamic_cast<SQLConnection *>(base.get());
     if (!connection)
         return false;
+    showIcon(base);
     m_sqlExecuter =
         SQLExecuter::GetInstanceByContext(connection, GetDefaultSchemaConfig(schema.get()), m_owner.get());
     if (!m_sqlExecuter)

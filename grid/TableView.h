@@ -28,6 +28,7 @@ class QModelIndex;
 class QWidget;
 class Editor;
 class SQLConnection;
+class SQLConnectionBase;
 class SQLDatasetView;
 class SQLExecuter;
 class TAdmObject;
@@ -189,6 +190,7 @@ private:
     void applyRecordLimit();
     std::shared_ptr<TAdmSchema> holder() const;
     void showTitle();
+    void showIcon(const std::shared_ptr<SQLConnectionBase> &connection);
     void buildMenus();
     QAction *addMenuItem(QMenu *menu, const char *key, const char *action);
     // An item of a menu's list: its string key and command; one without a key is a separator.

@@ -223,11 +223,38 @@ void __KRVQueryEditorScintillaView::showAutocompletion(bool force)
 
 void __KRVQueryEditorScintillaView::hideEvent(QHideEvent *event)
 {
+    closeCompletion();
+    KorvaneScintillaView::hideEvent(event);
+}
+
+void __KRVQueryEditorScintillaView::showEvent(QShowEvent *event)
+{
+    // The window changes when the editor's tab moves to another tab window.
+    QWidget *top = window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        if (top != this)
+            top->installEventFilter(this);
+    }
+    KorvaneScintillaView::showEvent(event);
+}
+
+bool __KRVQueryEditorScintillaView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list is a window of its own: left open, it stays painted above the sheet.
+    if (watched == m_watchedWindow && event->type() == QEvent::WindowBlocked)
+        closeCompletion();
+    return KorvaneScintillaView::eventFilter(watched, event);
+}
+
+void __KRVQueryEditorScintillaView::closeCompletion()
+{
     invalidateAndReleaseAutoCompleteTimer();
     if (m_owner && m_owner->m_engineCandidates)
         m_owner->m_engineCandidates->drop();
     SendScintilla(SB::SCI_AUTOCCANCEL);
-    KorvaneScintillaView::hideEvent(event);
 }
 
 void __KRVQueryEditorScintillaView::invalidateAndReleaseAutoCompleteTimer()

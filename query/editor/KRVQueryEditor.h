@@ -93,14 +93,19 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     // A hidden editor drops its pending completion and closes its list.
     void hideEvent(QHideEvent *event) override;
+    // A shown editor watches its window: a sheet that opens over it closes the list first.
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void withoutAutoComplete(const std::function<void()> &change);
+    void closeCompletion();
 
     bool m_autoCompleteEnabled = true;
     bool _viewOnly = false;
     QTimer *m_autoCompleteTimer = nullptr;
     QPointer<KRVQueryEditor> m_owner;
+    QPointer<QWidget> m_watchedWindow;
 };
 
 // The actions of the editor's menus, for validation.

@@ -752,3 +752,43 @@ TEST_F(AccountWindow, TheWelcomeWindowPlacesItsArrowsAndDotsByItsSizeAndDrawsThe
 } // namespace
 
 #include "QCXAccountWindowTest.moc"
+// The sign-in box sits where it sat on the screen whether the window opens signed out or comes to the
+// form by a sign-out: the window opened on the form smaller, and so the box lower, than the account's.
+TEST_F(AccountWindow, TheSignInBoxHasOnePlaceOnAFirstOpenAndAfterASignOut)
+{
+    struct Place
+    {
+        QSize window;
+        QRect box; // on the screen
+    };
+    const auto placeOf = [](QCXLogin &window) {
+        QCoreApplication::processEvents();
+        auto *box = window.findChild<QWidget *>("m_usernamePasswordView");
+        return Place{window.size(), QRect(box->mapToGlobal(QPoint(0, 0)), box->size())};
+    };
+    Place first;
+    {
+        QCXLogin window{QCXLoginHost{}};
+        window.PrepareShow();
+        window.show();
+        ASSERT_TRUE(window.isShowingSignInForm());
+        first = placeOf(window);
+    }
+    ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
+    QCXLoginHost host;
+    host.logout = [&] {
+        forget();
+        return true;
+    };
+    QCXLogin window{host};
+    window.PrepareShow();
+    window.show();
+    ASSERT_FALSE(window.isShowingSignInForm()) << "signed in, the account shows";
+    auto *signOut = window.findChild<QAction *>("signOutItem");
+    ASSERT_TRUE(signOut);
+    signOut->trigger();
+    ASSERT_TRUE(window.isShowingSignInForm());
+    const Place after = placeOf(window);
+    EXPECT_EQ(after.window, first.window);
+    EXPECT_EQ(after.box, first.box);
+}

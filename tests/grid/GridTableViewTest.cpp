@@ -13,6 +13,7 @@
 #include "app/Preferences.h"
 #include "model/format/NonFlattenPath.h"
 #include "platform/NullValue.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,20 +42,6 @@ QColor grey(double level)
 {
     return QColor::fromRgbF(level, level, level);
 }
-
-// Messages written while it lives.
-class LogCapture
-{
-public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::handle); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines() { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &text) { s_lines << text; }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 class CellPicture
 {

@@ -11,6 +11,7 @@
 #include "mainwindow/QueryTabOpener.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "support/GuiThreadWatched.h"
+#include "support/LogCapture.h"
 #include "support/WhenModal.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
@@ -798,6 +799,48 @@ TEST_F(TableWindow, RawModeFromTheMenuKeepsTheTextBeingTyped)
     ASSERT_TRUE(saveFromTheMenu(window)) << "the save to end";
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "JONESY");
     closeWindow(window);
+}
+
+// Return in a cell's editor ends the cell, then saves the row as Return on the grid does, in Raw Mode as
+// in the plain mode; the cell's end is not left queued behind the save to find its editor gone.
+TEST_F(TableWindow, ReturnInACellEndsItThenSavesTheRowInBothModes)
+{
+    const struct
+    {
+        const char *what;
+        bool raw;
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"plain", false, "PLAINX", "PLAINX"}, {"raw", true, "'RAW'||'X'", "RAWX"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TableView *window = openByDoubleClick("EMP");
+        ASSERT_NE(window, nullptr);
+        SQLDatasetView *grid = window->datasetView();
+        QTableView *view = grid->dbgrid();
+        const QModelIndex cell = grid->tableModel()->index(2, 1);
+        if (c.raw) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            ASSERT_TRUE(choose(window, "Raw:"));
+            ASSERT_EQ(grid->editMode(), 1);
+        }
+        QLineEdit *editor = clickAndTypeIntoCell(grid, 2, 1, c.typed);
+        ASSERT_TRUE(editor) << "the cell's editor opens";
+        ASSERT_EQ(grid->state(), kGridEdit);
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "E3") << "nothing saved by typing";
+        LogCapture log;
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_FALSE(view->indexWidget(cell)) << "the cell's editor closed";
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000))
+            << "the save to end";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), c.stored);
+        EXPECT_TRUE(LogCapture::lines().filter("does not belong to this view").isEmpty())
+            << LogCapture::lines().join('|').toStdString();
+        closeWindow(window);
+        runAsScott({"UPDATE EMP SET ENAME = 'E3' WHERE EMPNO = 3"});
+    }
 }
 
 TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)

@@ -102,6 +102,31 @@ TEST_F(DataAndDesignTabsOnDemo, TheDataAndTheDesignTabsOfAViewAreTitledApart)
     }
 }
 
+// A data tab opened by a double click on the object list shows the list's picture of the object's kind.
+TEST_F(DataAndDesignTabsOnDemo, ADataTabShowsTheListsIconOfItsKind)
+{
+    const struct
+    {
+        int typeId;
+        const char *name;
+    } cases[] = {{kTypeIdTable, "EMP"}, {kTypeIdView, "EMP_V"}, {kTypeIdMaterializedView, "MV_EMP"}};
+    const auto image = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        listKind(c.typeId);
+        TableView *data = doubleClickListed(c.name);
+        ASSERT_TRUE(data) << "a data tab opened";
+        const auto connection = main->GetSelectedServer()->sqlConnection();
+        const QImage listed = image(main->resources()->entityIconByContext(connection, c.typeId));
+        ASSERT_FALSE(listed.isNull());
+        const QImage shown = image(tabOf(data)->icon());
+        EXPECT_FALSE(shown.isNull()) << "the tab shows an icon";
+        EXPECT_EQ(shown, listed);
+        tabOf(data)->tabView()->tabControl()->closeTab(tabOf(data));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The same view handed to the program in a shortcut file: its data tab has the one title a view's rows
 // have, however they were opened.
 TEST_F(DataAndDesignTabsOnDemo, AViewsShortcutFileOpensItsRowsUnderTheViewsTitle)

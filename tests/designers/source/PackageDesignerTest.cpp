@@ -22,8 +22,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -103,6 +105,37 @@ void answerUnit(const QString &unit, QStringList values, QStringList *entries = 
         saveScreenshot(window, "package-input-window");
         window->findChild<QPushButton *>("paramInputOkButton")->click();
     });
+}
+
+// The sheet that refuses a body renamed in its text opens over the editor with the completion list the
+// typing opened closed first: the list stayed painted above the sheet.
+TEST_F(PackageDesignerOnDemo, ARefusedRenamesSheetClosesTheEditorsCompletionList)
+{
+    PackageDesign *spec = doubleClick("EMP_PKG");
+    ASSERT_TRUE(spec);
+    spec->packageBtn()->click();
+    ASSERT_EQ(openTabs<PackageBodyDesign>().size(), 1);
+    PackageBodyDesign *body = openTabs<PackageBodyDesign>().first();
+    KRVQueryEditor *editor = body->editorView();
+    __KRVQueryEditorScintillaView *view = editor->scintillaView();
+    const auto listOpen = [view] {
+        return view->getGeneralProperty(QsciScintillaBase::SCI_AUTOCACTIVE) != 0;
+    };
+    editor->setString(editor->string().replace("PACKAGE BODY EMP_PKG", "PACKAGE BODY OTHER_PKG"));
+    // The list opens at the caret, which must lie on the screen.
+    main->window()->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    view->setFocus();
+    view->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, "ASC");
+    ASSERT_TRUE(RunEventsUntil(listOpen, 10000)) << "typing opens the list";
+
+    QTest::mouseClick(body->saveBtn(), Qt::LeftButton);
+    WaitForDesignerJobs();
+    ASSERT_TRUE(sourceAlert() && sourceAlert()->isVisible());
+    EXPECT_EQ(sourceAlert()->informativeText(), Localized("cannotchangename"));
+    EXPECT_FALSE(listOpen()) << "the list over the sheet";
+    delete sourceAlert();
 }
 
 TEST_F(PackageDesignerOnDemo, ADoubleClickOpensTheSpecificationAndItsBodyAndSaveListsTheErrors)
