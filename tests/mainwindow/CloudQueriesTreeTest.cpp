@@ -239,6 +239,72 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
     EXPECT_EQ(sheets.size(), 1) << "the refused one is not asked for again";
 }
 
+// Local queries dragged onto the cloud schema while the user looks at their own schema: a copy that all
+// went and one the service partly refused both leave the tree on the target, listing what arrived.
+TEST_F(CloudQueriesTree, ADragCopyPartlyRefusedShowsItsTargetLikeOneThatAllWent)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
+    TAdmServerPtr copy = cloudServer(), local;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        if (!s->qcxSync())
+            local = s;
+    ASSERT_TRUE(copy && local);
+    local->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    for (const TAdmServerPtr &s : {copy, local})
+        ASSERT_NO_FATAL_FAILURE(openFromTree(s));
+    const TAdmObjectSpacePtr cloudScott = copy->FindDatabase("SCOTT"),
+                             localScott = local->FindDatabase("SCOTT");
+    ASSERT_TRUE(cloudScott && localScott);
+    const struct
+    {
+        const char *name;
+        QStringList files;
+        const char *refused; // none when empty
+    } cases[] = {
+        {"all go", {"north", "south"}, ""},
+        {"one refused", {"east", "west"}, "west"},
+    };
+    QStringList arrived;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TAdmObjectPtr> items;
+        for (const QString &name : c.files)
+            ASSERT_TRUE(
+                WriteTreeQuery(TAdmQuery::pathInHolder(localScott.get(), name), "select 1 from dual"));
+        localScott->GetQueriesLocalAndReloadCategories(false);
+        for (const QString &name : c.files)
+            items << localScott->FindQuery(name);
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(localScott)));
+        ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+        ASSERT_EQ(main->GetSelectedDatabase(), localScott);
+        if (*c.refused) {
+            const json refusal{{"file_name", c.refused}, {"status", 403}, {"error", "forbidden"}};
+            ASSERT_EQ(service->post("/_test/file_fault", refusal.dump()).first, 200);
+        }
+        QStringList sheets;
+        center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+            sheets << sheet->text();
+            sheet->buttons().first()->click();
+        });
+        const bool done = main->dragAndDrop()->copyItems(items, localScott, kDragQueries, cloudScott, true);
+        center->setQuestionAnswerer(nullptr);
+        if (*c.refused) {
+            ASSERT_EQ(service->post("/_test/file_fault", json{{"file_name", c.refused}}.dump()).first, 200);
+        }
+        EXPECT_EQ(done, !*c.refused);
+        EXPECT_EQ(sheets.size(), *c.refused ? 1 : 0);
+        EXPECT_EQ(main->GetSelectedDatabase(), cloudScott) << "the tree shows the target";
+        arrived << c.files;
+        arrived.sort();
+        QStringList shown;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            shown << main->objectListModel()->index(r, 0).data().toString();
+        shown.sort();
+        EXPECT_EQ(shown, arrived) << "the target's list shows every copy that landed";
+    }
+}
+
 } // namespace
 
 // Signed in, refreshing a connection's queries brings the account's quota badge up to date; the
