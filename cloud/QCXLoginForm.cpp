@@ -349,9 +349,8 @@ void QCXLoginForm::didQcxLoginWithCenter(QCXCenter *, int result, int errorNo)
         QCXShowLoginAlert(window(), Localized(QStringLiteral("error")),
                           QCXCenter::errorMessageWithErrorNumber(errorNo));
     }
-    // The password is kept only while the library may still ask (terms, a code) for a second try.
-    if (result != 2)
-        wipePasswords();
+    // A refusal leaves the form as it was, so that the user may correct a field and try again; a sign-in
+    // that went empties it (cleanUpForm).
     m_googleAuthVerifyButton->setEnabled(true);
     m_googleAuthVerifyProgressIndicator->hide();
     m_loginProgressIndicator->hide();
@@ -473,8 +472,6 @@ void QCXLoginForm::alertDidDismissSaveButton(int returnCode)
         popupTermsSheetInWindow();
     else if (returnCode == 1)
         acceptTermsThenLogin();
-    else
-        wipePasswords();
 }
 
 void QCXLoginForm::popupTermsSheetInWindow()
@@ -484,8 +481,6 @@ void QCXLoginForm::popupTermsSheetInWindow()
             return;
         if (code == QCXTermsAgreed)
             self->acceptTermsThenLogin();
-        else
-            self->wipePasswords();
     });
 }
 

@@ -513,10 +513,14 @@ bool ConnectionTreeDragDrop::copyItemsByEntityMethod(const QList<TAdmObjectPtr> 
                                                      const TAdmObjectPtr &target, int mask, bool withData)
 {
     bool result = false;
+    // Copies that landed while others did not are shown all the same.
+    bool landed = false;
     if (mask == kDragQueries && !items.isEmpty()) {
         if (!std::dynamic_pointer_cast<TAdmQuery>(items.first()))
             return false;
-        result = TAdmQuery::duplicateQueries(QueriesOf(items), target);
+        QList<std::shared_ptr<TAdmQuery>> copies;
+        result = TAdmQuery::duplicateQueries(QueriesOf(items), target, &copies);
+        landed = !copies.isEmpty();
     } else {
         for (const TAdmObjectPtr &item : items) {
             auto *named = dynamic_cast<TAdmNamedObject *>(item.get());
@@ -526,7 +530,7 @@ bool ConnectionTreeDragDrop::copyItemsByEntityMethod(const QList<TAdmObjectPtr> 
                 result = table->duplicateStructureOnlyTo(target.get()) || result;
         }
     }
-    if (!result)
+    if (!result && !landed)
         return false;
     if (target) {
         if (!treeHasRow(target))
@@ -547,8 +551,12 @@ bool ConnectionTreeDragDrop::moveItemsByEntityMethod(const QList<TAdmObjectPtr> 
         return false;
     if (dynamic_cast<const TAdmSchema *>(target.get()) && first->holder() == target)
         return false;
-    if (!TAdmQuery::moveQueries(QueriesOf(items), target))
+    if (!TAdmQuery::moveQueries(QueriesOf(items), target)) {
+        // Some files may have gone while the cloud refused others: the list is read again from the
+        // folder, so that no row names a query that now lives elsewhere.
+        m_main.RefreshQueryLocal(nullptr);
         return false;
+    }
     if (treeHasRow(target)) {
         selectInTree(target);
         m_main.RefreshQuery(nullptr);

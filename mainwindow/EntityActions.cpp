@@ -250,7 +250,15 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
             [&](TAdmNamedObject &named) {
                 return noteFailedProfile(named, onWorker([&] { return named.drop(); }), &notDropped);
             },
-            [](const QList<std::shared_ptr<TAdmQuery>> &queries) { return TAdmQuery::dropQueries(queries); });
+            [&main](QList<std::shared_ptr<TAdmQuery>> queries) {
+                // A row whose query has moved elsewhere since the list was read names a file that is no
+                // longer this list's: it is not dropped there.
+                const TAdmObjectPtr listed = main.GetSelectedDatabase()
+                                                 ? TAdmObjectPtr(main.GetSelectedDatabase())
+                                                 : TAdmObjectPtr(main.GetSelectedServer());
+                queries.removeIf([&](const std::shared_ptr<TAdmQuery> &q) { return q->holder() != listed; });
+                return !queries.isEmpty() && TAdmQuery::dropQueries(queries);
+            });
     }
     tellNotDone(main.mainWindow(), "profilenotdeleted", notDropped);
     tellNotDone(main.mainWindow(), "nobodytodrop", withoutBody);

@@ -762,6 +762,21 @@ void KorvaneMainCloud::didSyncQueryWithCenter(bool, const TAdmObjectPtr &queryHo
     m_main.showStatusBarIndicator(false, QStringLiteral("QuerySync"));
 }
 
+void KorvaneMainCloud::didAddOrUpdateCloudQueryWithCenter(QCXCenter *, bool)
+{
+    m_main.RefreshMajorOutlineView();
+}
+
+void KorvaneMainCloud::didDeleteCloudQueryWithCenter(QCXCenter *, bool)
+{
+    m_main.RefreshMajorOutlineView();
+}
+
+void KorvaneMainCloud::didRenameCloudQueryWithCenter(QCXCenter *, bool)
+{
+    m_main.RefreshMajorOutlineView();
+}
+
 void KorvaneMainCloud::reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder)
 {
     const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);

@@ -38,6 +38,7 @@ class KorvaneMainCloud : public QCXCenterLoginDelegate,
                          public QCXCenterQCXPushDelegate,
                          public QCXCenterMainControllerProtocol,
                          public QCXCenterQCXModelDelegate,
+                         public QCXCenterQCXQueryDelegate,
                          public QCXSyncModelHolder
 {
 public:
@@ -123,6 +124,11 @@ public:
     void syncChangedCloudModels();
     void willSyncQueryWithCenter();
     void didSyncQueryWithCenter(bool success, const TAdmObjectPtr &queryHolder);
+    // The centre's query files: an upload, removal or rename (a batch too, partly failed or not) lists
+    // the kind again, so that no row names a query gone elsewhere.
+    void didAddOrUpdateCloudQueryWithCenter(QCXCenter *center, bool success) override;
+    void didDeleteCloudQueryWithCenter(QCXCenter *center, bool success) override;
+    void didRenameCloudQueryWithCenter(QCXCenter *center, bool success) override;
     using VGroupSyncData = CloudVGroupSyncData;
     void willSyncVGroupWithCenter(const VGroupSyncData *data);
     void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);

@@ -366,6 +366,36 @@ TEST_F(AccountWindow, ChangedTermsAreViewedOnTheSheetAndAgreedThere)
     EXPECT_TRUE(window.findChild<QLineEdit *>("m_signInPasswordTextField")->text().isEmpty());
 }
 
+// Changed terms put off at the question or declined on their sheet: no sign-in, and the typed id and
+// password stay for another try.
+TEST_F(AccountWindow, ChangedTermsPutOffOrDeclinedKeepTheTypedPassword)
+{
+    ASSERT_EQ(service->post("/_test/terms", R"({"version": 5, "text": "Version five."})").first, 200);
+    for (const char *answer : {"cancel", "viewterms"}) {
+        SCOPED_TRACE(answer);
+        QCXLogin window{QCXLoginHost{}};
+        window.PrepareShow();
+        window.show();
+        signInThrough(window, "ada@example.com", kAdaPassword);
+        QMessageBox *question = nullptr;
+        ASSERT_TRUE(WindowEventually(
+            [&] { return (question = window.findChild<QMessageBox *>("QCXTermsQuestion")); }));
+        for (QAbstractButton *button : question->buttons())
+            if (button->text() == Localized(answer))
+                button->click();
+        if (QString(answer) == "viewterms") {
+            QCXAccountTermsWindow *sheet = OpenTermsSheet(&window);
+            ASSERT_TRUE(sheet);
+            sheet->reject();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(center->isLogin());
+        EXPECT_EQ(window.findChild<QLineEdit *>("m_signInEmailTextField")->text(), "ada@example.com");
+        EXPECT_EQ(window.findChild<QLineEdit *>("m_signInPasswordTextField")->text(), kAdaPassword);
+        forget();
+    }
+}
+
 TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedForTheTypedAddress)
 {
     ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);

@@ -211,6 +211,13 @@ TEST_F(CenterSignIn, TheFormShowsTheMessageOfEachRefusal)
         EXPECT_EQ(alert->text(), Localized(c.key));
         EXPECT_TRUE(window.isShowingSignInForm()) << c.key;
         EXPECT_FALSE(center->isLogin()) << c.key;
+        // The form as it was, for another try.
+        for (const auto &[field, text] : {std::pair{"m_signInEmailTextField", c.id},
+                                          std::pair{"m_signInPasswordTextField", c.password}}) {
+            const QLineEdit *edit = window.findChild<QLineEdit *>(field);
+            EXPECT_EQ(edit->text(), text) << c.key << " " << field;
+            EXPECT_TRUE(edit->isEnabled()) << c.key << " " << field;
+        }
     }
 }
 

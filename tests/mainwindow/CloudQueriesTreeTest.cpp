@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTimer>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -238,6 +239,72 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
     EXPECT_EQ(sheets.size(), 1) << "the refused one is not asked for again";
 }
 
+// Local queries dragged onto the cloud schema while the user looks at their own schema: a copy that all
+// went and one the service partly refused both leave the tree on the target, listing what arrived.
+TEST_F(CloudQueriesTree, ADragCopyPartlyRefusedShowsItsTargetLikeOneThatAllWent)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
+    TAdmServerPtr copy = cloudServer(), local;
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        if (!s->qcxSync())
+            local = s;
+    ASSERT_TRUE(copy && local);
+    local->setSavepath(
+        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    for (const TAdmServerPtr &s : {copy, local})
+        ASSERT_NO_FATAL_FAILURE(openFromTree(s));
+    const TAdmObjectSpacePtr cloudScott = copy->FindDatabase("SCOTT"),
+                             localScott = local->FindDatabase("SCOTT");
+    ASSERT_TRUE(cloudScott && localScott);
+    const struct
+    {
+        const char *name;
+        QStringList files;
+        const char *refused; // none when empty
+    } cases[] = {
+        {"all go", {"north", "south"}, ""},
+        {"one refused", {"east", "west"}, "west"},
+    };
+    QStringList arrived;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<TAdmObjectPtr> items;
+        for (const QString &name : c.files)
+            ASSERT_TRUE(
+                WriteTreeQuery(TAdmQuery::pathInHolder(localScott.get(), name), "select 1 from dual"));
+        localScott->GetQueriesLocalAndReloadCategories(false);
+        for (const QString &name : c.files)
+            items << localScott->FindQuery(name);
+        main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(localScott)));
+        ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+        ASSERT_EQ(main->GetSelectedDatabase(), localScott);
+        if (*c.refused) {
+            const json refusal{{"file_name", c.refused}, {"status", 403}, {"error", "forbidden"}};
+            ASSERT_EQ(service->post("/_test/file_fault", refusal.dump()).first, 200);
+        }
+        QStringList sheets;
+        center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+            sheets << sheet->text();
+            sheet->buttons().first()->click();
+        });
+        const bool done = main->dragAndDrop()->copyItems(items, localScott, kDragQueries, cloudScott, true);
+        center->setQuestionAnswerer(nullptr);
+        if (*c.refused) {
+            ASSERT_EQ(service->post("/_test/file_fault", json{{"file_name", c.refused}}.dump()).first, 200);
+        }
+        EXPECT_EQ(done, !*c.refused);
+        EXPECT_EQ(sheets.size(), *c.refused ? 1 : 0);
+        EXPECT_EQ(main->GetSelectedDatabase(), cloudScott) << "the tree shows the target";
+        arrived << c.files;
+        arrived.sort();
+        QStringList shown;
+        for (int r = 0; r < main->objectListModel()->rowCount(); ++r)
+            shown << main->objectListModel()->index(r, 0).data().toString();
+        shown.sort();
+        EXPECT_EQ(shown, arrived) << "the target's list shows every copy that landed";
+    }
+}
+
 } // namespace
 
 // Signed in, refreshing a connection's queries brings the account's quota badge up to date; the
@@ -346,6 +413,46 @@ protected:
                 return true;
             }
         return false;
+    }
+    // The item of that key on the menu a right click on the selected row opens, the menu closed.
+    QAction *rowMenuItem(const char *key)
+    {
+        ColorOutlineView *list = main->majoroutlineview();
+        const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(list->viewport(), &event);
+        QMenu *menu = nullptr;
+        if (!RunEventsUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); },
+                            5000))
+            return nullptr;
+        QAction *found = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized(key) || item->text() == GetNeedPopupFormat(Localized(key)))
+                found = item;
+        menu->close();
+        return found;
+    }
+    // The local KORVANE_DEMO opened, saving where a new connection saves; null when it did not open.
+    TAdmServerPtr openLocal()
+    {
+        TAdmServerPtr local;
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (!s->qcxSync())
+                local = s;
+        if (!local)
+            return nullptr;
+        local->setSavepath(
+            SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+        openFromTree(local);
+        return local->Active() ? local : nullptr;
+    }
+    QStringList onService() const
+    {
+        QStringList there;
+        for (const json &file : cloudQueries(copy).value("files", json::array()))
+            there << QString::fromStdString(file.value("file_name", ""));
+        there.sort();
+        return there;
     }
     bool fault(const std::string &path, const json &set) const
     {
@@ -483,6 +590,123 @@ TEST_F(CloudQueriesList, ADuplicateTheServiceDoesNotTakeIsListedAllTheSame)
         ASSERT_TRUE(schema->FindQuery(copy));
         EXPECT_TRUE(schema->FindQuery(copy)->qcxDirtyFlag()) << "still to be sent";
     }
+}
+
+// Three cloud queries dragged onto the local schema and moved, the service refusing to let one go:
+// every file is moved on disk, the cloud list no longer shows the ones that left it, and deleting what
+// it still shows never takes a file just moved.
+TEST_F(CloudQueriesList, AMoveToLocalTheServicePartlyRefusesLeavesNoRowThatDeletesAMovedFile)
+{
+    const QStringList names{"april", "june", "may"};
+    const TAdmObjectSpacePtr cloudScott = listCloudScott(names);
+    ASSERT_TRUE(cloudScott);
+    ASSERT_EQ(onService(), names);
+    const TAdmServerPtr local = openLocal();
+    ASSERT_TRUE(local);
+    const TAdmObjectSpacePtr localScott = local->FindDatabase("SCOTT");
+    ASSERT_TRUE(localScott);
+    const QString localFolder = TAdmQuery::folderOfHolder(localScott.get());
+    for (const QString &name : names)
+        ASSERT_FALSE(QFile::exists(localFolder + "/" + name + ".sql")) << "no file of the name waits there";
+    // The user is back on the cloud schema's queries and drags them from there.
+    main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(cloudScott)));
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    ASSERT_EQ(listed(), names);
+    QList<TAdmObjectPtr> items;
+    for (const QString &name : names)
+        items << cloudScott->FindQuery(name);
+    ASSERT_EQ(service
+                  ->post("/_test/file_fault",
+                         json{{"file_name", "june"}, {"status", 403}, {"error", "forbidden"}}.dump())
+                  .first,
+              200);
+    QStringList sheets;
+    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
+        sheets << sheet->text();
+        sheet->buttons().first()->click();
+    });
+    int asked = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->informativeText() != Localized("rusuremovequery"))
+            return;
+        ++asked;
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == Localized("ok"))
+                button->click();
+    });
+    answer.start(10);
+
+    EXPECT_FALSE(main->dragAndDrop()->moveItems(items, cloudScott, kDragQueries, localScott))
+        << "one did not leave the cloud";
+    center->setQuestionAnswerer(nullptr);
+    answer.stop();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(sheets.size(), 1) << "the refused one is named";
+    EXPECT_TRUE(sheets.value(0).contains("june")) << sheets.join('|').toStdString();
+    ASSERT_TRUE(service->post("/_test/file_fault", json{{"file_name", "june"}}.dump()).first == 200);
+    for (const QString &name : names)
+        EXPECT_TRUE(QFile::exists(localFolder + "/" + name + ".sql")) << name.toStdString() << " moved";
+    EXPECT_EQ(onService(), QStringList{"june"}) << "the refused one stays up";
+    RunPostedCalls();
+    const QStringList shown = listed();
+    for (const QString &name : shown)
+        EXPECT_TRUE(onService().contains(name)) << name.toStdString() << " is listed but not in the cloud";
+
+    // Whatever the cloud list still shows is deleted as the user deletes it, row by row.
+    for (const QString &name : shown) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(selectRow(name));
+        QAction *remove = rowMenuItem("deletequery");
+        ASSERT_TRUE(remove && remove->isEnabled());
+        ConfirmationAnswer said("deleteConfirmation");
+        remove->trigger();
+        RunPostedCalls();
+    }
+    for (const QString &name : names)
+        EXPECT_TRUE(QFile::exists(localFolder + "/" + name + ".sql"))
+            << name.toStdString() << " still where it was moved";
+    localScott->GetQueriesLocalAndReloadCategories(false);
+    for (const QString &name : names)
+        EXPECT_TRUE(localScott->FindQuery(name)) << name.toStdString() << " listed by the local schema";
+}
+
+// Queries moved onto a schema the tree does not show leave the list of their old schema as it was
+// read: a Delete there acts on nothing that has moved, and the moved files stay.
+TEST_F(CloudQueriesList, DeletingARowWhoseQueryMovedAwayLeavesTheMovedFile)
+{
+    const TAdmServerPtr local = openLocal();
+    ASSERT_TRUE(local);
+    const TAdmObjectSpacePtr scott = local->FindDatabase("SCOTT"), hr = local->FindDatabase("HR");
+    ASSERT_TRUE(scott && hr);
+    const QStringList names{"moved", "stays"};
+    // The suite's home is shared: whatever an earlier test left in the two folders goes first.
+    for (const TAdmObjectSpacePtr &schema : {scott, hr})
+        ASSERT_TRUE(QDir(TAdmQuery::folderOfHolder(schema.get())).removeRecursively());
+    for (const QString &name : names)
+        ASSERT_TRUE(WriteTreeQuery(TAdmQuery::pathInHolder(scott.get(), name), "select 1 from dual"));
+    main->reloadConnectionTreeItem(nullptr);
+    main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(scott)));
+    ASSERT_TRUE(main->PerformNamedAction("QueryButton:", nullptr));
+    ASSERT_EQ(listed(), names);
+    ASSERT_FALSE(main->treeIndexOf(ConnectionTreeItem::forObject(hr)).isValid()) << "HR has no row shown";
+    ASSERT_TRUE(TAdmQuery::moveQueriesWithoutAsking({scott->FindQuery("moved")}, hr));
+    const QString movedFile = TAdmQuery::folderOfHolder(hr.get()) + "/moved.sql";
+    ASSERT_TRUE(QFile::exists(movedFile));
+
+    for (const QString &name : listed()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(selectRow(name));
+        QAction *remove = rowMenuItem("deletequery");
+        ASSERT_TRUE(remove && remove->isEnabled());
+        ConfirmationAnswer said("deleteConfirmation");
+        remove->trigger();
+        RunPostedCalls();
+    }
+    EXPECT_TRUE(QFile::exists(movedFile)) << "the moved file is not the list's to delete";
+    EXPECT_FALSE(QFile::exists(TAdmQuery::pathInHolder(scott.get(), "stays"))) << "the listed one is deleted";
+    EXPECT_EQ(listed(), QStringList());
 }
 
 } // namespace

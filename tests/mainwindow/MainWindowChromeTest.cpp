@@ -881,8 +881,8 @@ TEST_F(Chrome, TheCloudCommandWelcomesOnceThenSignsInThroughTheAccountWindow)
         login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("wrong");
         signIn->click();
         answerAlert();
-        EXPECT_TRUE(login->findChild<QLineEdit *>("m_signInPasswordTextField")->text().isEmpty())
-            << "a used password is not kept";
+        EXPECT_EQ(login->findChild<QLineEdit *>("m_signInPasswordTextField")->text(), "wrong")
+            << "a refused password stays in its field for another try";
         login->findChild<QLineEdit *>("m_signInPasswordTextField")->setText("secret");
         signIn->click();
     });
