@@ -90,7 +90,8 @@ void ObjectTypeDesign::updateButtomBarViewItems()
     const bool hasBody = shown && shown->hasBody() && !isNewUnit();
     newTypeBodyBtn()->setText(
         Localized(hasBody ? QStringLiteral("edittypebody") : QStringLiteral("newtypebody")));
-    newTypeBodyBtn()->setEnabled(!isNewUnit());
+    // A type without methods (or a collection) has nothing for a body to hold: the server refuses one.
+    newTypeBodyBtn()->setEnabled(!isNewUnit() && shown && shown->canHaveBody());
 }
 
 void ObjectTypeDesign::NewButton()
@@ -109,7 +110,7 @@ void ObjectTypeDesign::ShowTypeBody()
 {
     const std::shared_ptr<TAdmType_oracle> shown = type();
     const std::shared_ptr<TAdmObjectSpace> schema = holder();
-    if (!shown || !schema || isNewUnit())
+    if (!shown || !schema || isNewUnit() || !shown->canHaveBody())
         return;
     BodyToDesign<TAdmObjectTypeBody>(shown)->performDesignAction(SharedMainWindowController());
 }

@@ -663,6 +663,86 @@ TEST_F(TableWindow, TheBottomBarsEditorButtonRunsOnAClickAndPullsDownItsMenuOnAH
         SetEditorViewerFactory(kind, nullptr);
 }
 
+namespace {
+
+// The last run of touching columns holding dark pixels inside the button's frame: where it lies, how
+// many rows it spans, and how wide its top and bottom dark rows are.
+struct InkRun
+{
+    int left = -1, right = -1, previousRight = -1, height = 0, topWidth = 0, bottomWidth = 0;
+};
+
+InkRun LastInkRun(const QImage &picture)
+{
+    const int border = 3;
+    const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 110; };
+    const auto columnHasInk = [&](int x) {
+        for (int y = border; y < picture.height() - border; ++y)
+            if (ink(x, y))
+                return true;
+        return false;
+    };
+    InkRun run;
+    for (int x = border; x < picture.width() - border; ++x) {
+        if (!columnHasInk(x))
+            continue;
+        if (run.right != x - 1) {
+            run.previousRight = run.right;
+            run.left = x;
+        }
+        run.right = x;
+    }
+    if (run.left < 0)
+        return run;
+    const auto rowWidth = [&](int y) {
+        int width = 0;
+        for (int x = run.left; x <= run.right; ++x)
+            width += ink(x, y) ? 1 : 0;
+        return width;
+    };
+    int top = -1, bottom = -1;
+    for (int y = border; y < picture.height() - border; ++y)
+        if (rowWidth(y) > 0) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    run.height = bottom - top + 1;
+    run.topWidth = rowWidth(top);
+    run.bottomWidth = rowWidth(bottom);
+    return run;
+}
+
+// A small arrow pointing down, standing apart right of the text.
+bool EndsInADownArrow(const InkRun &run)
+{
+    const int width = run.right - run.left + 1;
+    return run.previousRight >= 0 && run.left - run.previousRight >= 3 && width >= 5 && width <= 8 &&
+           run.height >= 2 && run.height <= 6 && run.topWidth > run.bottomWidth;
+}
+
+} // namespace
+
+// The bottom bar's text editor button is a pull-down: its small arrow stands right of its text, and a
+// plain text button beside it shows none.
+TEST_F(TableWindow, TheBottomBarsTextPullDownDrawsItsArrowRightOfItsText)
+{
+    TableView *window = openByDoubleClick("EMP");
+    ASSERT_NE(window, nullptr);
+    QToolButton *pullDown = window->editorButtonForBottomBar();
+    QToolButton *plain = window->filterButton();
+    ASSERT_TRUE(pullDown && pullDown->isVisible() && plain && plain->isVisible());
+    ASSERT_EQ(pullDown->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    ASSERT_FALSE(pullDown->text().isEmpty());
+    const InkRun arrow = LastInkRun(pullDown->grab().toImage());
+    EXPECT_TRUE(EndsInADownArrow(arrow))
+        << "last dark run at x " << arrow.left << ".." << arrow.right << " after " << arrow.previousRight
+        << ", " << arrow.height << " rows, top " << arrow.topWidth << " bottom " << arrow.bottomWidth;
+    EXPECT_LE(QFontMetrics(pullDown->font()).horizontalAdvance(pullDown->text()), arrow.previousRight)
+        << "the text stands left of the arrow, whole";
+    EXPECT_FALSE(EndsInADownArrow(LastInkRun(plain->grab().toImage()))) << "a plain button has no arrow";
+    closeWindow(window);
+}
+
 TEST_F(TableWindow, ImportAndExportOpenTheWizardWithTheChosenRows)
 {
     TableView *window = openByDoubleClick("EMP");

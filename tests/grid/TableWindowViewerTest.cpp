@@ -28,7 +28,24 @@ namespace {
 // 21 bytes: a whole line of 16 and a short one.
 const char kBytes[] = "000102030405060708090A0B0C0D0E0F1011121314";
 
-class TableWindowBytes : public TableWindow
+// A table window opened fresh by a double click on its row, when it shows the rows it should; none
+// otherwise, the failure saying why.
+class TableWindowOpening : public TableWindow
+{
+protected:
+    TableView *openWithRows(const QString &table, int rows)
+    {
+        TableView *window = openByDoubleClick(table);
+        EXPECT_NE(window, nullptr) << table.toStdString();
+        if (!window)
+            return nullptr;
+        const int shown = window->datasetView()->numberOfRows();
+        EXPECT_EQ(shown, rows) << window->sqlExecuter()->lastErrorMessage().toStdString();
+        return shown == rows ? window : nullptr;
+    }
+};
+
+class TableWindowBytes : public TableWindowOpening
 {
 protected:
     QStringList moreTables() const override
@@ -117,10 +134,9 @@ struct InstalledViewers
 TEST_F(TableWindowBytes, TheHexViewerShowsTheClickedCellWithEachOffsetBesideItsBytes)
 {
     const InstalledViewers viewers;
-    TableView *window = openByDoubleClick("BINS");
+    TableView *window = openWithRows("BINS", 2);
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
-    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
     grid->dbgrid()->setFocus();
     clickCell(grid, 0, 1);
     clickCell(grid, 0, 1); // on the selected row: its cell opens for editing
@@ -248,10 +264,9 @@ TEST_F(TableWindowNulls, AFocusedMultiLineFieldDrawsTheFocusRing)
 TEST_F(TableWindowWords, TheHexViewersTextColumnEditsWholeCharacters)
 {
     const InstalledViewers viewers;
-    TableView *window = openByDoubleClick("WORDS");
+    TableView *window = openWithRows("WORDS", 4);
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
-    ASSERT_EQ(grid->numberOfRows(), 4) << window->sqlExecuter()->lastErrorMessage().toStdString();
     const struct
     {
         const char *what;
@@ -506,7 +521,7 @@ TEST_F(TableWindow, AValueTypedIntoTheFormAfterAReloadIsSaved)
 
 namespace {
 
-class TableWindowNumbers : public TableWindow
+class TableWindowNumbers : public TableWindowOpening
 {
 protected:
     QStringList moreTables() const override
@@ -545,10 +560,9 @@ TEST_F(TableWindowNumbers, TheNullMarkTypedIntoANumberIsSavedAsNull)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         runAsScott({"UPDATE PAY SET QTY = 3, AMOUNT = 500 WHERE ID = 1"});
-        TableView *window = openByDoubleClick("PAY");
+        TableView *window = openWithRows("PAY", 1);
         ASSERT_NE(window, nullptr);
         SQLDatasetView *grid = window->datasetView();
-        ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
         if (c.form) {
             QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
             auto *field = qobject_cast<QLineEdit *>(grid->formControls().value(c.column));
@@ -588,10 +602,9 @@ TEST_F(TableWindowNumbers, TextThatIsNoNumberStaysInTheFieldUntilMended)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         runAsScott({"UPDATE PAY SET QTY = 3, AMOUNT = 500 WHERE ID = 1"});
-        TableView *window = openByDoubleClick("PAY");
+        TableView *window = openWithRows("PAY", 1);
         ASSERT_NE(window, nullptr);
         SQLDatasetView *grid = window->datasetView();
-        ASSERT_EQ(grid->numberOfRows(), 1) << window->sqlExecuter()->lastErrorMessage().toStdString();
         QPointer<QLineEdit> field;
         if (c.form) {
             QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
@@ -620,7 +633,7 @@ TEST_F(TableWindowNumbers, TextThatIsNoNumberStaysInTheFieldUntilMended)
 
 namespace {
 
-class TableWindowEmptyCells : public TableWindow
+class TableWindowEmptyCells : public TableWindowOpening
 {
 protected:
     QStringList moreTables() const override
@@ -650,10 +663,9 @@ TEST_F(TableWindowEmptyCells, TypingIntoANullCellSavesWhatWasTyped)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         runAsScott({"UPDATE BLANKS SET NAME = NULL, QTY = NULL WHERE ID = 1"});
-        TableView *window = openByDoubleClick("BLANKS");
+        TableView *window = openWithRows("BLANKS", 2);
         ASSERT_NE(window, nullptr);
         SQLDatasetView *grid = window->datasetView();
-        ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
         QWidget *typedInto = nullptr;
         if (c.form) {
             QTest::mouseClick(grid->formViewButton(), Qt::LeftButton);
@@ -696,10 +708,9 @@ TEST_F(TableWindowEmptyCells, TypingIntoANullCellSavesWhatWasTyped)
 TEST_F(TableWindowBytes, AfterASaveTheValuePaneShowsTheSavedValueAgain)
 {
     const InstalledViewers viewers;
-    TableView *window = openByDoubleClick("BINS");
+    TableView *window = openWithRows("BINS", 2);
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
-    ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
     const auto post = [&] {
         QToolButton *button = grid->contentView()->findChild<QToolButton *>("post");
         if (!button || !button->isVisible())
@@ -791,10 +802,9 @@ TEST_F(TableWindowRawLiterals, RawModeShowsAndSavesARawValueAsItsLiteral)
                  {1, "null", "HEXTORAW('4243')", "BC"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);
-        TableView *window = openByDoubleClick("RAWS");
+        TableView *window = openWithRows("RAWS", 2);
         ASSERT_NE(window, nullptr);
         SQLDatasetView *grid = window->datasetView();
-        ASSERT_EQ(grid->numberOfRows(), 2) << window->sqlExecuter()->lastErrorMessage().toStdString();
         const int r = columnNamed(grid, "R");
         ASSERT_GE(r, 0);
         const QModelIndex cell = grid->tableModel()->index(c.row, r);

@@ -10,6 +10,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QToolTip>
+#include <algorithm>
 
 QPixmap PullDownArrowImage()
 {
@@ -107,12 +108,55 @@ void PullDownButton::mouseDoubleClickEvent(QMouseEvent *event)
     QToolButton::mousePressEvent(event);
 }
 
+bool PullDownButton::isTextOnlyPullDown() const
+{
+    // A button given its menu as the tool button's own is marked by the style already.
+    return m_pullDownEnabled && m_usedInToolbar && !m_usedInButton && !menu() && !text().isEmpty() &&
+           (icon().isNull() || toolButtonStyle() == Qt::ToolButtonTextOnly);
+}
+
+QSize PullDownButton::sizeHint() const
+{
+    QSize size = QToolButton::sizeHint();
+    if (isTextOnlyPullDown())
+        size.rwidth() += kTextArrowGap + PullDownArrowImage().width();
+    return size;
+}
+
+QSize PullDownButton::minimumSizeHint() const
+{
+    QSize size = QToolButton::minimumSizeHint();
+    if (isTextOnlyPullDown())
+        size.rwidth() += kTextArrowGap + PullDownArrowImage().width();
+    return size;
+}
+
 void PullDownButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
     const QPixmap arrow = PullDownArrowImage();
+    if (isTextOnlyPullDown()) {
+        // With no image to merge the arrow into, it stands right of the text: the bevel takes the
+        // whole button, the text the room left of the arrow.
+        QStyleOptionToolButton bevel = option;
+        bevel.text.clear();
+        painter.drawComplexControl(QStyle::CC_ToolButton, bevel);
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+        const QRect inside = style()
+                                 ->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, this)
+                                 .adjusted(frame, frame, -frame, -frame);
+        QStyleOptionToolButton label = option;
+        label.rect = inside.adjusted(0, 0, -(kTextArrowGap + arrow.width()), 0);
+        painter.drawControl(QStyle::CE_ToolButtonLabel, label);
+        const int textWidth = std::min(fontMetrics().horizontalAdvance(text()), label.rect.width());
+        const int x = std::min(label.rect.center().x() + (textWidth + 1) / 2 + kTextArrowGap,
+                               inside.right() + 1 - arrow.width());
+        painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+        painter.drawPixmap(x, inside.center().y() - arrow.height() / 2, arrow);
+        return;
+    }
     const bool toolbarLook = m_pullDownEnabled && m_usedInToolbar && !m_usedInButton && !icon().isNull();
     if (toolbarLook) {
         const QPixmap image = icon().pixmap(iconSize());

@@ -34,6 +34,8 @@ public:
     QMenu *pullDownMenu() const { return m_menu; }
     void setPullDownMenu(QMenu *menu) { m_menu = menu; }
     bool isMenuShown() const { return m_menuShown; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void menuWillPopUp();
@@ -46,6 +48,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Tool-bar look without an image shown: the arrow goes right of the text.
+    bool isTextOnlyPullDown() const;
     void _pullMenu();
     bool tracking() const { return m_holdTimer.isActive() || m_tracking; }
 
@@ -56,6 +60,7 @@ private:
     bool m_menuShown = false;
     QMenu *m_menu = nullptr;
     QTimer m_holdTimer;
+    static constexpr int kTextArrowGap = 4;
 };
 
 // Where each segment of a K11SegmentedControl goes and how opaque its image is.

@@ -138,6 +138,29 @@ TEST_F(ObjectTypeDesignerOnDemo, ADoubleClickOpensTheDeclarationAndItsBodyComesF
     EXPECT_EQ(openTabs<ObjectTypeDesign>().size(), 1);
 }
 
+// The bar's body button is enabled only for a type a body can be made for: one with a body or with
+// methods; an object type of attributes alone has none the server would take.
+TEST_F(ObjectTypeDesignerOnDemo, TheBodyButtonIsEnabledOnlyWhereABodyCanBe)
+{
+    runAsDemo({"CREATE TYPE PLAIN_T AS OBJECT (X NUMBER, LABEL VARCHAR2(10))"});
+    const struct
+    {
+        const char *type;
+        bool enabled;
+    } cases[] = {{"PLAIN_T", false}, {"ADDRESS_T", true}};
+    for (const auto &c : cases) {
+        ObjectTypeDesign *declaration = doubleClick(c.type);
+        ASSERT_TRUE(declaration) << c.type;
+        WaitForDesignerJobs();
+        EXPECT_EQ(declaration->newTypeBodyBtn()->isEnabled(), c.enabled) << c.type;
+        const int bodies = int(openTabs<ObjectTypeBodyDesign>().size());
+        QTest::mouseClick(declaration->newTypeBodyBtn(), Qt::LeftButton);
+        WaitForDesignerJobs();
+        EXPECT_EQ(int(openTabs<ObjectTypeBodyDesign>().size()) > bodies, c.enabled)
+            << c.type << ": a click opens a body only where one can be";
+    }
+}
+
 TEST_F(ObjectTypeDesignerOnDemo, ANewTypesBodyIsGeneratedFromItsMethods)
 {
     listKind(kTypeIdType);
