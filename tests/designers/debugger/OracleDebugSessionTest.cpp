@@ -29,10 +29,14 @@ public:
     }
     QStringList debugStopped(const Stop &stop, const QList<OracleExecutionLineInfo> &frames) override
     {
-        add([&] {
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
             stops << stop;
             stack = frames;
-        });
+            // A held stop keeps its step running: the test clicks again meanwhile.
+            m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return !m_holdStops; });
+        }
+        m_changed.notify_all();
         return names;
     }
     void debugValuesRead(const QList<QPair<QString, QString>> &read) override
@@ -78,6 +82,14 @@ public:
             },
             60000);
     }
+    void holdStops(bool hold)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_holdStops = hold;
+        }
+        m_changed.notify_all();
+    }
     void holdFinished(bool hold)
     {
         {
@@ -118,6 +130,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_holdFinished = false;
+    bool m_holdStops = false;
 };
 
 const QString kRaiseBlock = "DECLARE\n"
@@ -154,6 +167,7 @@ protected:
     void TearDown() override
     {
         recorder.holdFinished(false);
+        recorder.holdStops(false);
         session.reset();
     }
     virtual std::vector<std::string> moreServerArgs() const { return {}; }
@@ -225,9 +239,11 @@ TEST_F(DebugSessionOnStandin, StepsWalkTheStackAndTerminateEndsTheRun)
     };
     int count = 1;
     for (const auto &expected : steps) {
+        recorder.holdStops(true);
         ASSERT_TRUE(session->step(expected.command));
         // A second click while the step runs starts nothing.
         EXPECT_FALSE(session->step(expected.command));
+        recorder.holdStops(false);
         ASSERT_TRUE(recorder.waitForStop(++count)) << recorder.log.toStdString();
         EXPECT_EQ(recorder.stops.size(), count);
         EXPECT_EQ(recorder.stops.last().position, expected.stop) << "command " << expected.command;
