@@ -86,6 +86,18 @@ TEST(PostgreSQLEditorCompletion, AListLeftOpenBeforeTheFromKeepsTheQuerysTables)
     });
 }
 
+// The FROM inside EXTRACT's parentheses is the call's own: the qualifier after it still names the
+// query's table, with the parenthesis closed or left open.
+TEST(PostgreSQLEditorCompletion, AQualifierAfterACallsOwnFromNamesTheQuerysTable)
+{
+    const std::vector<Candidate> t = {{"", "t", 4, 2}};
+    expectCompletions({
+        {"EXTRACT closed", "SELECT extract(year FROM x.|) FROM t x", t},
+        {"EXTRACT left open", "SELECT extract(year FROM x.| FROM t x", t},
+        {"EXTRACT closed in a condition", "SELECT 1 FROM t x WHERE extract(year FROM x.|) = 2000", t},
+    });
+}
+
 // A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
 // alias, and the block's FROM name that matches it is that query, not a table as well.
 TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
