@@ -86,8 +86,8 @@ TEST(PostgreSQLEditorCompletion, AListLeftOpenBeforeTheFromKeepsTheQuerysTables)
     });
 }
 
-// The FROM inside EXTRACT's parentheses is the call's own: the qualifier after it still names the
-// query's table, with the parenthesis closed or left open.
+// The FROM or FOR inside the parentheses of EXTRACT or SUBSTRING is the call's own: the qualifier after
+// it names the query's table, with the parenthesis closed or left open.
 TEST(PostgreSQLEditorCompletion, AQualifierAfterACallsOwnFromNamesTheQuerysTable)
 {
     const std::vector<Candidate> t = {{"", "t", 4, 2}};
@@ -95,6 +95,7 @@ TEST(PostgreSQLEditorCompletion, AQualifierAfterACallsOwnFromNamesTheQuerysTable
         {"EXTRACT closed", "SELECT extract(year FROM x.|) FROM t x", t},
         {"EXTRACT left open", "SELECT extract(year FROM x.| FROM t x", t},
         {"EXTRACT closed in a condition", "SELECT 1 FROM t x WHERE extract(year FROM x.|) = 2000", t},
+        {"the third list of SUBSTRING", "SELECT substring(x.a FROM 1 FOR x.|) FROM t x", t},
     });
 }
 
