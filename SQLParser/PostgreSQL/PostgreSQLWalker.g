@@ -858,9 +858,15 @@ func_ref[CodeUnit *holder] returns [ExprInfo *info]
       ( w=window_func[holder] { pgw::appendWindowObjects(WALK, $info, $w.objects); } )?
     ;
 
+// The lists after the words inside EXTRACT (... FROM ...), POSITION (... IN ...) and the like join the
+// first list, as a window's objects do.
 func_param[CodeUnit *holder] returns [ExprInfo *info]
 @init { $info = NULL; }
-    : LPAREN ( l=expr_list[holder] { $info = $l.info; } )? RPAREN
+    : LPAREN
+      ( l=expr_list[holder] { $info = $l.info; }
+        ( m=expr_list[holder] { if ($info && $m.info) $info->addExprObject(walkers::claim(WALK, $m.info)); } )*
+      )?
+      RPAREN
     ;
 
 window_func[CodeUnit *holder] returns [WalkUnitList *objects]

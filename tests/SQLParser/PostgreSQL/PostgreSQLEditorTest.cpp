@@ -86,6 +86,19 @@ TEST(PostgreSQLEditorCompletion, AListLeftOpenBeforeTheFromKeepsTheQuerysTables)
     });
 }
 
+// The FROM or FOR inside the parentheses of EXTRACT or SUBSTRING is the call's own: the qualifier after
+// it names the query's table, with the parenthesis closed or left open.
+TEST(PostgreSQLEditorCompletion, AQualifierAfterACallsOwnFromNamesTheQuerysTable)
+{
+    const std::vector<Candidate> t = {{"", "t", 4, 2}};
+    expectCompletions({
+        {"EXTRACT closed", "SELECT extract(year FROM x.|) FROM t x", t},
+        {"EXTRACT left open", "SELECT extract(year FROM x.| FROM t x", t},
+        {"EXTRACT closed in a condition", "SELECT 1 FROM t x WHERE extract(year FROM x.|) = 2000", t},
+        {"the third list of SUBSTRING", "SELECT substring(x.a FROM 1 FOR x.|) FROM t x", t},
+    });
+}
+
 // A WITH query is a FROM object under its name: its columns answer as a derived table's do under its
 // alias, and the block's FROM name that matches it is that query, not a table as well.
 TEST(PostgreSQLEditorCompletion, AWithQueryAnswersAsADerivedTable)
