@@ -86,6 +86,7 @@ void SQLDatasetView::AfterOpenQuery(bool endProcessing)
         m_pickers.state().applyFilterType = 0;
         m_filterManager->reapplyFilter();
     }
+    m_saver.reloadEnded();
 }
 
 void SQLDatasetView::Refresh()

@@ -24,4 +24,7 @@ struct GridSaveState
     bool confirmedSave = false;
     bool isCancel = false;
     bool shouldInsertOneRow = false;
+    // A save that reloads the rows: the column of the current cell to take up again once they are in
+    // (-1: no reload pending).
+    int columnAfterReload = -1;
 };

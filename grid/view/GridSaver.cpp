@@ -514,6 +514,9 @@ void GridSaver::showStored(const SaveResult &result, const QVariantMap &row)
     if (m_view.editMode() == 1) {
         m_view.dataset()->getEditedCellInGrid().clear();
         m_view.UpdateState(kGridBrowse);
+        // The reload clears the current cell: it is taken up again once the rows are in.
+        const QModelIndex current = m_view.dbgrid() ? m_view.dbgrid()->currentIndex() : QModelIndex();
+        m_saving.columnAfterReload = current.isValid() ? current.column() : 0;
         m_view.Refresh();
         return;
     }
@@ -555,7 +558,18 @@ void GridSaver::finishSave()
 
 // After a save the selection goes where the user clicked, and the clicked cell into editing; a click
 // below the last row adds a new row first.
-void GridSaver::continueWhereClicked()
+void GridSaver::reloadEnded()
+{
+    const int column = m_saving.columnAfterReload;
+    if (column < 0)
+        return;
+    m_saving.columnAfterReload = -1;
+    continueWhereClicked(column);
+    if (m_view.selectedRow() >= 0)
+        m_view.showCurrentCellInValuePane();
+}
+
+void GridSaver::continueWhereClicked(int keptColumn)
 {
     if (!m_view.dbgrid())
         return;
@@ -567,7 +581,10 @@ void GridSaver::continueWhereClicked()
         else if (clicked < m_view.numberOfRows()) {
             // Without a clicked column the current cell keeps its column.
             const QModelIndex current = m_view.dbgrid()->currentIndex();
-            const int toColumn = column >= 0 ? column : current.isValid() ? current.column() : 0;
+            const int toColumn = column >= 0         ? column
+                                 : keptColumn >= 0   ? keptColumn
+                                 : current.isValid() ? current.column()
+                                                     : 0;
             const QModelIndex to = m_view.tableModel()->index(static_cast<int>(clicked), toColumn);
             m_view.dbgrid()->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect |
                                                                        QItemSelectionModel::Rows);

@@ -131,6 +131,8 @@ public:
     void setBeginTransaction();
     // Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
     bool identifiesOneRowOnly(const QVariantMap *row) const;
+    // The rows are in again: a save that reloaded them puts the selection back where the user was.
+    void reloadEnded();
 
     // The pending batch: its statements kept up to date, and rows leaving it.
     void updateSQLInBatchUpdate();
@@ -154,7 +156,8 @@ private:
     void showStored(const SaveResult &result, const QVariantMap &row);
     void finishSave();
     bool manualCommit() const;
-    void continueWhereClicked();
+    // keptColumn: the current cell's column when no cell was clicked (-1: the current index's).
+    void continueWhereClicked(int keptColumn = -1);
     void saveRow(bool (GridSaver::*run)());
     void saveBatch();
     void AfterBatchQueryString(const BatchResult &result);

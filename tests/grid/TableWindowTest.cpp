@@ -1726,8 +1726,8 @@ TEST_F(TableWindow, AValueTypedIntoTheFormIsSavedByThePostAndTheRecordButtons)
 }
 
 // A cell edited in place and saved with Return, keypad Enter or the post button leaves its row selected
-// on the edited cell, also when the saved row cannot be read back (its error is told): the next key
-// acts on that row.
+// on the edited cell, also when the saved row cannot be read back (its error is told) and in Raw Mode,
+// whose save reloads the rows: the next key acts on that row.
 TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
 {
     enum class Save { Return, Enter, PostButton };
@@ -1737,11 +1737,14 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
         Save save;
         int row;
         const char *typed;
+        const char *stored;
         const char *refusedFetch; // the read-back the server refuses, or none
-    } cases[] = {{"Return", Save::Return, 2, "RET3", nullptr},
-                 {"keypad Enter", Save::Enter, 3, "ENT4", nullptr},
-                 {"post button", Save::PostButton, 1, "BTN2", nullptr},
-                 {"read back refused", Save::Return, 4, "RET5", "\"EMP\" where ROWID"}};
+        bool raw;                 // Raw Mode chosen from the menu before the edit
+    } cases[] = {{"Return", Save::Return, 2, "RET3", "RET3", nullptr, false},
+                 {"keypad Enter", Save::Enter, 3, "ENT4", "ENT4", nullptr, false},
+                 {"post button", Save::PostButton, 1, "BTN2", "BTN2", nullptr, false},
+                 {"read back refused", Save::Return, 4, "RET5", "RET5", "\"EMP\" where ROWID", false},
+                 {"raw mode", Save::Return, 5, "'RAW'||'6'", "RAW6", nullptr, true}};
     TableView *window = openByDoubleClick("EMP");
     ASSERT_NE(window, nullptr);
     SQLDatasetView *grid = window->datasetView();
@@ -1758,6 +1761,10 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
         const QModelIndex cell = grid->tableModel()->index(c.row, 1);
         const QPoint at = view->visualRect(cell).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // selects the row
+        if (c.raw) {
+            ASSERT_TRUE(choose(window, "Raw:"));
+            ASSERT_EQ(grid->editMode(), 1);
+        }
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at); // opens the cell's editor
         auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
         ASSERT_TRUE(editor) << "a click on the selected row edits the cell";
@@ -1791,13 +1798,13 @@ TEST_F(TableWindowFaults, ACellSavedWithReturnKeepsItsRowAndCellSelected)
         } else {
             EXPECT_EQ(error, nullptr);
         }
-        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)), c.typed);
+        EXPECT_EQ(queryAsScott(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(c.row + 1)), c.stored);
         EXPECT_EQ(grid->selectedRow(), c.row) << "the saved row stays selected";
         EXPECT_EQ(view->selectionModel()->selectedRows().size(), 1);
         EXPECT_EQ(std::make_pair(view->currentIndex().row(), view->currentIndex().column()),
                   std::make_pair(c.row, 1))
             << "on the edited cell";
-        EXPECT_EQ(cell.data().toString(), c.typed);
+        EXPECT_EQ(grid->tableModel()->index(c.row, 1).data().toString(), c.stored);
     }
 }
 
