@@ -76,6 +76,20 @@ protected:
                 return s;
         return nullptr;
     }
+    // The demo connection copied into project P: its cloud copy and the local one, which keeps the save
+    // folder a new connection gets.
+    void copyIntoProject(TAdmServerPtr &copy, TAdmServerPtr &local)
+    {
+        ASSERT_TRUE(
+            main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
+        copy = cloudServer();
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            if (!s->qcxSync())
+                local = s;
+        ASSERT_TRUE(copy && local);
+        local->setSavepath(
+            SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    }
     // The schema's queries opened as the tree opens them, waiting for their dirty flags.
     static bool openQueries(const TAdmObjectSpacePtr &schema)
     {
@@ -174,15 +188,8 @@ protected:
 
 TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndTheRefusedOneIsNamed)
 {
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
-    TAdmServerPtr copy = cloudServer(), local;
-    for (const TAdmServerPtr &s : TAdmServer::servers())
-        if (!s->qcxSync())
-            local = s;
-    ASSERT_TRUE(copy && local);
-    // The save folder a new connection gets.
-    local->setSavepath(
-        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    TAdmServerPtr copy, local;
+    ASSERT_NO_FATAL_FAILURE(copyIntoProject(copy, local));
     for (const TAdmServerPtr &s : {copy, local}) {
         main->connectionTree()->setCurrentIndex(main->treeIndexOf(ConnectionTreeItem::forObject(s)));
         PasswordPromptAnswer answer(QString("tiger"));
@@ -243,14 +250,8 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
 // went and one the service partly refused both leave the tree on the target, listing what arrived.
 TEST_F(CloudQueriesTree, ADragCopyPartlyRefusedShowsItsTargetLikeOneThatAllWent)
 {
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(main->selection().FindServer("KORVANE_DEMO"), "P"));
-    TAdmServerPtr copy = cloudServer(), local;
-    for (const TAdmServerPtr &s : TAdmServer::servers())
-        if (!s->qcxSync())
-            local = s;
-    ASSERT_TRUE(copy && local);
-    local->setSavepath(
-        SafeChildPath(KorvaneApplicationSupportFolderByServerType(kServerTypeOracle), "KORVANE_DEMO"));
+    TAdmServerPtr copy, local;
+    ASSERT_NO_FATAL_FAILURE(copyIntoProject(copy, local));
     for (const TAdmServerPtr &s : {copy, local})
         ASSERT_NO_FATAL_FAILURE(openFromTree(s));
     const TAdmObjectSpacePtr cloudScott = copy->FindDatabase("SCOTT"),
