@@ -359,6 +359,9 @@ TEST_F(StructureOnStandin, ViewDropFollowsTheTargetTypeVersionAndCascadeOption)
 // named after the target schema (PostgreSQL also takes it as owner). The view model builds no statement
 // with a definer (MySQL, MariaDB) or with rules (a new PostgreSQL view), so those queue nothing; the
 // others get the plain statement with the owner in front, never an Oracle statement for a MySQL server.
+// A new view takes the target's connection; a changed one a connection of its own with the target's
+// settings, so neither the source's connection, which the source side's objects share, nor the
+// target's is changed or handed to the view.
 TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
 {
     struct Case
@@ -376,6 +379,7 @@ TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
         {kServerTypeMySQL, true, "SCOTT", {}},
         {kServerTypeMariaDB, true, "SCOTT", {}},
         {kServerTypePostgreSQL, true, "HR", {"CREATE OR REPLACE VIEW \"HR\".\"V\" AS select 1 as x"}},
+        {kServerTypeSQLServer, true, "SCOTT", {"CREATE OR REPLACE VIEW SCOTT.V AS select 1 as x"}},
     };
     ASSERT_TRUE(load());
     for (const Case &c : cases) {
@@ -383,12 +387,15 @@ TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
         StructureSyncSQLGenerator generator(nullptr);
         ASSERT_TRUE(generator.ResetResourcesAndAlgoInit(options(false, true), servers[0], servers[1]));
         auto target = std::make_shared<SQLConnection>(c.type);
+        target->version = 120000;
+        target->address()->setHost("target.example");
         DBSynchronizer main;
         main.setAsMainSynchronizer();
         main.setResourceHandleAtIndex(generator.sourceConnection(), 0);
         main.setResourceHandleAtIndex(target, 1);
         main.setUrl2(QVariantList{ConnectionEntity(target), "HR"});
         auto source = std::make_shared<SQLConnection>(c.type);
+        source->address()->setHost("source.example");
         auto view = TAdmView::GetInstanceByContext(source);
         view->setConnection(source);
         view->setName("V");
@@ -400,6 +407,9 @@ TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
         targetVersion->setName("V");
         targetVersion->setOwner("HR");
         targetVersion->setText("select 2 as x");
+        auto targetSchema = TAdmSchema::GetInstanceByContext(target);
+        targetSchema->setName("HR");
+        targetVersion->setHolder(targetSchema);
         DBSynchronizerEx s;
         s.setMainSynchronizer(&main);
         s.setTag(StructureSyncTagView);
@@ -417,10 +427,26 @@ TEST_F(StructureOnStandin, AViewForAnotherServerTakesTheFormOfItsTargetType)
             statements << query->querySql();
         EXPECT_EQ(statements.join(" | ").toStdString(), c.statements.join(" | ").toStdString());
         EXPECT_EQ(view->owner(), c.owner);
-        if (!c.changed) {
-            ASSERT_TRUE(view->holder());
-            EXPECT_EQ(view->holder()->name(), "HR") << "a schema object named after the target schema";
+        ASSERT_TRUE(view->holder());
+        EXPECT_EQ(view->holder()->name(), "HR") << "a schema object named after the target schema";
+        if (c.changed) {
+            EXPECT_EQ(view->holder(), targetSchema) << "the target version's schema";
+            const auto own = std::dynamic_pointer_cast<SQLConnection>(view->connection());
+            ASSERT_TRUE(own);
+            EXPECT_NE(own, target);
+            EXPECT_NE(own, source);
+            EXPECT_EQ(own->serverType(), c.type);
+            EXPECT_EQ(own->version, 120000);
+            ASSERT_TRUE(own->address());
+            EXPECT_EQ(own->address()->host(), "target.example");
+            EXPECT_NE(own->address(), target->address()) << "an address of its own";
+            EXPECT_FALSE(own->isConnected());
+        } else {
+            EXPECT_EQ(view->connection(), target);
         }
+        EXPECT_EQ(source->address()->host(), "source.example") << "the source's connection is left alone";
+        EXPECT_EQ(source->version, 0);
+        EXPECT_EQ(target->address()->host(), "target.example");
         main.setResourceHandleAtIndex(nullptr, 0);
     }
 }

@@ -43,6 +43,19 @@ std::shared_ptr<TAdmView> StructureViewOf(const QVariant &entity)
     return std::dynamic_pointer_cast<TAdmView>(ModelObjectOfEntity(entity));
 }
 
+// A connection of the changed view's own with the target's settings. The one it has is the source
+// schema's, shared by every object of the source side, so the target's settings cannot go into it; and
+// the target's own connection belongs to the comparison and the script's run.
+SyncConnectionPtr ConnectionWithSettingsOf(const SyncConnectionPtr &target)
+{
+    auto *settings = dynamic_cast<SQLConnection *>(target.get());
+    if (!settings)
+        return target;
+    auto own = std::make_shared<SQLConnection>(settings->serverType());
+    CopyConnectionConfig(own.get(), settings);
+    return own;
+}
+
 // The main synchronizer's target connection.
 SyncConnectionPtr StructureTargetOf(const DBSynchronizerEx &synchronizer)
 {
@@ -402,9 +415,11 @@ QStringList StructureSyncSQLGenerator::viewStatements(DBSynchronizerEx *s)
         view->setViewTypeOwner(newOwner);
     if (type == kServerTypeOracle || type == kServerTypePostgreSQL)
         view->setOwner(newOwner);
-    view->setConnection(target);
     const bool otherServer =
         IsMySQLFamily(type) || type == kServerTypePostgreSQL || type == kServerTypeSQLServer;
+    // Not connected: this program has no driver for those servers, and the statements need only the
+    // settings (type, version, quoting).
+    view->setConnection(otherServer && !inserted ? ConnectionWithSettingsOf(target) : target);
     if (otherServer) {
         if (type == kServerTypeSQLServer && view->encrypted())
             return {kEncryptedView};
