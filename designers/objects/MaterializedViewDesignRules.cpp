@@ -37,8 +37,9 @@ MaterializedViewForm MaterializedViewFormOfModel(const TAdmMaterializedView_orac
         form.parallel = kNoParallel;
         form.degree = QStringLiteral("0");
     } else if (view.degree() != -1) {
+        // A bare PARALLEL (the server's default degree) shows no number.
         form.parallel = kParallel;
-        form.degree = QString::number(view.degree());
+        form.degree = view.degree() == 1 ? QStringLiteral("") : QString::number(view.degree());
     }
     form.logging = view.logging();
     form.tablespace = view.normalTablespace();
@@ -84,10 +85,10 @@ void ApplyMaterializedViewForm(const MaterializedViewForm &form, TAdmMaterialize
             (view.*setter)(*value);
     if (form.parallel == kParallel) {
         // A degree that is no positive number asks for the server's own degree (a bare PARALLEL),
-        // never for no parallelism.
+        // never for no parallelism; a degree of 1 is no parallelism on the server, and is written so.
         bool number = false;
         const int64_t degree = form.degree.trimmed().toLongLong(&number);
-        view.setDegree(number && degree > 0 ? degree : 1);
+        view.setDegree(!number || degree < 1 ? 1 : degree == 1 ? 0 : degree);
     } else {
         view.setDegree(form.parallel == kNoParallel ? 0 : -1);
     }

@@ -61,6 +61,19 @@ QString from(int32_t version, int32_t release, const char *text)
 }
 
 // A NULL column leaves the property unchanged.
+// The container's DEGREE as the server lists it, in the view's own codes: DEFAULT (a bare PARALLEL, the
+// server's default degree) is 1, a degree of 1 (no parallelism) is 0, and an empty one is unset.
+int64_t degreeOfDictionary(const QString &text)
+{
+    const QString degree = text.trimmed();
+    if (degree.isEmpty())
+        return -1;
+    if (degree == QLatin1String("DEFAULT"))
+        return 1;
+    const int64_t number = degree.toLongLong();
+    return number > 1 ? number : 0;
+}
+
 bool has(const QVariantMap &row, const char *column)
 {
     return !OracleDictionary::isSqlNull(row.value(QString::fromLatin1(column)));
@@ -210,8 +223,7 @@ DefinitionRead TAdmMaterializedView_oracle::loadInfo()
     if (v >= 100000 && has(row, "COMPRESSION"))
         m_compress = text("COMPRESSION") == QLatin1String("ENABLED") ? QStringLiteral("COMPRESS")
                                                                      : QStringLiteral("NOCOMPRESS");
-    m_degree =
-        text("DEGREE").trimmed() == QLatin1String("DEFAULT") ? 0 : text("DEGREE").trimmed().toLongLong();
+    m_degree = degreeOfDictionary(text("DEGREE"));
     if (has(row, "CACHE"))
         m_cache = text("CACHE").trimmed() == QLatin1String("Y") ? QStringLiteral("CACHE")
                                                                 : QStringLiteral("NOCACHE");

@@ -111,6 +111,7 @@ public:
     QString getObjectDDL() override;
 
     KORVANE_MVIEW_TEXTS(KORVANE_TEXT_ACCESSORS)
+    // -1 unset (no clause), 0 NOPARALLEL, 1 a bare PARALLEL (the server's default degree), n PARALLEL n.
     KORVANE_VALUE_ACCESSORS(int64_t, degree, Degree)
     KORVANE_FLAG_ACCESSORS(updatable, Updatable)
     KORVANE_FLAG_ACCESSORS(queryRewrite, QueryRewrite)

@@ -263,23 +263,29 @@ TEST(OracleMaterializedView, ListedViewIsDroppedBeforeItIsCreatedAgain)
 
 // The designer's definition as the catalog rows give it: a periodic refresh reads as AUTOMATIC with
 // START WITH as a TO_DATE call, and so does every view below 8.1; a method outside the three stays
-// unset; DEGREE DEFAULT is 0; without the default index the index query is not run; null storage
-// values are empty and a null buffer pool DEFAULT.
+// unset; without the default index the index query is not run; null storage values are empty and a
+// null buffer pool DEFAULT. DEGREE keeps what the server means by it when the view is created again:
+// DEFAULT (the server's default degree) a bare PARALLEL, 1 (no parallelism) NOPARALLEL; both were
+// turned round.
 TEST(OracleMaterializedView, DefinitionLoadsForTheDesigner)
 {
     struct Case
     {
         int version;
         const char *mode, *method, *degree, *noIndex;
-        const char *loaded; // refreshMode | refreshMethod | START WITH | degree | useIndex | build
+        const char *loaded;    // refreshMode | refreshMethod | START WITH | degree | useIndex | build
+        const char *recreated; // the parallel clause of the view created again
     };
     const Case cases[] = {
-        {112040, "PERIODIC", "FORCE", "DEFAULT", "Y",
-         "AUTOMATIC|FORCE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|0|no|IMMEDIATE"},
+        {112040, "PERIODIC", "FORCE", "   DEFAULT", "Y",
+         "AUTOMATIC|FORCE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|1|no|IMMEDIATE",
+         " PARALLEL LOGGING "},
         {102040, "DEMAND", "NEVER", "         1", "N",
-         "DEMAND|<unset>|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|1|yes|IMMEDIATE"},
+         "DEMAND|<unset>|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|0|yes|IMMEDIATE",
+         " NOPARALLEL LOGGING "},
         {80500, "DEMAND", "COMPLETE", "         4", "N",
-         "AUTOMATIC|COMPLETE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|4|yes|"},
+         "AUTOMATIC|COMPLETE|TO_DATE('2026-12-17 18:00:00', 'YYYY-MM-DD HH24:MI:SS')|4|yes|",
+         " PARALLEL 4 LOGGING "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.version);
@@ -322,6 +328,11 @@ TEST(OracleMaterializedView, DefinitionLoadsForTheDesigner)
         const bool indexRead =
             scripted->statements().contains(View::indexInfoStatement("SCOTT", "SALES_MV", connection.get()));
         EXPECT_EQ(indexRead, v->useIndex()) << "the index query runs only for a view with its index";
+
+        auto edited = v->copy();
+        edited->setText("SELECT * FROM SALES WHERE AMOUNT > 0");
+        const QString recreated = edited->GetAddChangeSQL(v.get(), QString()).join('\n');
+        EXPECT_TRUE(recreated.contains(c.recreated)) << recreated.toStdString();
     }
 }
 

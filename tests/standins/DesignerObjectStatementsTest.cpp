@@ -265,6 +265,7 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
         {"row movement on", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_ALL\" ENABLE ROW MOVEMENT", 0},
         {"on for another", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_SAL\" ENABLE ROW MOVEMENT", 0},
         {"and off again", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_SAL\" DISABLE ROW MOVEMENT", 0},
+        {"parallel with the server's degree", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_SAL\" PARALLEL", 0},
         {"dropped before it is created again", &hr, "DROP MATERIALIZED VIEW \"HR\".\"MV_DEMAND\"", 0},
         {"no such view to alter", &hr, "ALTER MATERIALIZED VIEW \"HR\".\"MV_DEMAND\" NOCACHE", 12003},
         {"a log with its table's storage", &hr, "CREATE MATERIALIZED VIEW LOG ON EMP PCTFREE 20 WITH ROWID",
@@ -285,6 +286,10 @@ TEST_F(DesignerStatements, MaterializedViewsAsTheDesignerSendsThem)
     EXPECT_EQ(hr.column("SELECT TABLE_NAME || ':' || ROW_MOVEMENT FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND "
                         "TABLE_NAME LIKE 'MV%' ORDER BY 1"),
               (std::vector<std::string>{"MV_ALL:ENABLED", "MV_SAL:DISABLED"}));
+    // DEGREE as the server lists it: right-aligned in ten, DEFAULT for a PARALLEL without a number.
+    EXPECT_EQ(hr.column("SELECT TABLE_NAME || ':' || DEGREE FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND "
+                        "TABLE_NAME LIKE 'MV%' ORDER BY 1"),
+              (std::vector<std::string>{"MV_ALL:         1", "MV_SAL:   DEFAULT"}));
     EXPECT_EQ(
         hr.column("SELECT PCT_FREE FROM SYS.ALL_TABLES WHERE OWNER = 'HR' AND TABLE_NAME = 'MLOG$_EMP'"),
         (std::vector<std::string>{"30"}));

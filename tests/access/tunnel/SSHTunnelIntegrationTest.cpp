@@ -437,6 +437,48 @@ TEST_F(TunnelWithSshd, SystemSshOnAPortTakenMeanwhileTriesAFreshOne)
         ::kill(held, SIGKILL);
 }
 
+// The addresses that listen on a TCP port of this host, as the kernel lists them (hex).
+QStringList ListeningAddresses(int port)
+{
+    QStringList found;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].simplified().split(' ');
+            const QList<QByteArray> local = fields.value(1).split(':');
+            if (fields.size() > 3 && fields[3] == "0A" && local.size() == 2 &&
+                local[1].toInt(nullptr, 16) == port)
+                found << QString::fromLatin1(local[0]);
+        }
+    }
+    return found;
+}
+
+// A user's ssh configuration with GatewayPorts on would open a bare forward to every address of the
+// host; the forward names the loopback address, so the database stays out of the network's reach.
+TEST_F(TunnelWithSshd, SystemSshListensOnTheLoopbackAddressOnlyWhateverGatewayPortsSays)
+{
+    TunnelProxy::iHateNewSSH = true;
+    const QString dir = sshd->dir() + "/gateway";
+    QDir(dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(UseSshScript(
+        dir + "/ssh-gateway",
+        QStringLiteral("#!/bin/sh\nexec %1 '-oGatewayPorts yes' \"$@\"\n").arg(sshd->sshWrapper()).toUtf8()));
+
+    std::shared_ptr<TunnelProxy> proxy = TunnelProxy::getTunnelProxyWithBindedServer(&server);
+    conn.proxy = proxy.get();
+    proxy->acquireTunnel();
+    ASSERT_EQ(proxy->entryHost(), "127.0.0.1") << proxy->getLastErrorMessage().toStdString();
+    EXPECT_EQ(EchoThrough(proxy->entryPort(), "on loopback"), "on loopback");
+    EXPECT_EQ(ListeningAddresses(proxy->entryPort()).join(' ').toStdString(), "0100007F")
+        << "127.0.0.1 alone";
+    proxy->releaseTunnel();
+}
+
 // ---- the SSH library ----
 
 TEST_F(TunnelWithSshd, LibraryAsksForAnUnknownHostKeyOnceThenForwards)

@@ -27,6 +27,10 @@ struct ArgCase
     QString key;
     bool verbose;
     QStringList expected;
+    // the forward
+    quint16 localPort = 5000;
+    QString toHost = "10.0.0.5";
+    quint16 toPort = 1521;
 };
 
 TEST(SSHTunnelArguments, FollowTheSettings)
@@ -55,6 +59,10 @@ TEST(SSHTunnelArguments, FollowTheSettings)
          head + QStringList{"-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
         {"other method ignores the path", "h", "u", 22, false, 2, "/k", false,
          head + QStringList{"-lu", "-L127.0.0.1:5000:10.0.0.5:1521", "-p22", "h", pk} + tail},
+        // a bare forward would listen on every address when the user's ssh has GatewayPorts on
+        {"the forward listens on the loopback address alone, whatever it reaches", "h", "u", 22, false, 1, "",
+         false, head + QStringList{"-lu", "-L127.0.0.1:41521:db.internal:1522", "-p22", "h", pk} + tail,
+         41521, "db.internal", 1522},
     };
     for (const ArgCase &c : cases) {
         SSHTunnel t(c.host, c.login);
@@ -62,7 +70,7 @@ TEST(SSHTunnelArguments, FollowTheSettings)
         t.setUsesCompression(c.compression, false);
         t.setAuthenticationMethod(c.method);
         t.setPrivateKeyPath(c.key);
-        t.setLocalPortForward(5000, "10.0.0.5", 1521);
+        t.setLocalPortForward(c.localPort, c.toHost, c.toPort);
         QString error;
         EXPECT_EQ(t.arguments(c.verbose, &error), c.expected) << c.name;
         EXPECT_TRUE(error.isEmpty()) << c.name;

@@ -35,6 +35,8 @@ TEST(MaterializedViewDesignRules, TheParallelDegreeShowsAsTheListAndTheField)
     } rows[] = {
         {-1, "", "", false},
         {0, "NOPARALLEL", "0", true},
+        // the server's default degree: no number to show
+        {1, "PARALLEL", "", true},
         {4, "PARALLEL", "4", true},
     };
     for (const auto &row : rows) {
@@ -120,6 +122,12 @@ TEST(MaterializedViewDesignRules, ThePageWritesOnlyWhatItsControlsOffer)
              f.degree = "x";
          },
          [](const TAdmMaterializedView_oracle &v) { EXPECT_EQ(v.degree(), 1); }},
+        {"PARALLEL 1 is no parallelism on the server, not its default degree",
+         [](MaterializedViewForm &f) {
+             f.parallel = "PARALLEL";
+             f.degree = "1";
+         },
+         [](const TAdmMaterializedView_oracle &v) { EXPECT_EQ(v.degree(), 0); }},
         {"the no-index box and the check boxes",
          [](MaterializedViewForm &f) {
              f.noIndex = true;

@@ -256,6 +256,84 @@ TEST_F(MaterializedViewDesignerOnDemo, TheDegreeFieldShowsWhatTheStatementTakes)
     EXPECT_TRUE(previewText(designer).contains(" PARALLEL 3 ")) << previewText(designer).toStdString();
 }
 
+// Views of the three degrees the server lists: 1 (made without a clause), DEFAULT (a bare PARALLEL)
+// and 4.
+class MaterializedViewDegreesOnDemo : public MaterializedViewDesignerOnDemo
+{
+protected:
+    QStringList beforeStart() const override
+    {
+        return {"CREATE MATERIALIZED VIEW MV_ONE AS SELECT EMPNO FROM EMP",
+                "CREATE MATERIALIZED VIEW MV_DEF PARALLEL AS SELECT EMPNO FROM EMP",
+                "CREATE MATERIALIZED VIEW MV_FOUR PARALLEL 4 AS SELECT EMPNO FROM EMP"};
+    }
+    // The advanced page's parallel list and degree field, as shown.
+    std::pair<QString, QString> shownDegree(MaterializedViewDesign *designer)
+    {
+        showPage(designer, designer->advancedPage());
+        return {designer->parallelPopUpButton()->currentText(), designer->withDegreeTextField()->text()};
+    }
+    void closeDesigner(MaterializedViewDesign *designer)
+    {
+        designer->setSqlEdited(false);
+        designer->performCloseTab();
+        RunEventsUntil([&] { return openTabs<MaterializedViewDesign>().isEmpty(); }, 5000);
+        ASSERT_TRUE(openTabs<MaterializedViewDesign>().isEmpty());
+    }
+};
+
+// A view created again keeps the parallelism the server gave it: degree 1 (none) was written as a
+// bare PARALLEL (the server's default degree) and DEFAULT as NOPARALLEL. An in-place change leaves
+// the degree alone; the saved view opens again as it was.
+TEST_F(MaterializedViewDegreesOnDemo, AViewCreatedAgainKeepsItsParallelism)
+{
+    const GuiThreadWatched watched;
+    const struct
+    {
+        const char *name, *title, *field, *clause;
+    } rows[] = {
+        {"MV_ONE", "NOPARALLEL", "0", " NOPARALLEL LOGGING "},
+        {"MV_DEF", "PARALLEL", "", " PARALLEL LOGGING "},
+        {"MV_FOUR", "PARALLEL", "4", " PARALLEL 4 LOGGING "},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        MaterializedViewDesign *designer = designListed(row.name);
+        ASSERT_TRUE(designer);
+        const std::pair<QString, QString> shown{row.title, row.field};
+        EXPECT_EQ(shownDegree(designer), shown);
+
+        QCheckBox *rewrite = designer->queryRewriteCheckButton();
+        const bool rewriting = rewrite->isChecked();
+        QTest::mouseClick(rewrite, Qt::LeftButton, {}, QPoint(8, rewrite->height() / 2)); // on its box
+        ASSERT_NE(rewrite->isChecked(), rewriting);
+        const QString altered = previewText(designer);
+        EXPECT_TRUE(altered.startsWith("ALTER MATERIALIZED VIEW") && !altered.contains("PARALLEL"))
+            << altered.toStdString();
+
+        showPage(designer, designer->advancedPage());
+        designer->editor()->setString("SELECT EMPNO, ENAME FROM EMP");
+        const QString recreated = previewText(designer);
+        EXPECT_TRUE(recreated.startsWith("DROP MATERIALIZED VIEW") && recreated.contains(row.clause))
+            << recreated.toStdString();
+        startLogging();
+        designer->action_save(1001);
+        ASSERT_TRUE(RunEventsUntil([&] { return !designer->isSaving(); }, 60000)) << "the save to end";
+        ASSERT_FALSE(saveError()) << saveErrorText().toStdString();
+        const QStringList sent = sentChanges();
+        ASSERT_EQ(sent.size(), 2) << sent.join('|').toStdString();
+        EXPECT_TRUE(sent[1].startsWith("CREATE MATERIALIZED VIEW") && sent[1].contains(row.clause))
+            << sent[1].toStdString();
+        stopLogging();
+        closeDesigner(designer);
+
+        designer = designListed(row.name);
+        ASSERT_TRUE(designer);
+        EXPECT_EQ(shownDegree(designer), shown) << "as the server lists the view created again";
+        closeDesigner(designer);
+    }
+}
+
 // Typing in the query and switching page before the completion list's delay ran out: the list
 // stays with the query page instead of opening over the page now shown.
 TEST_F(MaterializedViewDesignerOnDemo, TheCompletionListStaysWithTheQueryPage)
