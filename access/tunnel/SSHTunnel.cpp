@@ -315,7 +315,11 @@ QStringList SSHTunnel::arguments(bool verbose, QString *error) const
         args << QStringLiteral("-l%1").arg(sshLogin);
     // The address the program connects to, alone: a forward on "localhost" succeeds when ssh gets
     // only [::1] (127.0.0.1 taken at that moment), and the wait for 127.0.0.1 would never end.
-    args << QStringLiteral("-L127.0.0.1:%1:%2:%3").arg(localPort).arg(toHost).arg(toPort);
+    // ssh splits the forward at colons: an IPv6 address goes in brackets.
+    const QString target = toHost.contains(QLatin1Char(':')) && !toHost.startsWith(QLatin1Char('['))
+                               ? QLatin1Char('[') + toHost + QLatin1Char(']')
+                               : toHost;
+    args << QStringLiteral("-L127.0.0.1:%1:%2:%3").arg(localPort).arg(target).arg(toPort);
     if (sshPort != 0)
         args << QStringLiteral("-p%1").arg(sshPort);
     args << sshHost;

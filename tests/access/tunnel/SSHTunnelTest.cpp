@@ -63,6 +63,12 @@ TEST(SSHTunnelArguments, FollowTheSettings)
         {"the forward listens on the loopback address alone, whatever it reaches", "h", "u", 22, false, 1, "",
          false, head + QStringList{"-lu", "-L127.0.0.1:41521:db.internal:1522", "-p22", "h", pk} + tail,
          41521, "db.internal", 1522},
+        {"an IPv6 database address is bracketed, as ssh splits the forward at colons", "h", "u", 22, false, 1,
+         "", false, head + QStringList{"-lu", "-L127.0.0.1:41521:[fd00::5]:1522", "-p22", "h", pk} + tail,
+         41521, "fd00::5", 1522},
+        {"a bracketed one is kept as typed", "h", "u", 22, false, 1, "", false,
+         head + QStringList{"-lu", "-L127.0.0.1:41521:[::1]:1522", "-p22", "h", pk} + tail, 41521, "[::1]",
+         1522},
     };
     for (const ArgCase &c : cases) {
         SSHTunnel t(c.host, c.login);
