@@ -137,6 +137,7 @@ void Connection::uploadServerToCloud(const std::function<void()> &completion)
             if (code != 0) {
                 TAdmServer::servers().removeAll(server);
                 restoreBackupServer();
+                tellCloudFailure(connectionnamefield->text());
                 return;
             }
             completion();
@@ -145,6 +146,7 @@ void Connection::uploadServerToCloud(const std::function<void()> &completion)
         center->updateToSyncAsyncWithAdmServer(*server, oldconnectionname, [&](int code) {
             if (code != 0) {
                 restoreBackupServer();
+                tellCloudFailure(connectionnamefield->text());
                 return;
             }
             completion();
@@ -237,7 +239,7 @@ void Connection::SaveButton_DS()
         return;
     setUserAction(0);
     PlistManager &plist = PlistManager::defaultManager();
-    plist.takeSnapshot();
+    const PlistManager::SnapshotScope snapshot(plist);
     generalSetup();
     updateVGroupIfNeeded();
     const auto finish = [this, &plist] {
@@ -256,7 +258,6 @@ void Connection::SaveButton_DS()
         server->shouldasksavepassword = false;
         plist.addServerInfoIntoPlist(*server);
         plist.savePlistSetting();
-        plist.destroySnapshot();
         setUserAction(1);
         if (newServer && !server->qcxSyncTmp() && !server->qcxSync() &&
             !TAdmServer::servers().contains(server))
