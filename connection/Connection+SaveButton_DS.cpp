@@ -257,7 +257,18 @@ void Connection::SaveButton_DS()
         updateSettingsInPlistManagerGeneral();
         server->shouldasksavepassword = false;
         plist.addServerInfoIntoPlist(*server);
-        plist.savePlistSetting();
+        if (!plist.savePlistSetting()) {
+            // Nothing reached the disk: the store goes back to what it held when the save began, the
+            // connection to its backup, and the form stays open so the save can be tried again.
+            plist.applySnapshot(false);
+            restoreBackupServer();
+            if (newServer && TAdmServer::servers().removeAll(server) > 0)
+                reloadWholeTree();
+            showPanel(QStringLiteral("error"), QStringLiteral("settingsnotwritten"),
+                      LocalizedFormat(QStringLiteral("settingsnotwritten"), plist.settingsFilePath()),
+                      Localized("ok"));
+            return;
+        }
         setUserAction(1);
         if (newServer && !server->qcxSyncTmp() && !server->qcxSync() &&
             !TAdmServer::servers().contains(server))

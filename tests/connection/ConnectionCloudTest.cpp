@@ -121,6 +121,15 @@ void answerNameBox(const std::optional<QString> &name)
     timer->start();
 }
 
+// Both save actions: the Save button's, and the step-built one that no control triggers (called).
+void runSave(Connection &d, bool steps)
+{
+    if (steps)
+        d.SaveButton_DS();
+    else
+        QTest::mouseClick(d.savebutton, Qt::LeftButton);
+}
+
 class CloudDialog : public ConnectionDialog
 {
 protected:
@@ -402,15 +411,6 @@ TEST_F(CloudDialogAtService, AnUpdateTheServiceFailsAfterAConflictIsToldOnce)
         << told.first().toStdString();
     EXPECT_GT(told.first().size(), (Localized("failedtosaveserver") + "|Shared\n").size())
         << "with the reason";
-}
-
-// Both save actions: the Save button's, and the step-built one that no control triggers (called).
-void runSave(Connection &d, bool steps)
-{
-    if (steps)
-        d.SaveButton_DS();
-    else
-        QTest::mouseClick(d.savebutton, Qt::LeftButton);
 }
 
 // A project of the signed-in account made at the service, listed as the tree lists it.
@@ -851,21 +851,38 @@ TEST_F(CloudDialog, ANewLocalConnectionNamedLikeAMovedCloudOneGetsAFolderOfItsOw
 // nameless connection; the cloud keeps the one it took.
 TEST_F(CloudDialog, ANewCloudConnectionTheFileCannotKeepLeavesTheListAsItWas)
 {
-    TAdmServer::servers().clear();
-    cloud->codes = {0};
-    auto d = openNew();
-    d->show();
-    fillBasic(*d);
-    d->connectionnamefield->setText("Cloudy");
-    d->addToPopupbutton->setCurrentIndex(2);
-    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
-    ASSERT_TRUE(unwritable.ok());
-    QTest::mouseClick(d->savebutton, Qt::LeftButton);
-    EXPECT_EQ(cloud->adds.load(), 1);
-    EXPECT_TRUE(alert(d.get(), "settingsnotwritten"));
-    EXPECT_EQ(d->userAction(), 0);
-    EXPECT_TRUE(TAdmServer::servers().isEmpty());
-    ASSERT_TRUE(unwritable.restore());
+    for (const bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "the step-built save" : "the Save button");
+        TAdmServer::servers().clear();
+        cloud->adds = 0;
+        cloud->codes = {0};
+        auto d = openNew();
+        d->show();
+        fillBasic(*d);
+        const QString name = steps ? "Cloudy steps" : "Cloudy";
+        d->connectionnamefield->setText(name);
+        d->addToPopupbutton->setCurrentIndex(2);
+        FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+        ASSERT_TRUE(unwritable.ok());
+        runSave(*d, steps);
+        EXPECT_EQ(cloud->adds.load(), 1);
+        EXPECT_TRUE(alert(d.get(), "settingsnotwritten")) << "the failed write is told";
+        EXPECT_EQ(d->userAction(), 0) << "not reported as saved";
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(TAdmServer::servers().isEmpty());
+        EXPECT_TRUE(PlistManager::defaultManager().settingsSnapshot().isEmpty());
+        // The Save button's store keeps what the cloud took (the next sync brings it); the step-built
+        // save puts the store back as it was when the save began.
+        EXPECT_EQ(GetServerFromAllServers(name, true,
+                                          GetAllServersSettingsByServerTypeAndUUID(3, "ACCOUNT-1"), "P1")
+                      .isValid(),
+                  !steps);
+        ASSERT_TRUE(unwritable.restore());
+
+        runSave(*d, steps);
+        EXPECT_EQ(d->userAction(), 1) << "saved once the file can be written";
+        EXPECT_TRUE(cloudStored("P1").contains(name));
+    }
 }
 
 TEST_F(CloudDialog, AFailedUpdateRestoresTheConnection)
