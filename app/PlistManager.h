@@ -68,6 +68,21 @@ public:
     void applySnapshot(bool save);
     void destroySnapshot();
     void savePlistSnapshotSetting() {}
+    const QVariantMap &settingsSnapshot() const { return m_settings_snapshot; }
+
+    // Holds a snapshot for as long as it lives, so that a save ending any way (written, refused,
+    // failed at the cloud) leaves none behind.
+    class SnapshotScope
+    {
+    public:
+        explicit SnapshotScope(PlistManager &manager) : m_manager(manager) { m_manager.takeSnapshot(); }
+        ~SnapshotScope() { m_manager.destroySnapshot(); }
+        SnapshotScope(const SnapshotScope &) = delete;
+        SnapshotScope &operator=(const SnapshotScope &) = delete;
+
+    private:
+        PlistManager &m_manager;
+    };
 
     // Entries, created on the way when missing, changed in place by callers.
     QVariantMap &plistTopLevelEntryByProductEdition();

@@ -137,6 +137,7 @@ void Connection::uploadServerToCloud(const std::function<void()> &completion)
             if (code != 0) {
                 TAdmServer::servers().removeAll(server);
                 restoreBackupServer();
+                tellCloudFailure(connectionnamefield->text());
                 return;
             }
             completion();
@@ -145,6 +146,7 @@ void Connection::uploadServerToCloud(const std::function<void()> &completion)
         center->updateToSyncAsyncWithAdmServer(*server, oldconnectionname, [&](int code) {
             if (code != 0) {
                 restoreBackupServer();
+                tellCloudFailure(connectionnamefield->text());
                 return;
             }
             completion();
@@ -237,7 +239,7 @@ void Connection::SaveButton_DS()
         return;
     setUserAction(0);
     PlistManager &plist = PlistManager::defaultManager();
-    plist.takeSnapshot();
+    const PlistManager::SnapshotScope snapshot(plist);
     generalSetup();
     updateVGroupIfNeeded();
     const auto finish = [this, &plist] {
@@ -255,8 +257,18 @@ void Connection::SaveButton_DS()
         updateSettingsInPlistManagerGeneral();
         server->shouldasksavepassword = false;
         plist.addServerInfoIntoPlist(*server);
-        plist.savePlistSetting();
-        plist.destroySnapshot();
+        if (!plist.savePlistSetting()) {
+            // Nothing reached the disk: the store goes back to what it held when the save began, the
+            // connection to its backup, and the form stays open so the save can be tried again.
+            plist.applySnapshot(false);
+            restoreBackupServer();
+            if (newServer && TAdmServer::servers().removeAll(server) > 0)
+                reloadWholeTree();
+            showPanel(QStringLiteral("error"), QStringLiteral("settingsnotwritten"),
+                      LocalizedFormat(QStringLiteral("settingsnotwritten"), plist.settingsFilePath()),
+                      Localized("ok"));
+            return;
+        }
         setUserAction(1);
         if (newServer && !server->qcxSyncTmp() && !server->qcxSync() &&
             !TAdmServer::servers().contains(server))

@@ -399,6 +399,57 @@ TEST_F(Settings, BackupAndRestore)
     EXPECT_FALSE(RestoreSettings()) << "no backup left";
 }
 
+// The snapshot a connection save holds: every top-level entry as it was, put back only when asked,
+// written only with the flag, and nothing to put back once destroyed or never taken.
+TEST_F(Settings, SnapshotKeepsTheTopLevelEntriesUntilDestroyed)
+{
+    PlistManager &manager = PlistManager::defaultManager();
+    const auto fileHolds = [](const char *text) { return ReadAll(SettingsFile()).contains(text); };
+    SetServersSettingsByServerType(3, QVariantMap{{"first", QVariantMap{{"host", "h1"}}}});
+    SetCommonDetailViewsSettings(QVariantMap{{"width", 120}});
+    SetMappedConnectionsSettings(QVariantMap{{"QCX-1", "/folder"}});
+
+    manager.applySnapshot(true);
+    EXPECT_TRUE(manager.setting().contains("Oracle")) << "no snapshot taken: nothing is put back";
+    EXPECT_FALSE(QFileInfo::exists(SettingsFile())) << "and nothing is written";
+
+    const QVariantMap taken = manager.setting();
+    manager.takeSnapshot();
+    EXPECT_EQ(manager.settingsSnapshot().keys(),
+              (QStringList{"Oracle", "commondetailviews", "qcxMappedConnectionsFolders"}));
+    EXPECT_EQ(manager.settingsSnapshot(), taken);
+
+    const struct
+    {
+        bool save;
+        bool written;
+    } applies[] = {{false, false}, {true, true}};
+    for (const auto &c : applies) {
+        SCOPED_TRACE(c.save ? "applied and saved" : "applied only");
+        SetServersSettingsByServerType(3, QVariantMap{{"later", QVariantMap{{"host", "h2"}}}});
+        manager.setting().insert("dropped", 1);
+        manager.applySnapshot(c.save);
+        EXPECT_EQ(manager.setting(), taken);
+        EXPECT_EQ(fileHolds("first"), c.written);
+        EXPECT_FALSE(fileHolds("later"));
+    }
+    EXPECT_EQ(manager.settingsSnapshot(), taken) << "applying keeps the snapshot";
+
+    manager.destroySnapshot();
+    EXPECT_TRUE(manager.settingsSnapshot().isEmpty());
+    const QByteArray before = ReadAll(SettingsFile());
+    SetServersSettingsByServerType(3, QVariantMap{{"after", QVariantMap{}}});
+    manager.applySnapshot(true);
+    EXPECT_TRUE(GetServersSettingsByServerType(3).toMap().contains("after")) << "nothing left to put back";
+    EXPECT_EQ(ReadAll(SettingsFile()), before);
+
+    {
+        const PlistManager::SnapshotScope scope(manager);
+        EXPECT_EQ(manager.settingsSnapshot(), manager.setting());
+    }
+    EXPECT_TRUE(manager.settingsSnapshot().isEmpty()) << "a scope's snapshot goes with it";
+}
+
 TEST_F(Settings, PasswordsStayInTheFileWhileTheSecretStoreCannotKeepThem)
 {
     const QString secrets = SettingsSecretStore().fallbackFile();

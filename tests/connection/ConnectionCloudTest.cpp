@@ -6,6 +6,7 @@
 #include "ConnectionDialogFixture.h"
 #include "FileInPlaceOfFolder.h"
 #include "KorvaneMainResourcesLookups.h"
+#include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
@@ -13,6 +14,7 @@
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
 #include "mainwindow/MainWindowUnderTest.h"
+#include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
@@ -117,6 +119,15 @@ void answerNameBox(const std::optional<QString> &name)
         }
     });
     timer->start();
+}
+
+// Both save actions: the Save button's, and the step-built one that no control triggers (called).
+void runSave(Connection &d, bool steps)
+{
+    if (steps)
+        d.SaveButton_DS();
+    else
+        QTest::mouseClick(d.savebutton, Qt::LeftButton);
 }
 
 class CloudDialog : public ConnectionDialog
@@ -400,6 +411,151 @@ TEST_F(CloudDialogAtService, AnUpdateTheServiceFailsAfterAConflictIsToldOnce)
         << told.first().toStdString();
     EXPECT_GT(told.first().size(), (Localized("failedtosaveserver") + "|Shared\n").size())
         << "with the reason";
+}
+
+// A project of the signed-in account made at the service, listed as the tree lists it.
+TAdmProjectPtr projectAtService(const QString &name)
+{
+    const TAdmProjectPtr made = QCXCenter::defaultCenter()->draftOwnedProject(name);
+    std::optional<bool> added;
+    QCXCenter::defaultCenter()->asyncAddToSyncWithAdmProject(
+        made, [&added](bool success, int) { added = success; });
+    if (!RunEventsUntil([&] { return added.has_value(); }, 10000) || !*added)
+        return nullptr;
+    TAdmProject::projects() << made;
+    return made;
+}
+
+// Every way a save ends leaves no snapshot of the settings held: the demo connection edited and saved,
+// and a new connection whose upload the service fails (told on the dialog, which stays open, and nothing
+// written), then saved once the service takes it.
+TEST_F(CloudDialogAtService, ASaveEndingAnyWayHoldsNoSnapshotAndWritesOnlyWhatWasSaved)
+{
+    PlistManager &plist = PlistManager::defaultManager();
+    const TAdmProjectPtr team = projectAtService(QStringLiteral("Team"));
+    ASSERT_TRUE(team);
+    const QString teamId = team->qcxProjectUUID();
+    // The project's part of the store, in memory or as the file holds it.
+    const auto cloudPart = [&](const QString &name, bool fromFile) {
+        if (fromFile)
+            plist.loadPlistSetting(true);
+        return GetServerFromAllServers(
+                   name, true,
+                   GetAllServersSettingsByServerTypeAndUUID(3, QCXCenter::defaultCenter()->uuid()), teamId)
+            .toMap();
+    };
+    for (const bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "the step-built save" : "the Save button");
+        TAdmServer::servers().clear();
+        SaveDemoConnection();
+        plist.loadPlistSetting(true);
+        TAdmServer::loadServerFromPlist();
+        const TAdmServerPtr demo = TAdmServer::findServer("KORVANE_DEMO", 3, QString());
+        ASSERT_TRUE(demo);
+
+        // (a) The demo connection with another user.
+        auto edited = open(demo, false);
+        edited->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(edited.get()));
+        edited->usernamefield->setFocus();
+        edited->usernamefield->selectAll();
+        QTest::keyClicks(edited->usernamefield, "demoadmin");
+        runSave(*edited, steps);
+        EXPECT_EQ(edited->userAction(), 1);
+        EXPECT_TRUE(plist.settingsSnapshot().isEmpty()) << "a written save holds no snapshot";
+        const QVariantMap saved = stored().value("KORVANE_DEMO").toMap();
+        EXPECT_EQ(saved.value("username").toString(), "demoadmin");
+        EXPECT_EQ(saved.value("netservicename").toString(), "KORVANE_DEMO");
+        edited.reset();
+
+        // (b) A new connection into the project, its upload failed by the service.
+        const QString name = steps ? QStringLiteral("Upload steps") : QStringLiteral("Upload button");
+        const QByteArray before = settingsFile();
+        const int uploads = requestsSeen("/v1/connections/upload");
+        ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload", "status": 500})").first,
+                  200);
+        auto added = openNew();
+        fillBasic(*added);
+        added->connectionnamefield->setText(name);
+        added->addToPopupbutton->setCurrentIndex(added->addToPopupbutton->findData(teamId));
+        added->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(added.get()));
+        runSave(*added, steps);
+        ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload"})").first, 200);
+        EXPECT_GT(requestsSeen("/v1/connections/upload"), uploads) << "the fault struck the upload";
+        const QStringList told = TakeShownSheets("QCXFailure", 1);
+        ASSERT_EQ(told.size(), 1) << told.join(" / ").toStdString();
+        EXPECT_TRUE(told.first().startsWith(Localized("failedtosaveserver") + "|" + name + "\n"))
+            << told.first().toStdString();
+        EXPECT_EQ(added->userAction(), 0) << "not reported as saved";
+        EXPECT_TRUE(added->isVisible()) << "the dialog stays open";
+        EXPECT_TRUE(plist.settingsSnapshot().isEmpty()) << "a failed save holds no snapshot";
+        EXPECT_TRUE(cloudPart(name, false).isEmpty()) << "nothing half-saved in the store";
+        EXPECT_EQ(settingsFile(), before) << "nothing written";
+        EXPECT_FALSE(TAdmServer::servers().contains(added->server));
+
+        // The service takes it now: the same dialog saves it into the project.
+        runSave(*added, steps);
+        EXPECT_EQ(added->userAction(), 1);
+        EXPECT_TRUE(plist.settingsSnapshot().isEmpty());
+        const QVariantMap there = cloudPart(name, true);
+        EXPECT_EQ(there.value("qcxProjectUUID").toString(), teamId);
+        EXPECT_TRUE(there.value("qcxSync").toBool());
+        EXPECT_FALSE(stored().contains(name)) << "not into the local part";
+    }
+}
+
+// A new connection going into a cloud project is refused when the project holds that name in any
+// letter case, before anything is uploaded or written; the name is free in another group.
+TEST_F(CloudDialogAtService, ANameTheCloudProjectHoldsIsRefusedBeforeTheUpload)
+{
+    const TAdmProjectPtr team = projectAtService(QStringLiteral("Team"));
+    ASSERT_TRUE(team);
+    const QString teamId = team->qcxProjectUUID();
+    {
+        auto first = openNew();
+        fillBasic(*first);
+        first->connectionnamefield->setText("Shared");
+        first->addToPopupbutton->setCurrentIndex(first->addToPopupbutton->findData(teamId));
+        first->show();
+        runSave(*first, false);
+        ASSERT_EQ(first->userAction(), 1);
+    }
+    const struct
+    {
+        const char *name;
+        bool intoTeam;
+        bool steps;
+        bool refused;
+    } cases[] = {
+        {"SHARED", true, false, true},
+        {"shared", true, true, true},
+        {"Shared", false, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.intoTeam ? " into the project" : " locally") +
+                     (c.steps ? " (steps)" : ""));
+        const QByteArray before = settingsFile();
+        const int uploads = requestsSeen("/v1/connections/upload");
+        auto d = openNew();
+        fillBasic(*d);
+        d->connectionnamefield->setText(c.name);
+        d->addToPopupbutton->setCurrentIndex(c.intoTeam ? d->addToPopupbutton->findData(teamId) : 0);
+        d->show();
+        runSave(*d, c.steps);
+        EXPECT_EQ(d->userAction(), c.refused ? 0 : 1);
+        QMessageBox *refusal = alert(d.get(), "connectionnameexist");
+        EXPECT_EQ(refusal != nullptr, c.refused);
+        if (refusal) {
+            EXPECT_EQ(refusal->text(), LocalizedFormat("connectionnameexist", c.name));
+        }
+        EXPECT_EQ(requestsSeen("/v1/connections/upload"), uploads) << "nothing goes to the service";
+        EXPECT_TRUE(PlistManager::defaultManager().settingsSnapshot().isEmpty());
+        if (c.refused)
+            EXPECT_EQ(settingsFile(), before);
+        else
+            EXPECT_TRUE(stored().contains(c.name)) << "kept among the local connections";
+    }
 }
 
 // The main window's New Connection, the add-to menu's last item chosen from the keyboard: the project
@@ -695,21 +851,38 @@ TEST_F(CloudDialog, ANewLocalConnectionNamedLikeAMovedCloudOneGetsAFolderOfItsOw
 // nameless connection; the cloud keeps the one it took.
 TEST_F(CloudDialog, ANewCloudConnectionTheFileCannotKeepLeavesTheListAsItWas)
 {
-    TAdmServer::servers().clear();
-    cloud->codes = {0};
-    auto d = openNew();
-    d->show();
-    fillBasic(*d);
-    d->connectionnamefield->setText("Cloudy");
-    d->addToPopupbutton->setCurrentIndex(2);
-    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
-    ASSERT_TRUE(unwritable.ok());
-    QTest::mouseClick(d->savebutton, Qt::LeftButton);
-    EXPECT_EQ(cloud->adds.load(), 1);
-    EXPECT_TRUE(alert(d.get(), "settingsnotwritten"));
-    EXPECT_EQ(d->userAction(), 0);
-    EXPECT_TRUE(TAdmServer::servers().isEmpty());
-    ASSERT_TRUE(unwritable.restore());
+    for (const bool steps : {false, true}) {
+        SCOPED_TRACE(steps ? "the step-built save" : "the Save button");
+        TAdmServer::servers().clear();
+        cloud->adds = 0;
+        cloud->codes = {0};
+        auto d = openNew();
+        d->show();
+        fillBasic(*d);
+        const QString name = steps ? "Cloudy steps" : "Cloudy";
+        d->connectionnamefield->setText(name);
+        d->addToPopupbutton->setCurrentIndex(2);
+        FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+        ASSERT_TRUE(unwritable.ok());
+        runSave(*d, steps);
+        EXPECT_EQ(cloud->adds.load(), 1);
+        EXPECT_TRUE(alert(d.get(), "settingsnotwritten")) << "the failed write is told";
+        EXPECT_EQ(d->userAction(), 0) << "not reported as saved";
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(TAdmServer::servers().isEmpty());
+        EXPECT_TRUE(PlistManager::defaultManager().settingsSnapshot().isEmpty());
+        // The Save button's store keeps what the cloud took (the next sync brings it); the step-built
+        // save puts the store back as it was when the save began.
+        EXPECT_EQ(GetServerFromAllServers(name, true,
+                                          GetAllServersSettingsByServerTypeAndUUID(3, "ACCOUNT-1"), "P1")
+                      .isValid(),
+                  !steps);
+        ASSERT_TRUE(unwritable.restore());
+
+        runSave(*d, steps);
+        EXPECT_EQ(d->userAction(), 1) << "saved once the file can be written";
+        EXPECT_TRUE(cloudStored("P1").contains(name));
+    }
 }
 
 TEST_F(CloudDialog, AFailedUpdateRestoresTheConnection)
