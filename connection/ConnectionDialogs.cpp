@@ -16,7 +16,8 @@
 namespace {
 
 void RunExportConnections(MainWindowServices &main);
-TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path, bool forCloud);
+TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path,
+                                const QString &intoProjectUUID);
 void ShowConnectionInfo(MainWindowServices &main, const TAdmServerPtr &server);
 
 } // namespace
@@ -101,12 +102,12 @@ void TellImportReport(QWidget *parent, const ExchangeImportReport &report, qsize
     box->open();
 }
 
-TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path, bool forCloud)
+TAdmServerList ReadExchangeFile(MainWindowServices &main, const QString &path, const QString &intoProjectUUID)
 {
     XMLConnectionManager reader;
     reader.korvanemain = &main;
     reader.parentWindow = main.window();
-    const TAdmServerList imported = reader.load(path, forCloud);
+    const TAdmServerList imported = reader.load(path, intoProjectUUID);
     TellImportReport(main.window(), reader.report(), imported.size());
     return imported;
 }

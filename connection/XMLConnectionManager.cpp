@@ -333,7 +333,7 @@ XMLConnectionManager::askConflict(const QString &name, const TAdmServer &existin
     return Skip;
 }
 
-TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/)
+TAdmServerList XMLConnectionManager::load(const QString &path, const QString &intoProjectUUID)
 {
     if (m_doc)
         xmlFreeDoc(m_doc);
@@ -355,7 +355,9 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
     }
     const ExchangeAttributes &rootAttributes = reading.root;
     const double version = versionOfText(rootAttributes.text("Ver"), rootAttributes.has("Ver"));
-    const bool v11 = version >= 1.1 - 1e-9, v12 = version >= 1.2 - 1e-9, v13 = version >= 1.3 - 1e-9;
+    const bool v11 = version >= 1.1 - 1e-9, v12 = version >= 1.2 - 1e-9;
+    // A file's "ProjectUUID" tells where a connection lived when it was written, not where it goes:
+    // the clash that matters is with the connection the caller would replace, so it is not read.
 
     // The settings are read once and written once, whatever the number of connections.
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kApplicationServerType, cloudAccountUUID());
@@ -387,10 +389,8 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
         }
         if (name != written)
             ++m_report.cleanedNames;
-        const QString projectUUID = v13 ? in.value("ProjectUUID") : QStringLiteral("");
-
         TAdmServerPtr earlier = fromThisFile.value(name.toLower());
-        TAdmServerPtr duplicate = earlier ? earlier : findDuplicate(name, type, projectUUID);
+        TAdmServerPtr duplicate = earlier ? earlier : findDuplicate(name, type, intoProjectUUID);
         if (duplicate) {
             ConflictMethod answer = method;
             if (!isSetForAllConflict) {
@@ -506,7 +506,7 @@ TAdmServerList XMLConnectionManager::load(const QString &path, bool /*forCloud*/
             server->sqlConnection()->setEncoding(encoding);
 
         // A replaced entry stored under another letter case would otherwise remain beside the new one.
-        if (duplicate && duplicate->name() != name && projectUUID.isEmpty())
+        if (duplicate && duplicate->name() != name && intoProjectUUID.isEmpty())
             RemoveServerFromAllServers(duplicate->name(), false, all, QString());
         if (earlier)
             m_servers.removeAll(earlier);

@@ -48,8 +48,10 @@ public:
     bool save();
 
     // Reads the file; the connections accepted are already stored among the local connections.
-    TAdmServerList load(const QString &path, bool forCloud);
-    TAdmServerList load(const QString &path) { return load(path, false); }
+    // intoProjectUUID is where the caller puts them (empty: My Connections): a name clashes there,
+    // wherever the file says the connection came from.
+    TAdmServerList load(const QString &path, const QString &intoProjectUUID);
+    TAdmServerList load(const QString &path) { return load(path, QString()); }
     TAdmServerList servers() const { return m_servers; }
     const ExchangeImportReport &report() const { return m_report; }
 

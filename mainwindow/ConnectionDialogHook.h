@@ -35,8 +35,10 @@ struct ConnectionExchangeWindows
 {
     // Runs the export window modally over the main window.
     std::function<void(MainWindowServices &)> exportConnections;
-    // Reads an exchange file; the answered connections are already stored.
-    std::function<TAdmServerList(MainWindowServices &, const QString &path, bool forCloud)> readExchangeFile;
+    // Reads an exchange file for the project the connections go to (empty: My Connections), where
+    // their names clash; the answered connections are already stored among the local ones.
+    std::function<TAdmServerList(MainWindowServices &, const QString &path, const QString &intoProjectUUID)>
+        readExchangeFile;
     // Opens a new information window on the connection.
     std::function<void(MainWindowServices &, const TAdmServerPtr &)> showConnectionInfo;
 };

@@ -325,11 +325,12 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     const auto &read = InstalledConnectionExchangeWindows().readExchangeFile;
     if (!read)
         return 0;
-    const TAdmServerList imported = read(main.services(), path, forCloud);
     QCXCenter *center = QCXCenter::defaultCenter();
     // Only a project can take a connection: the cloud heading alone keeps the imported ones local.
     const bool intoProject = forCloud && center && center->isLogin() && !projectUUID.isEmpty();
     const QString place = intoProject ? projectUUID : QString();
+    // The reader asks about the names taken in the place they go to, the one replaced below.
+    const TAdmServerList imported = read(main.services(), path, place);
     // The connections of the place they go to, by name, found once: a file may bring thousands.
     QHash<QString, TAdmServerPtr> present;
     for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))

@@ -4,6 +4,7 @@
 
 #include "Common/ServerType.h"
 #include "ConnectionDialogFixture.h"
+#include "ExchangeFileFixture.h"
 #include "FileInPlaceOfFolder.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
@@ -13,6 +14,7 @@
 #include "cloud/QCXCenter.h"
 #include "connection/ConnectionDialogs.h"
 #include "connection/ExpiredPassword.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/MainWindowUnderTest.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
@@ -142,7 +144,6 @@ protected:
         SetCloudCenter(QCXCenter::defaultCenter());
         // A sign-in leaves the account in the login data, where the model looks for it.
         PlistManager::defaultManager().setUserIdToLoginData("ACCOUNT-1");
-        PlistManager::defaultManager().savePlistSetting();
         TAdmProject::projects() = {project("P1", "Team", "ACCOUNT-1", "me", "owner")};
     }
     void TearDown() override
@@ -607,13 +608,10 @@ protected:
         CloudDialogAtService::SetUp();
         InstallConnectionDialogs();
         // A project of the account at the service, as the tree lists it at start.
-        project = QCXCenter::defaultCenter()->draftOwnedProject(QStringLiteral("P1"));
-        std::optional<bool> made;
-        QCXCenter::defaultCenter()->asyncAddToSyncWithAdmProject(
-            project, [&made](bool success, int) { made = success; });
-        ASSERT_TRUE(RunEventsUntil([&] { return made.has_value(); }, 10000));
-        ASSERT_TRUE(*made);
-        TAdmProject::projects() << project;
+        project = madeAtService(QStringLiteral("P1"));
+        ASSERT_TRUE(project);
+        // My Connections holds the demo connection, as the demo set-up saves it.
+        SaveDemoConnection();
         main = std::make_unique<MainWindowUnderTest>();
         main->awakeFromNib();
         main->treeCloudProjects() = TAdmProject::projects();
@@ -627,6 +625,20 @@ protected:
         main.reset();
         TAdmProject::projects().clear();
         CloudDialogAtService::TearDown();
+    }
+    // A project of the account made at the service and known to the window's list (the tree shows it
+    // once reloaded); null when the service did not make it.
+    static TAdmProjectPtr madeAtService(const QString &name)
+    {
+        TAdmProjectPtr made = QCXCenter::defaultCenter()->draftOwnedProject(name);
+        std::optional<bool> success;
+        QCXCenter::defaultCenter()->asyncAddToSyncWithAdmProject(made,
+                                                                 [&success](bool ok, int) { success = ok; });
+        EXPECT_TRUE(RunEventsUntil([&] { return success.has_value(); }, 10000));
+        if (!success.value_or(false))
+            return nullptr;
+        TAdmProject::projects() << made;
+        return made;
     }
     QModelIndex row(const QString &title) const
     {
@@ -730,7 +742,10 @@ TEST_F(ImportAtService, AnImportIntoASelectedProjectAddsItThere)
 
     // The same file again: the project's connection of that name is updated in place, not doubled.
     const QString id = added->qcxUUID();
+    ConflictAnswers answers({{"replace"}});
     EXPECT_EQ(import(oneConnection("NEWC"), 0), QStringList());
+    EXPECT_EQ(answers.asked, 1);
+    EXPECT_EQ(answers.places.value(0), LocalizedFormat("replacesprojectconnection", "P1"));
     const TAdmServerPtr again = main->FindServer("NEWC", 3);
     ASSERT_TRUE(again);
     EXPECT_NE(again, added);
@@ -774,6 +789,162 @@ TEST_F(ImportAtService, ImportedConnectionsTheCloudRefusesAreNamedAndLeftOut)
         EXPECT_FALSE(row(name).isValid());
         EXPECT_FALSE(storedLocally(name));
         EXPECT_FALSE(storedInProject(name));
+    }
+}
+
+namespace {
+
+// A file of one connection written in the project given, as an export from there writes it.
+QByteArray FromProject(const QByteArray &name, const QString &projectUUID, const char *host)
+{
+    return "<Connections Ver=\"1.3\"><Connection ConnectionName=\"" + name + "\" ProjectUUID=\"" +
+           projectUUID.toUtf8() + "\" ConnType=\"ORACLE\" Host=\"" + host + "\"/></Connections>";
+}
+
+} // namespace
+
+// An imported connection lands where the tree's selection says (a project, or My Connections), and its
+// name clashes there, whatever project the file says it came from: a name free there comes in without
+// a question, a name taken there is asked about, naming that place, before anything is replaced.
+TEST_F(ImportAtService, ANameClashesWhereTheImportLandsNotWhereTheFileCameFrom)
+{
+    const TAdmProjectPtr other = madeAtService(QStringLiteral("P2"));
+    ASSERT_TRUE(other);
+    main->treeCloudProjects() = TAdmProject::projects();
+    main->reloadConnectionTreeItem(nullptr);
+    const QString p1 = project->qcxProjectUUID(), p2 = other->qcxProjectUUID();
+    const QString mine = Localized("myconnections");
+    // Alpha lives in P1, Gamma and "it's ours" in P2, each imported with its project selected.
+    select(QStringLiteral("P1"));
+    ASSERT_EQ(import(oneConnection("Alpha"), 0), QStringList());
+    select(QStringLiteral("P2"));
+    ASSERT_EQ(import(oneConnection("Gamma"), 0), QStringList());
+    ASSERT_EQ(import(oneConnection("it's ours"), 0), QStringList());
+    const TAdmServerPtr gamma = main->FindServer("Gamma", 3);
+    ASSERT_TRUE(gamma && !gamma->qcxUUID().isEmpty());
+
+    const auto childrenOf = [this](const QString &title) {
+        QStringList names;
+        const QModelIndex parent = row(title);
+        for (int r = 0; r < main->connectionTreeModel()->rowCount(parent); ++r)
+            names << main->connectionTreeModel()->index(r, 0, parent).data().toString();
+        names.sort();
+        return names;
+    };
+    // The host stored for the name in the place (empty: My Connections), read from the settings file.
+    const auto storedHost = [](const QString &name, const QString &place) {
+        PlistManager::defaultManager().loadPlistSetting(true);
+        return GetServerFromAllServers(name, !place.isEmpty(), storedConnections(), place)
+            .toMap()
+            .value("host")
+            .toString();
+    };
+    const auto reportShown = [this] {
+        for (QMessageBox *box : main->window()->findChildren<QMessageBox *>("importconnectionsreport"))
+            if (box->isVisible())
+                return box;
+        return static_cast<QMessageBox *>(nullptr);
+    };
+    // The tree's connections under P1, P2 and My Connections.
+    const auto tree = [&] {
+        return QStringList{childrenOf("P1").join(','), childrenOf("P2").join(','), childrenOf(mine).join(',')}
+            .join(" | ");
+    };
+    ASSERT_EQ(tree().toStdString(), "Alpha | Gamma,it's ours | KORVANE_DEMO");
+    const struct
+    {
+        const char *what;
+        QString selected, landing;
+        const char *name, *answer;
+        bool asked;
+        const char *host; // stored where it landed
+        QString tree;
+    } cases[] = {
+        {"free in the selected project, taken in the file's", "P2", p2, "Alpha", "skip", false, "new",
+         "Alpha | Alpha,Gamma,it's ours | KORVANE_DEMO"},
+        {"taken in the selected project, skipped", "P2", p2, "Gamma", "skip", true, "h1",
+         "Alpha | Alpha,Gamma,it's ours | KORVANE_DEMO"},
+        {"taken in the selected project, replaced", "P2", p2, "Gamma", "replace", true, "new",
+         "Alpha | Alpha,Gamma,it's ours | KORVANE_DEMO"},
+        {"My Connections selected, taken only in the file's project", mine, "", "Alpha", "skip", false, "new",
+         "Alpha | Alpha,Gamma,it's ours | Alpha,KORVANE_DEMO"},
+        {"My Connections selected, the demo taken there", mine, "", "KORVANE_DEMO", "skip", true, "",
+         "Alpha | Alpha,Gamma,it's ours | Alpha,KORVANE_DEMO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        select(c.selected);
+        ConflictAnswers answers({{c.answer}});
+        // Every file says it was written in P1.
+        EXPECT_EQ(import(FromProject(c.name, p1, "new"), 0), QStringList());
+        EXPECT_EQ(answers.asked, c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(answers.texts.value(0),
+                      Localized("connectionalreadyexist").replace("%@", QString::fromUtf8(c.name)));
+            EXPECT_EQ(answers.places.value(0),
+                      c.landing.isEmpty() ? Localized("replaceslocalconnection")
+                                          : LocalizedFormat("replacesprojectconnection", c.selected));
+        }
+        EXPECT_FALSE(reportShown());
+        EXPECT_EQ(tree().toStdString(), c.tree.toStdString());
+        EXPECT_EQ(storedHost(c.name, c.landing).toStdString(), c.host);
+        EXPECT_EQ(storedHost("Alpha", p1).toStdString(), "h1") << "the file's project keeps its connection";
+    }
+    const TAdmServerPtr replaced = main->FindServer("Gamma", 3);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->qcxUUID(), gamma->qcxUUID()) << "updated in place at the service";
+    EXPECT_EQ(replaced->qcxProjectUUID(), p2);
+
+    // A file with a name of quotes and one with a newline, landing in P2: the first is refused, the
+    // second taken without its newline and asked about where it lands; the window says both.
+    select(QStringLiteral("P2"));
+    {
+        ConflictAnswers answers({{"replace"}});
+        EXPECT_EQ(import("<Connections Ver=\"1.3\">\n"
+                         "<Connection ConnectionName=\"say &quot;hi&quot;&#10;\" ProjectUUID=\"" +
+                             p1.toUtf8() +
+                             "\" ConnType=\"ORACLE\" Host=\"new\"/>\n"
+                             "<Connection ConnectionName=\"it's&#10; ours\" ProjectUUID=\"" +
+                             p1.toUtf8() + "\" ConnType=\"ORACLE\" Host=\"new\"/>\n</Connections>",
+                         0),
+                  QStringList());
+        EXPECT_EQ(answers.asked, 1);
+        EXPECT_EQ(answers.texts.value(0), Localized("connectionalreadyexist").replace("%@", "it's ours"));
+        EXPECT_EQ(answers.places.value(0), LocalizedFormat("replacesprojectconnection", "P2"));
+        QMessageBox *report = reportShown();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->text(), Localized("importedoneconnection"));
+        EXPECT_TRUE(report->informativeText().contains(
+            "in.kcx, line 2: the name \"say \"hi\"\" cannot be a connection name"))
+            << report->informativeText().toStdString();
+        EXPECT_TRUE(report->informativeText().contains(Localized("importcleanedonename")));
+        report->close();
+        EXPECT_EQ(tree().toStdString(), "Alpha | Alpha,Gamma,it's ours | Alpha,KORVANE_DEMO");
+        EXPECT_EQ(storedHost("it's ours", p2), "new");
+        EXPECT_EQ(storedHost("it's ours", ""), "") << "not left among the local connections";
+    }
+
+    // A file that cannot be read, an export cut short, changes nothing: the tree, the settings file and
+    // the service keep what they had, and the window says why.
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cut.kcx");
+        const QByteArray whole = FromProject("Gamma", p1, "new");
+        writeFile(path, whole.left(whole.indexOf("ConnType")));
+        const QByteArray before = readAll(PlistManager::defaultManager().settingsFilePath());
+        const int uploads = requestsSeen("/v1/connections/upload");
+        ConflictAnswers answers({{"replace"}});
+        ASSERT_TRUE(ImportThroughTheFileMenu(main->resources(), main->window(), path));
+        QMessageBox *report = reportShown();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->text(), "0 connections were imported.");
+        EXPECT_TRUE(report->informativeText().startsWith("cut.kcx, line 1: "))
+            << report->informativeText().toStdString();
+        report->close();
+        EXPECT_EQ(answers.asked, 0);
+        EXPECT_EQ(tree().toStdString(), "Alpha | Alpha,Gamma,it's ours | Alpha,KORVANE_DEMO");
+        EXPECT_EQ(readAll(PlistManager::defaultManager().settingsFilePath()), before);
+        EXPECT_EQ(requestsSeen("/v1/connections/upload"), uploads);
     }
 }
 

@@ -384,7 +384,7 @@ TEST_F(ExportWindowTest, ControlCharactersNeverMakeTheFileUnreadable)
 
     TAdmServer::servers().clear();
     XMLConnectionManager reader;
-    const TAdmServerList read = reader.load(path, false);
+    const TAdmServerList read = reader.load(path);
     EXPECT_TRUE(reader.report().failure.isEmpty()) << reader.report().failure.toStdString();
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0]->name(), "oldname");

@@ -234,9 +234,10 @@ TEST_F(ImportConnections, NamesClashWithinTheFileToo)
     }
 }
 
-// The name clash says which connection a Replace overwrites: the one in My Connections, or the one
-// in the project the file names.
-TEST_F(ImportConnections, TheClashSaysWhetherTheLocalOrTheProjectConnectionIsReplaced)
+// With nothing of the cloud selected the imported connections land in My Connections, and their names
+// clash there, whatever project the file names: the question says the local connection is replaced,
+// and a name only a project holds is taken without one.
+TEST_F(ImportConnections, TheClashIsWithTheConnectionWhereTheImportLands)
 {
     saveConnection("Demo", "scott");
     auto main = started();
@@ -256,24 +257,30 @@ TEST_F(ImportConnections, TheClashSaysWhetherTheLocalOrTheProjectConnectionIsRep
     const struct
     {
         const char *what, *element;
-        QString place;
+        int asked;
     } cases[] = {
-        {"local", "<Connection ConnectionName=\"demo\" ConnType=\"ORACLE\"/>",
-         Localized("replaceslocalconnection")},
-        {"project", "<Connection ConnectionName=\"shared\" ConnType=\"ORACLE\" ProjectUUID=\"p-team\"/>",
-         LocalizedFormat("replacesprojectconnection", "Team")},
+        {"written locally", "<Connection ConnectionName=\"demo\" ConnType=\"ORACLE\"/>", 1},
+        {"written in the project, taken locally",
+         "<Connection ConnectionName=\"demo\" ConnType=\"ORACLE\" ProjectUUID=\"p-team\"/>", 1},
+        {"written in the project, free locally",
+         "<Connection ConnectionName=\"shared\" ConnType=\"ORACLE\" ProjectUUID=\"p-team\"/>", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QString path = dir.filePath(QString(c.what) + ".kcx");
+        const QString path = dir.filePath("in.kcx");
         writeFile(path, QByteArray("<Connections Ver=\"1.3\">") + c.element + "</Connections>");
         ConflictAnswers answers({{"skip"}});
         ASSERT_TRUE(importThroughTheMenu(*main, path));
-        ASSERT_EQ(answers.asked, 1);
-        EXPECT_EQ(answers.places.value(0), c.place);
-        EXPECT_TRUE(answers.places.value(0).contains(c.what == QString("local") ? Localized("myconnections")
-                                                                                : QString("Team")));
+        ASSERT_EQ(answers.asked, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(answers.places.value(0), Localized("replaceslocalconnection"));
+            EXPECT_TRUE(answers.places.value(0).contains(Localized("myconnections")));
+        }
     }
+    EXPECT_EQ(Names(), (QStringList{"Demo", "Shared", "shared"}));
+    EXPECT_TRUE(stored().contains("shared"));
+    EXPECT_TRUE(TAdmServer::servers().contains(shared) && shared->qcxSync())
+        << "the project's connection stays as it was";
     TAdmServer::servers().removeAll(shared);
     TAdmProject::projects().removeAll(project);
 }

@@ -154,19 +154,20 @@ TEST_F(ExchangeFileTest, VersionGatesTheLaterAttributes)
     {
         const char *root;
         double version;
-        bool compress, base64, projectChecked;
+        bool compress, base64;
     } cases[] = {
-        {"", 1.0, false, false, false},
-        {" Ver=\"1.1\"", 1.1, false, false, false},
-        {" Ver=\"1.2\"", 1.2, true, true, false},
-        {" Ver=\"1.3\"", 1.3, true, true, true},
-        {" Ver=\"newest\"", 0.0, false, false, false},
+        {"", 1.0, false, false},
+        {" Ver=\"1.1\"", 1.1, false, false},
+        {" Ver=\"1.2\"", 1.2, true, true},
+        {" Ver=\"1.3\"", 1.3, true, true},
+        {" Ver=\"newest\"", 0.0, false, false},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.root);
         SetUp();
-        // A cloud connection of that project with the same name conflicts only where the UUID is read.
+        // A cloud connection of the project the file names, with the same name, is no clash in any
+        // version: the connection lands in My Connections, where the name is free.
         TAdmServerPtr existing =
             connection({{"connectionname", "one"}, {"qcxSync", true}, {"qcxProjectUUID", "P-1"}});
         TAdmServer::servers() << existing;
@@ -175,10 +176,8 @@ TEST_F(ExchangeFileTest, VersionGatesTheLaterAttributes)
         ConflictAnswers answers({{"skip"}});
         XMLConnectionManager reader;
         const TAdmServerList imported = reader.load(path);
-        EXPECT_EQ(answers.asked, c.projectChecked ? 1 : 0);
-        ASSERT_EQ(imported.size(), c.projectChecked ? 0 : 1);
-        if (imported.isEmpty())
-            continue;
+        EXPECT_EQ(answers.asked, 0);
+        ASSERT_EQ(imported.size(), 1);
         ASSERT_TRUE(imported[0]->options.sshParam);
         EXPECT_EQ(imported[0]->options.sshParam->usecompression, c.compress);
         EXPECT_EQ(imported[0]->options.httpParam.encodeBase64, c.base64);
