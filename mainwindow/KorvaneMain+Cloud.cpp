@@ -777,6 +777,17 @@ void KorvaneMainCloud::didRenameCloudQueryWithCenter(QCXCenter *, bool)
     m_main.RefreshMajorOutlineView();
 }
 
+void KorvaneMainCloud::didSyncConnectionWithCenter(QCXCenter *, bool, bool clientSideChanged)
+{
+    if (!clientSideChanged)
+        return;
+    runOnMainQueue([this] {
+        // The project sync run before it may have brought the projects of the new connections.
+        m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
+        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    });
+}
+
 void KorvaneMainCloud::reloadQueryHolderTreeItem(const std::shared_ptr<TAdmObject> &holder)
 {
     const ConnectionTreeItem item = ConnectionTreeItem::forObject(holder);

@@ -39,6 +39,7 @@ class KorvaneMainCloud : public QCXCenterLoginDelegate,
                          public QCXCenterMainControllerProtocol,
                          public QCXCenterQCXModelDelegate,
                          public QCXCenterQCXQueryDelegate,
+                         public QCXCenterQCXConnectionDelegate,
                          public QCXSyncModelHolder
 {
 public:
@@ -129,6 +130,10 @@ public:
     void didAddOrUpdateCloudQueryWithCenter(QCXCenter *center, bool success) override;
     void didDeleteCloudQueryWithCenter(QCXCenter *center, bool success) override;
     void didRenameCloudQueryWithCenter(QCXCenter *center, bool success) override;
+    // A sync of the cloud connections that changed this computer's lists (added, renamed or removed
+    // ones, a failed sync too) shows them in the tree and the status line. The uploads, removals and
+    // moves leave the tree to their callers, who select what they touched.
+    void didSyncConnectionWithCenter(QCXCenter *center, bool success, bool clientSideChanged) override;
     using VGroupSyncData = CloudVGroupSyncData;
     void willSyncVGroupWithCenter(const VGroupSyncData *data);
     void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);

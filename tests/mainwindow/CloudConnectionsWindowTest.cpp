@@ -46,43 +46,12 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        SignIn(kWindowPassword);
-        if (HasFatalFailure())
-            return;
-        SaveDemoConnection("db");
-        main = started<KorvaneMain>();
-        main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
-    }
-    void TearDown() override
-    {
-        SignOut();
-        MainWindow::TearDown();
-    }
-    json Post(const std::string &path, json body) const
-    {
-        body["ticket"] = qcx_string_get(center->korvaneSyncData()->ticket->ticket);
-        return json::parse(service->post(path, body.dump()).second, nullptr, false);
-    }
-    // How many requests the service has had for the path.
-    static int RequestsSeen(const std::string &path)
-    {
-        int seen = 0;
-        const json listed = json::parse(service->post("/_test/requests", "{}").second);
-        for (const json &r : listed["requests"])
-            seen += r["path"] == path;
-        return seen;
+        StartBesideASavedConnection(kWindowPassword);
     }
     json ThereIn(const TAdmProjectPtr &project) const
     {
         return Post("/v1/connections/list",
                     {{"proj_id", project->qcxProjectUUID().toStdString()}})["connections"];
-    }
-    static TAdmServerPtr server(const QString &name, const QString &project = QString())
-    {
-        for (const TAdmServerPtr &s : TAdmServer::servers())
-            if (s->name() == name && s->qcxProjectUUID() == project)
-                return s;
-        return nullptr;
     }
     // The context menu of a connection row, as a right click opens it: the first of that name under a
     // heading, or the one under the project row named inProject.

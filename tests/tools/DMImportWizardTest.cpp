@@ -6,10 +6,13 @@
 #include "tools/DMImportWizard.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "MainWindowFixture.h"
+#include "SignedInWindowFixture.h"
 #include "access/DBSocketAddress.h"
 #include "cloud/QCXCenter.h"
 #include "cloud/QCXCenterDelegates.h"
+#include "cloud/sync/korvanesync.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
+#include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/ToolWindowOpeners.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -26,6 +29,7 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemModelTester>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,9 +44,31 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 namespace {
+
+// Opens the wizard through the call given and runs the script inside its modal run; the wizard is
+// closed after it when still open.
+void RunWizard(const std::function<void()> &open, const std::function<void(DMImportWizard &)> &script)
+{
+    bool ran = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *wizard = qobject_cast<DMImportWizard *>(QApplication::activeModalWidget());
+        if (ran || !wizard || !wizard->isVisible())
+            return;
+        ran = true;
+        poll.stop();
+        script(*wizard);
+        if (wizard->isVisible())
+            wizard->close();
+    });
+    poll.start(10);
+    open();
+    EXPECT_TRUE(ran) << "no wizard ran";
+}
 
 class ModelImportInProgram : public DemoMainWindow
 {
@@ -85,25 +111,9 @@ protected:
     }
     QModelIndex demoRow() const { return ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO"); }
 
-    // Opens the wizard through the call given and runs the script inside its modal run; the
-    // wizard is closed after it when still open.
     void runWizard(const std::function<void()> &open, const std::function<void(DMImportWizard &)> &script)
     {
-        bool ran = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *wizard = qobject_cast<DMImportWizard *>(QApplication::activeModalWidget());
-            if (ran || !wizard || !wizard->isVisible())
-                return;
-            ran = true;
-            poll.stop();
-            script(*wizard);
-            if (wizard->isVisible())
-                wizard->close();
-        });
-        poll.start(10);
-        open();
-        EXPECT_TRUE(ran) << "no wizard ran";
+        RunWizard(open, script);
     }
     // The code the wizard ended with, opened as the connection menu's item opens it.
     int runWizardForCode(const std::function<void(DMImportWizard &)> &script)
@@ -844,6 +854,182 @@ TEST_F(ModelImportInProgram, ContinueFollowsThePickersSelectionAfterRefresh)
             EXPECT_EQ(wizard.currentStep(), 1);
             EXPECT_EQ(answer.asked, 2);
         });
+}
+
+} // namespace
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kCloudPassword = "quiet river 40 stones";
+
+// The program's window signed in to a sync service of the suite's own, a saved connection "db" beside
+// the projects.
+class ModelImportWithTheService : public SignedInMainWindow
+{
+protected:
+    static void SetUpTestSuite() { StartService("model-import-cloud"); }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        InstallHooksOnce();
+        StartBesideASavedConnection(kCloudPassword);
+    }
+    // Clicks the picker's Refresh and waits until the sync of the cloud connections it asks for has
+    // ended and its end has been handled; false when it did not end.
+    static bool RefreshInThePicker(DMImportWizard &wizard)
+    {
+        int ended = 0;
+        QObject listening;
+        NotificationCenter::defaultCenter().addObserver(
+            QCXObjectDidSyncNotification, &listening, [&ended](const Notification &n) {
+                ended += n.userInfo.value(QCX_NOTIFY_KEY_OBJECT_TYPE).toInt() == QCXObjectTypeConnection;
+            });
+        QTest::mouseClick(
+            PickerOf(wizard)->connectionButton(KRVConnectionListView::ConnectionAction::Refresh),
+            Qt::LeftButton);
+        const bool done = RunEventsUntil([&ended] { return ended > 0; }, 30000);
+        NotificationCenter::defaultCenter().removeObservers(&listening);
+        RunPostedCalls(); // the wizard's own queued rebuild
+        return done;
+    }
+    // The window's tree, every row indented by its depth.
+    QStringList treeRows() const
+    {
+        main->connectionTree()->expandAll();
+        const QAbstractItemModel *model = main->connectionTreeModel();
+        QStringList rows;
+        const std::function<void(const QModelIndex &, int)> walk = [&](const QModelIndex &parent, int depth) {
+            for (int r = 0; r < model->rowCount(parent) && depth < 3; ++r) {
+                rows << QString(depth * 2, u' ') + model->index(r, 0, parent).data().toString();
+                walk(model->index(r, 0, parent), depth + 1);
+            }
+        };
+        walk({}, 0);
+        return rows;
+    }
+    // Clicks the saved connection's row under My Connections and opens its menu with a right click:
+    // the menu's Import into Model… item, the menu closed again.
+    QAction *importItemOfTheSavedConnection() const
+    {
+        ConnectionOutlineView *tree = main->connectionTree();
+        const QAbstractItemModel *model = main->connectionTreeModel();
+        const QModelIndex row = ChildNamed(model, ChildNamed(model, {}, Localized("myconnections")), "db");
+        if (!row.isValid())
+            return nullptr;
+        tree->scrollTo(row);
+        const QPoint at = tree->visualRect(row).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &event);
+        RunEventsUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                       20000);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *found = nullptr;
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->isVisible() && item->text().startsWith(Localized("importtomodel")))
+                found = item;
+        if (menu)
+            menu->close();
+        return found;
+    }
+};
+
+// The same account changes a project's connections on another computer; Refresh in the wizard's
+// picker syncs them here, and the window's tree and status line follow as the picker does.
+TEST_F(ModelImportWithTheService, RefreshInThePickerBringsTheConnectionsChangedElsewhereToTheTree)
+{
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P"));
+    const QString project = TAdmProject::projects().last()->qcxProjectUUID();
+    const QString copyId = server("db", project)->qcxUUID();
+    json settings = json::parse(server("db", project)->qcxSaveJson().toStdString());
+    std::string id, hash;
+    const auto upload = [&](const std::string &name) {
+        settings["connectionname"] = name;
+        const json answer = Post("/v1/connections/upload", {{"proj_id", project.toStdString()},
+                                                            {"conn_id", id},
+                                                            {"conn_name", name},
+                                                            {"conn_type", "ORA"},
+                                                            {"json", settings.dump()},
+                                                            {"base_hash", hash}});
+        EXPECT_TRUE(answer.contains("hash")) << answer.dump();
+        id = answer.value("conn_id", id);
+        hash = answer.value("hash", std::string());
+    };
+    const QString cloud = Localized("korvanecloud"), mine = Localized("myconnections");
+    struct Change
+    {
+        const char *what;
+        std::function<void()> make;
+        QString pickerShows, pickerLost; // a row the rebuilt picker shows, one it no longer shows
+        QStringList rows;
+        int servers; // the status line's count with the saved connection selected
+    };
+    const Change changes[] = {
+        {"added",
+         [&] { upload("added"); },
+         "added",
+         {},
+         {cloud, "  P", "    db", "    added", mine, "  db"},
+         3},
+        {"renamed",
+         [&] { upload("renamed"); },
+         "renamed",
+         "added",
+         {cloud, "  P", "    db", "    renamed", mine, "  db"},
+         3},
+        // The project's copy of the saved connection, shown since the copy was made.
+        {"removed",
+         [&] {
+             EXPECT_FALSE(Post("/v1/connections/delete",
+                               {{"proj_id", project.toStdString()}, {"conn_id", copyId.toStdString()}})
+                              .contains("error"));
+         },
+         "renamed",
+         {},
+         {cloud, "  P", "    renamed", mine, "  db"},
+         2},
+    };
+    for (const Change &change : changes) {
+        change.make();
+        QAction *import = importItemOfTheSavedConnection();
+        ASSERT_TRUE(import) << change.what;
+        RunWizard(
+            [import] { import->trigger(); },
+            [&](DMImportWizard &wizard) {
+                ASSERT_TRUE(RefreshInThePicker(wizard)) << change.what;
+                KRVConnectionListView *picker = PickerOf(wizard);
+                EXPECT_TRUE(change.pickerShows.isEmpty() || PickerRow(picker, change.pickerShows).isValid())
+                    << change.what;
+                EXPECT_TRUE(change.pickerLost.isEmpty() || !PickerRow(picker, change.pickerLost).isValid())
+                    << change.what;
+            });
+        EXPECT_EQ(treeRows().join('|').toStdString(), change.rows.join('|').toStdString()) << change.what;
+        EXPECT_TRUE(main->statusString().startsWith(QString::number(change.servers) + ' '))
+            << change.what << ": " << main->statusString().toStdString();
+    }
+
+    // The service fails the project list the syncs start from: the tree stays as it was.
+    const QString before = treeRows().join('|');
+    id.clear();
+    hash.clear();
+    upload("late");
+    ASSERT_EQ(
+        service->post("/_test/fault", json{{"path", "/v1/projects/list"}, {"status", 500}}.dump()).first,
+        200);
+    const auto asked = [] { return RequestsSeen("/v1/projects/list"); };
+    const int askedBefore = asked();
+    QAction *import = importItemOfTheSavedConnection();
+    ASSERT_TRUE(import);
+    RunWizard([import] { import->trigger(); },
+              [&](DMImportWizard &wizard) {
+                  ASSERT_TRUE(RefreshInThePicker(wizard));
+                  EXPECT_GE(asked(), askedBefore + 2) << "the fault struck both syncs";
+                  EXPECT_FALSE(PickerRow(PickerOf(wizard), "late").isValid());
+              });
+    EXPECT_EQ(treeRows().join('|'), before);
+    EXPECT_TRUE(server("renamed", project)) << "the project's connection stays";
 }
 
 } // namespace
