@@ -229,22 +229,30 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
         const SplitStatementRange *statement = ksplitter_statement_at(splitter, i);
         if (!statement || statement->end <= statement->start)
             continue;
-        const std::string_view text(read.constData() + statement->start,
-                                    static_cast<size_t>(statement->end - statement->start + 1));
+        std::string_view text(read.constData() + statement->start,
+                              static_cast<size_t>(statement->end - statement->start + 1));
         // Where a query's select list, an UPDATE's SET list, a condition or a block's statements begin
         // (the blank after the word): an UPDATE or a DELETE names its table and alias only there.
         std::vector<unsigned long> places;
+        bool endsAtPlace = false; // a word of those ends the statement: pasted, no blank follows it yet
         editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
-            if (t.kind != editorsql::Kind::Word || t.end >= text.size() ||
-                (text[t.end] != ' ' && text[t.end] != '\n' && text[t.end] != '\t'))
+            if (t.kind != editorsql::Kind::Word || (t.end < text.size() && !isBlank(text[t.end])))
                 return;
             const std::string word = editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin));
-            if (std::find(std::begin(kNamePlaceWords), std::end(kNamePlaceWords), word) !=
+            if (std::find(std::begin(kNamePlaceWords), std::end(kNamePlaceWords), word) ==
                 std::end(kNamePlaceWords))
-                places.push_back(static_cast<unsigned long>(t.end));
+                return;
+            places.push_back(static_cast<unsigned long>(t.end));
+            endsAtPlace = t.end == text.size();
         });
         if (places.empty())
             continue;
+        // Read with the blank the next key would type, so that the names are those of the text typed.
+        std::string padded;
+        if (endsAtPlace) {
+            padded.assign(text).push_back(' ');
+            text = padded;
+        }
         // In an Oracle package body each member's places are read with the other members left out, as a
         // request at them reads them: the answers are the same, and no parse holds the whole body.
         const std::vector<MemberSpan> members = packageMembersOf(parser, dialect, text);

@@ -521,6 +521,15 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         {"select 1 from dual\n.\nselect 2 from dual", "\nselect 2 from", 10, true},
         // A member on the line after its qualifier's dot is still a name.
         {"select e.\nsum from emp e", "\nsum", 1, false},
+        // The text ends at SET, WHERE or FROM, with or without a blank (or a line) after it.
+        {"UPDATE EMP E SET", "EMP E ", 4, false},
+        {"UPDATE EMP E SET ", "EMP E ", 4, false},
+        {"update emp e set", "emp e ", 4, false},
+        {"UPDATE EMP E SET\n", "EMP E ", 4, false},
+        {"DELETE FROM EMP E WHERE", "EMP E ", 4, false},
+        {"DELETE FROM EMP E WHERE ", "EMP E ", 4, false},
+        {"UPDATE EMP E SET E.SAL = (SELECT MAX(SAL) FROM", "EMP E ", 4, false},
+        {"UPDATE EMP E SET E.SAL = (SELECT MAX(SAL) FROM ", "EMP E ", 4, false},
     };
     // Pasted first: the lists typing opens name what they offer, the alias among them.
     for (const bool pasted : {true, false})
