@@ -29,7 +29,9 @@ void SQLDatasetView::BeforeOpenQuery()
     m_shownColumns.clear();
     m_rows.removeAllRows();
     m_arriving.reset();
-    m_saver.state().sentUncommitted.clear(); // their rows are gone from the grid
+    // Their rows are gone from the grid; a save's own reload reads the same rows again.
+    if (m_saver.state().columnAfterReload < 0)
+        m_saver.state().sentUncommitted.clear();
     setProcessing(false);
     setStatusString(LocalizedStatusText({QStringLiteral("recordsfetched"), {0}}));
     setProcessing(true);

@@ -245,6 +245,7 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
     if (!all.isEmpty())
         m_view.rebuildAllValues();
     batch.clear();
+    const bool raw = m_view.editMode() == 1;
     if (m_saving.shouldInsertOneRow) {
         m_view.UpdateState(kGridInsert);
         m_saving.shouldInsertOneRow = false;
@@ -255,6 +256,12 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
     }
     m_view.ResetFields();
     edited.clear();
+    if (raw && m_view.state() == kGridBrowse) {
+        // Raw Mode's literals stand in the row: it is read again as the server stored it, as after the
+        // save of one row.
+        reloadAfterSave();
+        return;
+    }
     continueWhereClicked();
     if (m_saving.willCloseWindow)
         closeWindowAfterThread();

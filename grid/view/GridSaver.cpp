@@ -45,10 +45,14 @@ struct GridSaver::SaveResult
 
 namespace {
 
-// The cell edits a typed value can bring: values of the grid's own editor that already are SQL.
+// The values that already are SQL: an object type's typed in the grid's own editor, and in Raw Mode
+// the row's, which the mode turned into literals (all of them when a pending row is built again, as
+// after a lost session took its save back).
 bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
 {
-    return !batch && f.edited && (f.typeIsNTY() || editMode == 1);
+    if (editMode == 1)
+        return batch || f.edited;
+    return !batch && f.edited && f.typeIsNTY();
 }
 
 // The Oracle conversion a date or time literal (%1) is wrapped in; empty for other columns.
@@ -511,18 +515,25 @@ void GridSaver::showStored(const SaveResult &result, const QVariantMap &row)
                        m_saving.savingEntry.value(QStringLiteral("cells")).toStringList(),
                        result.lossesBefore);
     }
-    if (m_view.editMode() == 1) {
+    const bool raw = m_view.editMode() == 1; // browse ends the mode
+    m_view.UpdateState(kGridBrowse);
+    // Raw values are stored as the server computed them: the rows are read again and the save ends
+    // once they are in.
+    if (raw) {
         m_view.dataset()->getEditedCellInGrid().clear();
-        m_view.UpdateState(kGridBrowse);
-        // The reload clears the current cell: it is taken up again once the rows are in.
-        const QModelIndex current = m_view.dbgrid() ? m_view.dbgrid()->currentIndex() : QModelIndex();
-        m_saving.columnAfterReload = current.isValid() ? current.column() : 0;
-        m_view.Refresh();
+        reloadAfterSave();
         return;
     }
-    m_view.UpdateState(kGridBrowse);
     m_view.ResetFields();
     finishSave();
+}
+
+void GridSaver::reloadAfterSave()
+{
+    // The reload clears the current cell: it is taken up again once the rows are in.
+    const QModelIndex current = m_view.dbgrid() ? m_view.dbgrid()->currentIndex() : QModelIndex();
+    m_saving.columnAfterReload = current.isValid() ? current.column() : 0;
+    m_view.Refresh();
 }
 
 bool GridSaver::manualCommit() const
@@ -531,7 +542,8 @@ bool GridSaver::manualCommit() const
     return (connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit;
 }
 
-void GridSaver::finishSave()
+// The end of every save of a row, whether or not it reloaded the rows.
+void GridSaver::finishSave(int keptColumn)
 {
     m_view.dataset()->getEditedCellInGrid().clear();
     if (!m_view.dataset()->getAllValues().isEmpty())
@@ -544,7 +556,7 @@ void GridSaver::finishSave()
         m_view.keptRows().lastClickedColumn = -1;
         return;
     }
-    continueWhereClicked();
+    continueWhereClicked(keptColumn);
     if (m_view.selectedRow() >= 0)
         m_view.showCurrentCellInValuePane();
     m_view.finder().resumeWaitingFind(true);
@@ -556,19 +568,17 @@ void GridSaver::finishSave()
     }
 }
 
-// After a save the selection goes where the user clicked, and the clicked cell into editing; a click
-// below the last row adds a new row first.
 void GridSaver::reloadEnded()
 {
     const int column = m_saving.columnAfterReload;
     if (column < 0)
         return;
     m_saving.columnAfterReload = -1;
-    continueWhereClicked(column);
-    if (m_view.selectedRow() >= 0)
-        m_view.showCurrentCellInValuePane();
+    finishSave(column);
 }
 
+// After a save the selection goes where the user clicked, and the clicked cell into editing; a click
+// below the last row adds a new row first.
 void GridSaver::continueWhereClicked(int keptColumn)
 {
     if (!m_view.dbgrid())

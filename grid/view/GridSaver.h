@@ -131,7 +131,7 @@ public:
     void setBeginTransaction();
     // Under the all-column WHERE (no key, no ROWID) one statement may change many rows.
     bool identifiesOneRowOnly(const QVariantMap *row) const;
-    // The rows are in again: a save that reloaded them puts the selection back where the user was.
+    // The rows are in again: a save that reloaded them ends as every save does.
     void reloadEnded();
 
     // The pending batch: its statements kept up to date, and rows leaving it.
@@ -154,7 +154,10 @@ private:
     void readBack(const SaveResult &result, bool isUpdate);
     // The saved row into the grid (row: as read back, empty for the values sent).
     void showStored(const SaveResult &result, const QVariantMap &row);
-    void finishSave();
+    // The rows read again after a save, which ends once they are in (reloadEnded).
+    void reloadAfterSave();
+    // keptColumn: the column the current cell takes up again after a reload (-1: none).
+    void finishSave(int keptColumn = -1);
     bool manualCommit() const;
     // keptColumn: the current cell's column when no cell was clicked (-1: the current index's).
     void continueWhereClicked(int keptColumn = -1);

@@ -70,6 +70,29 @@ struct TableWindowSteps
                         ->setupViewBaseWithName(name, schema, schema->sqlConnection());
         return TAdmView::openViewerViewWithEntity(view) ? waitForLoad(openWindow()) : nullptr;
     }
+    // Double-clicks the object list's row of that name in the main window and, when asked, waits for
+    // the window's load to end.
+    template <class Main>
+    static TableView *openListedByDoubleClick(Main &main, const QString &name, bool waitForTheLoad = true,
+                                              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QAbstractItemModel *list = main.objectListModel();
+        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->index(r, 0).data().toString() == name)
+                row = r;
+        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
+        ColorOutlineView *view = main.majoroutlineview();
+        view->selectRowAlone(row);
+        const QPoint at = view->visualRect(list->index(row, 0)).center();
+        // As the window system delivers a double click: a click, then the double click.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
+        if (modifiers != Qt::NoModifier) // the keys are let go: later opens read the keyboard again
+            QTest::keyRelease(view, Qt::Key_Alt);
+        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+    }
     // Every table data window's tab closed, as the user closes them.
     static void closeTableWindows()
     {
@@ -279,22 +302,7 @@ protected:
     TableView *openByDoubleClick(const QString &name, bool waitForTheLoad = true,
                                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QAbstractItemModel *list = main->objectListModel();
-        EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 60000)) << "the object list to fill";
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->index(r, 0).data().toString() == name)
-                row = r;
-        EXPECT_GE(row, 0) << name.toStdString() << " is listed among " << list->rowCount();
-        ColorOutlineView *view = main->majoroutlineview();
-        view->selectRowAlone(row);
-        const QPoint at = view->visualRect(list->index(row, 0)).center();
-        // As the window system delivers a double click: a click, then the double click.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, modifiers, at);
-        if (modifiers != Qt::NoModifier) // the keys are let go: later opens read the keyboard again
-            QTest::keyRelease(view, Qt::Key_Alt);
-        return waitForTheLoad ? waitForLoad(openWindow()) : openWindow();
+        return openListedByDoubleClick(*main, name, waitForTheLoad, modifiers);
     }
     // Opens a view through the views' viewer hook and waits for its rows.
     TableView *openView(const QString &name) { return openViewOfSelectedSchema(*main, name); }

@@ -1,0 +1,179 @@
+// The end of a row's save in the table data window over the demo schema, in Raw Mode (whose save reads
+// the rows again) as in the plain mode.
+
+#include "DemoTableWindowFixture.h"
+#include "grid/SearchBarController.h"
+
+namespace {
+
+// The grid row of that employee, or -1.
+int rowOfEmployee(SQLDatasetView *grid, int empno)
+{
+    const int column = TableWindowSteps::columnNamed(grid, "EMPNO");
+    for (int r = 0; r < grid->numberOfRows(); ++r)
+        if (grid->tableModel()->index(r, column).data().toString() == QString::number(empno))
+            return r;
+    return -1;
+}
+
+} // namespace
+
+enum class SaveEnd { Find, CloseSaves, CloseAsksToCommit, SessionCut };
+
+struct SaveEndCase
+{
+    const char *what;
+    SaveEnd end;
+    bool raw; // Raw Mode chosen on the row before it is typed into
+};
+
+void PrintTo(const SaveEndCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class DemoSaveWindow : public DemoViewWindow, public ::testing::WithParamInterface<SaveEndCase>
+{
+protected:
+    // The EMP window opened fresh with the commit mode given.
+    TableView *openEmp(bool autoCommit)
+    {
+        SetUserDefaultValue("preferences",
+                            QVariantMap{{"fLimitRecords", true}, {"rpp", 50}, {"fAutoCommit", autoCommit}});
+        return openTable("EMP");
+    }
+    // The employee's name typed over in the grid, its editor left open; in Raw Mode chosen from the
+    // menu on the selected row first, as the user does. The editor, or none when a step failed.
+    static QLineEdit *typeName(TableView *window, int empno, const QString &text, bool raw)
+    {
+        SQLDatasetView *grid = window->datasetView();
+        const int row = rowOfEmployee(grid, empno);
+        const int column = columnNamed(grid, "ENAME");
+        QTableView *view = grid->dbgrid();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->tableModel()->index(row, column)).center());
+        if (raw && (!choose(window, "Raw:") || grid->editMode() != 1))
+            return nullptr;
+        return clickAndTypeIntoCell(grid, row, column, text);
+    }
+    static bool saveEnded(SQLDatasetView *grid)
+    {
+        return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() != kGridBusy; }, 10000);
+    }
+    QString nameOnServer(int empno) const
+    {
+        return queryAsDemo(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(empno));
+    }
+};
+
+// Every end step of a save runs in both modes: a find asked while a row is edited saves the row, then
+// finds; a close that waits on the save closes the window once the row is in; a close without
+// autocommit saves, then asks whether to commit; and an edit whose session the server cuts at the save
+// is kept, told once, and stored by the next save.
+TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
+{
+    const SaveEndCase &c = GetParam();
+    constexpr int kJones = 7566, kBlake = 7698, kWard = 7521;
+    // Raw Mode types an expression the server works out.
+    const QString stored = "SAVED";
+    const QString typed = c.raw ? "'SAV'||'ED'" : stored;
+    const bool raw = c.raw;
+    TableView *window = openEmp(c.end == SaveEnd::Find || c.end == SaveEnd::CloseSaves);
+    ASSERT_NE(window, nullptr);
+    QPointer<TableView> open(window);
+    SQLDatasetView *grid = window->datasetView();
+    const QString before = nameOnServer(kJones);
+    switch (c.end) {
+    case SaveEnd::Find: {
+        ASSERT_TRUE(choose(window, "Find:"));
+        SearchBarController *bar = grid->GetSearchBarController();
+        ASSERT_TRUE(bar && bar->isShown());
+        QTest::keyClicks(bar->searchField(), "WARD");
+        QTest::keyClick(bar->searchField(), Qt::Key_Return);
+        ASSERT_TRUE(typeName(window, kJones, typed, raw));
+        ASSERT_EQ(grid->state(), kGridEdit);
+        QTest::keyClick(bar->searchField(), Qt::Key_Return); // the row is saved, then found
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(grid->selectedRow(), rowOfEmployee(grid, kWard)) << "the find went on after the save";
+        // The find no longer waits: a second edit is saved by the next find as well.
+        ASSERT_TRUE(typeName(window, kBlake, typed, raw));
+        QTest::keyClick(bar->searchField(), Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kBlake), stored);
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::CloseSaves: {
+        ASSERT_TRUE(typeName(window, kJones, typed, raw));
+        ConfirmationAnswer save("wanttosave", "save");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000)) << "the window closes";
+        EXPECT_EQ(save.confirmations.size(), 1);
+        EXPECT_EQ(save.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        break;
+    }
+    case SaveEnd::CloseAsksToCommit: {
+        // Cancel in the question keeps the window, with the saved row waiting for its commit.
+        ASSERT_TRUE(typeName(window, kJones, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", "cancel");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return question.confirmations.size() == 1; }, 10000))
+            << "the commit question after the save";
+        EXPECT_EQ(question.alerts.join(" | ").toStdString(), "");
+        ASSERT_FALSE(open.isNull()) << "the window stays";
+        EXPECT_TRUE(grid->needCommit());
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_EQ(nameOnServer(kJones), before) << "not committed yet";
+        ASSERT_TRUE(choose(window, "Commit:"));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        closeWindow(window);
+        EXPECT_EQ(question.confirmations.size(), 1);
+        break;
+    }
+    case SaveEnd::SessionCut: {
+        // A first row saved into the transaction, then the session cut at the second's save.
+        QLineEdit *first = typeName(window, kBlake, typed, raw);
+        ASSERT_TRUE(first);
+        QTest::keyClick(first, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(grid->needCommit());
+        ConfirmationAnswer boxes("none");
+        QLineEdit *editor = typeName(window, kJones, typed, raw);
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(server->setFaults({1, 3113, -1, 0}), 0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_TRUE(RunEventsUntil([&] { return !boxes.alerts.isEmpty(); }, 5000));
+        EXPECT_EQ(server->setFaults({}), 1) << "the save's statement was cut";
+        EXPECT_EQ(grid->state(), kGridBatchEdit) << "both rows wait to be saved again";
+        EXPECT_EQ(nameOnServer(kJones), before);
+        const int ename = columnNamed(grid, "ENAME");
+        EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), typed)
+            << "the edit is kept";
+        ASSERT_TRUE(saveFromTheMenu(window)) << "the save after the server is back";
+        ASSERT_TRUE(waitForLoad(window));
+        EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), stored)
+            << "the grid shows what the server stored";
+        ASSERT_TRUE(choose(window, "Commit:"));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(nameOnServer(kBlake), stored);
+        EXPECT_EQ(boxes.alerts.size(), 1) << "the cut told once: " << boxes.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, DemoSaveWindow,
+    ::testing::Values(SaveEndCase{"FindPlain", SaveEnd::Find, false},
+                      SaveEndCase{"FindRaw", SaveEnd::Find, true},
+                      SaveEndCase{"CloseSavesPlain", SaveEnd::CloseSaves, false},
+                      SaveEndCase{"CloseSavesRaw", SaveEnd::CloseSaves, true},
+                      SaveEndCase{"CloseAsksToCommitPlain", SaveEnd::CloseAsksToCommit, false},
+                      SaveEndCase{"CloseAsksToCommitRaw", SaveEnd::CloseAsksToCommit, true},
+                      SaveEndCase{"SessionCutPlain", SaveEnd::SessionCut, false},
+                      SaveEndCase{"SessionCutRaw", SaveEnd::SessionCut, true}),
+    [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });
