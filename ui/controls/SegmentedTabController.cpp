@@ -16,7 +16,7 @@ SegmentedTabController::SegmentedTabController(KRVTabView *tabView, QTabBar *seg
       m_delegate(tabView->delegate())
 {
     tabView->setDelegate(this);
-    // Segments are sized to their labels, never stretched or scrolled.
+    // Segments are sized to their labels, never stretched; scrolled only when the pane cuts them.
     segmentedControl->setExpanding(false);
     segmentedControl->setUsesScrollButtons(false);
     segmentedControl->setDrawBase(false);
@@ -79,6 +79,8 @@ void SegmentedTabController::segmentedViewFrameDidChange()
         return;
     }
     const SegmentedControlPlacement place = PlaceSegmentedControl(parentView->width(), fitted);
+    // A segment past the cut could not be clicked at all: the bar gets its arrows then.
+    m_segmentedControl->setUsesScrollButtons(place.width < fitted);
     m_segmentedControl->setGeometry(place.x, frame.y(), place.width, frame.height());
 }
 

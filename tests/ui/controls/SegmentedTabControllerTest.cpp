@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,39 @@ TEST(SegmentedTabController, TheControlIsFittedAndPlacedWhenItsParentResizes)
     f.pane.resize(fitted, 300);
     EXPECT_EQ(f.control->x(), 9);
     EXPECT_EQ(f.control->width(), fitted - 22);
+}
+
+// A pane narrower than the segments cuts the bar: the pages past the cut are still reached by
+// clicks on the bar alone, and a pane wide enough again shows every segment without arrows.
+TEST(SegmentedTabController, PagesPastTheCutAreReachedByClicksOnTheBar)
+{
+    Pages f(8);
+    f.pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.pane));
+    const int fitted = f.control->sizeHint().width();
+    f.pane.resize(fitted / 2, 300);
+    QCoreApplication::processEvents();
+    const int last = f.control->count() - 1;
+    ASSERT_FALSE(f.control->rect().contains(f.control->tabRect(last)));
+    for (int step = 0; step < 4 * f.control->count(); ++step) {
+        if (f.control->rect().contains(f.control->tabRect(last))) {
+            QTest::mouseClick(f.control, Qt::LeftButton, {}, f.control->tabRect(last).center());
+            break;
+        }
+        QToolButton *forward = nullptr;
+        for (QToolButton *button : f.control->findChildren<QToolButton *>())
+            if (button->isVisible() && button->isEnabled() && button->arrowType() == Qt::RightArrow)
+                forward = button;
+        ASSERT_TRUE(forward) << "no way past the cut, step " << step;
+        QTest::mouseClick(forward, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(f.tabView->currentIndex(), last);
+
+    f.pane.resize(fitted + 100, 300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.control->usesScrollButtons());
+    EXPECT_EQ(f.control->width(), fitted);
 }
 
 TEST(SegmentedTabController, GoingAwayGivesTheTabViewItsEarlierDelegateBack)
