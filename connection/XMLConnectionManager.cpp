@@ -505,13 +505,17 @@ TAdmServerList XMLConnectionManager::load(const QString &path, const QString &in
         if (server->sqlConnection())
             server->sqlConnection()->setEncoding(encoding);
 
-        // A replaced entry stored under another letter case would otherwise remain beside the new one.
-        if (duplicate && duplicate->name() != name && intoProjectUUID.isEmpty())
-            RemoveServerFromAllServers(duplicate->name(), false, all, QString());
         if (earlier)
             m_servers.removeAll(earlier);
-        SetServerToAllServers(name, false, d, all, QString());
-        changed = true;
+        // One going to a project is stored by the caller once the project holds it: stored here, among
+        // the local connections, it would stand in the place of a local one of that name until then.
+        if (intoProjectUUID.isEmpty()) {
+            // A replaced entry stored under another letter case would otherwise remain beside the new one.
+            if (duplicate && duplicate->name() != name)
+                RemoveServerFromAllServers(duplicate->name(), false, all, QString());
+            SetServerToAllServers(name, false, d, all, QString());
+            changed = true;
+        }
         fromThisFile.insert(name.toLower(), server);
         m_servers.append(server);
     }

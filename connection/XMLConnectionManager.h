@@ -2,8 +2,8 @@
 
 // The connection exchange file (".kcx"): an XML document whose root "Connections" holds one
 // "Connection" element per connection. Export appends connections and saves; import reads a file,
-// asks about name conflicts, stores every accepted connection in the settings at once and answers
-// the new connection objects. No password of any kind is written or read.
+// asks about name conflicts, stores every accepted connection for My Connections in the settings at
+// once and answers the new connection objects. No password of any kind is written or read.
 
 #include "model/TAdmServer.h"
 
@@ -47,9 +47,9 @@ public:
     // Writes the document in UTF-8, indented; NO when the file could not be written.
     bool save();
 
-    // Reads the file; the connections accepted are already stored among the local connections.
-    // intoProjectUUID is where the caller puts them (empty: My Connections): a name clashes there,
-    // wherever the file says the connection came from.
+    // Reads the file. intoProjectUUID is where the caller puts the connections (empty: My Connections):
+    // a name clashes there, wherever the file says the connection came from. Those accepted for My
+    // Connections are already stored; those for a project are not stored at all.
     TAdmServerList load(const QString &path, const QString &intoProjectUUID);
     TAdmServerList load(const QString &path) { return load(path, QString()); }
     TAdmServerList servers() const { return m_servers; }

@@ -36,7 +36,8 @@ struct ConnectionExchangeWindows
     // Runs the export window modally over the main window.
     std::function<void(MainWindowServices &)> exportConnections;
     // Reads an exchange file for the project the connections go to (empty: My Connections), where
-    // their names clash; the answered connections are already stored among the local ones.
+    // their names clash; the answered connections are already stored when they go to My Connections,
+    // and not stored when they go to a project.
     std::function<TAdmServerList(MainWindowServices &, const QString &path, const QString &intoProjectUUID)>
         readExchangeFile;
     // Opens a new information window on the connection.

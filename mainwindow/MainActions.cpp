@@ -251,13 +251,8 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
                            const QString &projectUUID)
 {
     QCXCenter *center = QCXCenter::defaultCenter();
-    // The reader kept it among the local connections; it belongs to the project, or nowhere. A local
-    // connection of that name the window still shows is written back in its place.
-    TAdmServer::dropOneServerFromPlist(server.get());
-    for (const TAdmServerPtr &other : std::as_const(TAdmServer::servers()))
-        if (other != server && other->name() == server->name() &&
-            IsServerOfProject(*other, server->serverType(), QString()))
-            TAdmServer::saveOneServerToPlist(other.get());
+    // The reader stored nothing of it: the settings hold it once the project does, and a local
+    // connection of that name is left as it was, whatever happens on the way.
     server->setQcxLoginUserUUID(center->uuid());
     server->setQcxProjectUUIDTmp(projectUUID);
     const auto completion = [&main, server, removed](int code) {
@@ -293,13 +288,17 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
 }
 
 // The replaced connection closes first, as Close Connection closes it (its tabs asked); false when it
-// stays open. Its settings then take back the place the reader gave the imported one.
-bool closedForReplacement(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed)
+// stays open. A local one then takes back the place the reader gave the imported one in the settings
+// (the reader stores nothing that goes to a project).
+bool closedForReplacement(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed,
+                          bool intoProject)
 {
     if (removed->hasOpenSession())
         main.CloseConnection(removed.get());
     if (!removed->hasOpenSession())
         return true;
+    if (intoProject)
+        return false;
     TAdmServer::dropOneServerFromPlist(server.get());
     for (const TAdmServerPtr &other : std::as_const(TAdmServer::servers()))
         if (other->name() == server->name())
@@ -341,7 +340,7 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     for (const TAdmServerPtr &server : imported) {
         const QString key = server->name().toLower() + QChar(server->serverType());
         TAdmServerPtr removed = present.value(key);
-        if (removed && !closedForReplacement(main, server, removed)) {
+        if (removed && !closedForReplacement(main, server, removed, intoProject)) {
             keptOpen << removed->name();
             continue;
         }

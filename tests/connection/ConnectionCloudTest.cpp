@@ -18,27 +18,34 @@
 #include "mainwindow/MainWindowUnderTest.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
+#include "platform/PropertyList.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
+#include "support/TestHome.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <deque>
+#include <functional>
+#include <iostream>
 #include <optional>
 
 namespace {
@@ -656,9 +663,21 @@ protected:
         QTest::mouseClick(main->connectionTree()->viewport(), Qt::LeftButton, {}, cell.center());
         ASSERT_EQ(main->connectionTree()->currentIndex(), at);
     }
-    // The boxes that refused a connection, "text|informative", answered as they show.
-    QStringList import(const QByteArray &text, int boxes)
+    // The boxes that refused a connection, "text|informative", answered as they show; whileSent runs
+    // once, while the centre's progress window of the first upload shows (the service has not answered).
+    QStringList import(const QByteArray &text, int boxes, const std::function<void()> &whileSent = {})
     {
+        QTimer sending;
+        QObject::connect(&sending, &QTimer::timeout, [&] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == "QCXProgressWindow" && window->isVisible()) {
+                    sending.stop();
+                    whileSent();
+                    return;
+                }
+        });
+        if (whileSent)
+            sending.start(10);
         QTemporaryDir dir;
         const QString path = dir.filePath("in.kcx");
         QFile file(path);
@@ -790,6 +809,184 @@ TEST_F(ImportAtService, ImportedConnectionsTheCloudRefusesAreNamedAndLeftOut)
         EXPECT_FALSE(storedLocally(name));
         EXPECT_FALSE(storedInProject(name));
     }
+}
+
+namespace {
+
+// The Oracle part of the settings file at path, read from the disk as the next start reads it.
+QVariantMap OracleSettingsInFile(const QString &path)
+{
+    QVariant file;
+    if (!ReadPlistFile(path, &file))
+        return {};
+    return file.toMap().value(PreferenceKeyNameByServerType(kServerTypeOracle)).toMap();
+}
+
+// The local demo connection and its view settings in the settings file at path, as JSON.
+std::string LocalDemoInFile(const QString &path)
+{
+    const QVariantMap oracle = OracleSettingsInFile(path);
+    const QVariantMap demo{{"settings", oracle.value("servers").toMap().value("KORVANE_DEMO")},
+                           {"view", oracle.value("serverspreferences").toMap().value("KORVANE_DEMO")}};
+    return QJsonDocument(QJsonObject::fromVariantMap(demo)).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The host of the project's connection named KORVANE_DEMO in the settings file ("": none).
+QString ProjectDemoHostInFile(const QString &path, const QString &account, const QString &projectUUID)
+{
+    return OracleSettingsInFile(path)
+        .value("cloudprojectservers")
+        .toMap()
+        .value(account)
+        .toMap()
+        .value(projectUUID)
+        .toMap()
+        .value("KORVANE_DEMO")
+        .toMap()
+        .value("host")
+        .toString();
+}
+
+QByteArray DemoNamedFile(const char *host)
+{
+    return QByteArray(
+               "<Connections Ver=\"1.3\"><Connection ConnectionName=\"KORVANE_DEMO\" ConnType=\"ORACLE\" "
+               "Host=\"") +
+           host + "\"/></Connections>";
+}
+
+// The demo connection's view settings, as the query builder keeps a record limit for a table.
+void GiveTheDemoViewSettings()
+{
+    QCXCenter *center = QCXCenter::defaultCenter();
+    SetServerPrefsUserDefaultValue(kServerTypeOracle, "KORVANE_DEMO", false, center->uuid(), QString(),
+                                   center->korvaneID(), "", "", "EMP", 2, "limitrecord", "500");
+}
+
+} // namespace
+
+// Imported into a project, a connection named like a local one never passes through the local
+// connections: while its upload is under way (what a kill -9 then leaves), once the service refused
+// it, added or updated it, the settings file holds the local connection as it was, its view settings
+// included, and the project's entry only once the service holds it.
+TEST_F(ImportAtService, AnImportIntoAProjectNeverWritesOverTheLocalConnectionOfItsName)
+{
+    const QString settings = PlistManager::defaultManager().settingsFilePath();
+    const QString account = QCXCenter::defaultCenter()->uuid(), p1 = project->qcxProjectUUID();
+    GiveTheDemoViewSettings();
+    // As the window saves its connections after any change the service tells of: what the local
+    // connection itself writes is what it should keep.
+    TAdmServer::saveAllServersToPlist();
+    const std::string before = LocalDemoInFile(settings);
+    ASSERT_NE(before.find("limitrecord"), std::string::npos) << before;
+    ASSERT_NE(before.find("KORVANE_DEMO"), std::string::npos) << before;
+    const QString refused = Localized("failedtosaveserver") + "|KORVANE_DEMO";
+    const struct
+    {
+        const char *what;
+        const char *fault; // on the upload, for this import
+        const char *host;
+        const char *answer;      // to the question about the project's connection of that name
+        bool told;               // the refusal box
+        const char *projectHost; // stored in the project afterwards ("": nothing)
+    } cases[] = {
+        {"a new one, refused", R"({"path": "/v1/connections/upload", "status": 500, "delay_ms": 500})", "h1",
+         nullptr, true, ""},
+        {"a new one, taken", R"({"path": "/v1/connections/upload", "delay_ms": 500})", "h2", nullptr, false,
+         "h2"},
+        {"in place of the project's one, refused",
+         R"({"path": "/v1/connections/upload", "status": 500, "delay_ms": 500})", "h3", "replace", true,
+         "h2"},
+        {"in place of the project's one, taken", R"({"path": "/v1/connections/upload", "delay_ms": 500})",
+         "h4", "replace", false, "h4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        select(QStringLiteral("P1"));
+        ASSERT_EQ(service->post("/_test/fault", c.fault).first, 200);
+        const int uploads = requestsSeen("/v1/connections/upload");
+        std::optional<ConflictAnswers> answers;
+        if (c.answer)
+            answers.emplace(QList<ConflictAnswers::Answer>{{c.answer}});
+        bool whileSent = false;
+        const QStringList told = import(DemoNamedFile(c.host), c.told ? 1 : 0, [&] {
+            // The service holds the upload: what a kill -9 at this moment leaves.
+            whileSent = true;
+            EXPECT_EQ(LocalDemoInFile(settings), before) << "while the upload is under way";
+            EXPECT_NE(ProjectDemoHostInFile(settings, account, p1), QString::fromLatin1(c.host));
+        });
+        EXPECT_TRUE(whileSent) << "no upload was seen under way";
+        EXPECT_EQ(told, c.told ? QStringList{refused} : QStringList()) << told.join('/').toStdString();
+        if (answers) {
+            EXPECT_EQ(answers->asked, 1);
+        }
+        EXPECT_EQ(requestsSeen("/v1/connections/upload"), uploads + 1) << "the upload went to the service";
+        EXPECT_EQ(LocalDemoInFile(settings), before);
+        EXPECT_EQ(ProjectDemoHostInFile(settings, account, p1).toStdString(), c.projectHost);
+        int local = 0;
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            local += s->name() == "KORVANE_DEMO" && !s->qcxSync();
+        EXPECT_EQ(local, 1) << "the window's local one stays, alone";
+    }
+    ASSERT_EQ(service->post("/_test/fault", R"({"path": "/v1/connections/upload"})").first, 200);
+}
+
+// The child's half of the test below: imports a connection named like the demo into the project while
+// the service holds the upload, says where its settings are, and waits there to be killed.
+TEST_F(ImportAtService, HeldImportChild)
+{
+    if (qEnvironmentVariableIsEmpty("KORVANE_HELD_IMPORT_CHILD"))
+        GTEST_SKIP()
+            << "started by ImportIntoAProject.KilledMidwayLeavesTheLocalConnectionOfItsNameWhole only";
+    GiveTheDemoViewSettings();
+    TAdmServer::saveAllServersToPlist();
+    const QString settings = PlistManager::defaultManager().settingsFilePath();
+    QFile::remove(settings + ".before");
+    ASSERT_TRUE(QFile::copy(settings, settings + ".before"));
+    select(QStringLiteral("P1"));
+    ASSERT_EQ(
+        service->post("/_test/fault", R"({"path": "/v1/connections/upload", "delay_ms": 120000})").first,
+        200);
+    import(DemoNamedFile("h1"), 0, [&] {
+        std::cout << "held " << korvane::test::TestHomePath() << "\n" << settings.toStdString() << std::endl;
+});
+} // namespace
+
+// Killed (-9) while the upload of a connection imported into a project is under way, the program
+// leaves the local connection of the same name in the settings file whole, its view settings included.
+TEST(ImportIntoAProject, KilledMidwayLeavesTheLocalConnectionOfItsNameWhole)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KORVANE_HELD_IMPORT_CHILD", "1");
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ImportAtService.HeldImportChild"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    QString output;
+    QElapsedTimer clock;
+    clock.start();
+    static const QRegularExpression held(QStringLiteral("held (.+)\n(.+)\n"));
+    while (!held.match(output).hasMatch() && child.state() == QProcess::Running && clock.elapsed() < 120000) {
+        child.waitForReadyRead(50);
+        output += QString::fromUtf8(child.readAllStandardOutput());
+    }
+    const QRegularExpressionMatch said = held.match(output);
+    child.kill(); // SIGKILL: nothing of the child runs after this
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
+    ASSERT_TRUE(said.hasMatch()) << output.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QString home = said.captured(1), settings = said.captured(2);
+    const std::string before = LocalDemoInFile(settings + ".before");
+    EXPECT_NE(before.find("limitrecord"), std::string::npos) << before;
+    EXPECT_NE(before.find("KORVANE_DEMO"), std::string::npos) << before;
+    EXPECT_EQ(LocalDemoInFile(settings), before);
+    const auto localNames = [](const QString &path) {
+        return OracleSettingsInFile(path).value("servers").toMap().keys();
+    };
+    EXPECT_EQ(localNames(settings), localNames(settings + ".before"))
+        << "nothing of the import among the local connections";
+    if (home.contains("korvane-test-"))
+        QDir(home).removeRecursively();
 }
 
 namespace {
