@@ -239,6 +239,48 @@ std::vector<PossibleIdent *> KParser::getPossibleIdents()
     return possibleIdents;
 }
 
+namespace {
+
+// Every query below a scope, the scope itself included: a sub-query of a condition or an expression
+// hangs below a scope of its own, a set operator's members and a WITH clause's queries beside it.
+void collectQueries(CodeScope *scope, std::set<SelectStmt *> &queries)
+{
+    if (!scope)
+        return;
+    if (scope->isClassType(ClassTypeSelectStmt)) {
+        auto *query = static_cast<SelectStmt *>(scope);
+        if (!queries.insert(query).second)
+            return;
+        for (const std::vector<SelectStmt *> *beside : {query->getUnionList(), query->getWithList()})
+            if (beside)
+                for (SelectStmt *member : *beside)
+                    collectQueries(member, queries);
+    }
+    if (const std::vector<CodeScope *> *children = scope->getScopes())
+        for (CodeScope *child : *children)
+            collectQueries(child, queries);
+}
+
+} // namespace
+
+const std::vector<PossibleIdent *> &KParser::getDeclaredAliases()
+{
+    possibleIdents.clear();
+    std::set<SelectStmt *> queries;
+    for (CodeScope *stmt : stmts)
+        collectQueries(stmt, queries);
+    for (SelectStmt *query : queries)
+        query->getPossibleIdents(connType, possibleIdents);
+    ownResults();
+    // A table's candidate carries its alias too, but names the table.
+    std::set<PossibleIdent *, decltype(&possibleIdentCompare)> aliases(&possibleIdentCompare);
+    for (PossibleIdent *ident : possibleIdents)
+        if (ident->alias && ident->name2 && mystr_equal(ident->alias, ident->name2))
+            aliases.insert(ident);
+    possibleIdents.assign(aliases.begin(), aliases.end());
+    return possibleIdents;
+}
+
 const std::vector<PossibleIdent *> &KParser::getPossibleVars(uint64_t offset)
 {
     possibleIdents.clear();

@@ -44,6 +44,9 @@ public:
     virtual const char *findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot);
     // Every candidate of every statement, duplicates left out, in possibleIdentCompare order.
     virtual std::vector<PossibleIdent *> getPossibleIdents();
+    // The aliases every statement declares, a nested query's too: of a table, a derived table or a
+    // select item, each candidate naming the alias itself. The engine's result list, as below.
+    const std::vector<PossibleIdent *> &getDeclaredAliases();
     // The candidates for the word at an offset (word may be null): the engine's result list, refilled by
     // every query; its records stay the engine's until the next parse.
     virtual const std::vector<PossibleIdent *> &findPossibleIdents(uint64_t offset);

@@ -215,9 +215,31 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
     return candidatesAt(parser, key.word.isEmpty() ? nullptr : key.word.constData(), offset);
 }
 
+namespace {
+
+void addName(QStringList *names, const QString &name)
+{
+    if (!name.isEmpty() && !names->contains(name, Qt::CaseInsensitive))
+        *names << name;
+}
+
+// The aliases the last parse declares: a select item's is in scope at no place the names are asked
+// at, a nested query's only at places inside it.
+void addDeclaredAliases(KParser *parser, QStringList *aliases)
+{
+    PossibleIdents *idents = kparser_declared_aliases(parser);
+    for (unsigned long i = 0, n = number_of_possible_idents(idents); i < n; ++i)
+        if (const char *name = possible_ident_name2(possible_ident_at(idents, i)))
+            addName(aliases, QString::fromUtf8(name));
+    free_possible_idents(idents);
+}
+
+} // namespace
+
 QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text)
 {
     QStringList names;
+    QStringList aliases;
     if (!parser || !splitter || text.isEmpty())
         return names;
     const QByteArray read = text.left(kEngineNamesTextLimit);
@@ -274,19 +296,19 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
                 } catch (const std::exception &) {
                     // What it read still answers.
                 }
+                addDeclaredAliases(parser, &aliases);
             }
             const EngineCandidateList candidates =
                 candidatesAt(parser, nullptr, members.empty() ? place : offsetIn(kept, place));
             if (!candidates)
                 continue;
-            for (const QVariantMap &candidate : *candidates) {
-                const QString name = candidate.value("name2").toString();
-                if (!name.isEmpty() && (candidate.value("mask").toUInt() & kEngineNameMask) &&
-                    !names.contains(name, Qt::CaseInsensitive))
-                    names << name;
-            }
+            for (const QVariantMap &candidate : *candidates)
+                if (candidate.value("mask").toUInt() & kEngineNameMask)
+                    addName(&names, candidate.value("name2").toString());
         }
     }
+    for (const QString &alias : aliases)
+        addName(&names, alias);
     return names;
 }
 

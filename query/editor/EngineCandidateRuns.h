@@ -41,7 +41,8 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
                                        const EngineCandidatesKey &key);
 
 // The names the engine declares in a text (up to the limits): the tables, aliases, variables and columns
-// it offers where a query's select list or a block's statements begin. The editor draws them as names.
+// it offers where a query's select list or a block's statements begin, and every alias its queries
+// declare (a select item's, a nested query's). The editor draws them as names.
 constexpr int kEngineNamesTextLimit = 256 * 1024;
 constexpr uint64_t kEngineNamesStatementLimit = 200;
 // Candidate masks: 2 column, 4 table, 8 alias, 16 variable.

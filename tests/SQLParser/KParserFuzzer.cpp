@@ -75,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         engine->getPossibleVars(offset);
     }
     engine->getPossibleIdents();
+    PossibleIdents *aliases = kparser_declared_aliases(engine);
+    for (unsigned long i = 0, n = number_of_possible_idents(aliases); i < n; ++i)
+        touch(possible_ident_name2(possible_ident_at(aliases, i)));
+    free_possible_idents(aliases);
     kparser_clear_outline_data(engine);
     kparser_free(engine);
     return 0;

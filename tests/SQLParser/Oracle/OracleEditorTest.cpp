@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -156,7 +157,42 @@ TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
          outer + "nvl(e.comm, (SELECT MAX(s.losal) FROM salgrade s WHERE s.|",
          nullptr,
          {{"", "SALGRADE", 4, 2}}},
+        // Its parenthesis closed already (typed, or closed by the editor before it asks).
+        {"a comparison with a closed sub-query, nothing typed after its WHERE",
+         outer + "e.sal > (SELECT AVG(s.sal) FROM salgrade s WHERE |)",
+         nullptr,
+         {{"", "SALGRADE", 4, 2}, {"", "S", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}}},
     });
+}
+
+// The aliases a parsed text declares, as the editor reads them to draw them as names: of a table, a
+// derived table and a select item, a nested query's too, also while its condition is still being typed.
+TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
+{
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> aliases;
+    } rows[] = {
+        {"SELECT ename FROM emp", {}},
+        {"SELECT ename e, sal * 2 AS twice FROM emp x", {"E", "TWICE", "X"}},
+        {"SELECT 1 FROM emp e WHERE e.sal > (SELECT 1 FROM dept d WHERE d.deptno = 1)", {"D", "E"}},
+        {"SELECT 1 FROM emp e WHERE e.sal > (SELECT 1 FROM dept d WHERE\n)", {"D", "E"}},
+        {"SELECT * FROM (SELECT 1 n FROM dual) q", {"N", "Q"}},
+        {"UPDATE emp e SET e.sal = (SELECT MAX(m.sal) FROM emp m)", {"E", "M"}},
+    };
+    for (const auto &row : rows) {
+        OracleEditor editor;
+        char *buffer = kparser_alloc_sql_memory(editor.engine, row.text.size() + 1);
+        std::memcpy(buffer, row.text.c_str(), row.text.size() + 1);
+        kparser_parse(editor.engine, buffer);
+        PossibleIdents *idents = kparser_declared_aliases(editor.engine);
+        std::vector<std::string> aliases;
+        for (unsigned long i = 0; i < number_of_possible_idents(idents); ++i)
+            aliases.push_back(possible_ident_name2(possible_ident_at(idents, i)));
+        free_possible_idents(idents);
+        EXPECT_EQ(aliases, row.aliases) << row.text;
+    }
 }
 
 // A call typed in front of a query's FROM, its parenthesis not closed yet: the FROM stays the query's, so

@@ -530,6 +530,12 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         {"DELETE FROM EMP E WHERE ", "EMP E ", 4, false},
         {"UPDATE EMP E SET E.SAL = (SELECT MAX(SAL) FROM", "EMP E ", 4, false},
         {"UPDATE EMP E SET E.SAL = (SELECT MAX(SAL) FROM ", "EMP E ", 4, false},
+        // A select item's alias, and a nested query's alias while its condition is still being typed.
+        {"SELECT ENAME E FROM EMP", "ENAME E ", 6, false},
+        {"SELECT ENAME E FROM EMP", "E FROM", 2, true},
+        {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "DEPT D ", 5, false},
+        {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "D WHERE", 2, true},
+        {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE D.SAL =", "DEPT D ", 5, false},
     };
     // Pasted first: the lists typing opens name what they offer, the alias among them.
     for (const bool pasted : {true, false})

@@ -40,6 +40,14 @@ bool isStoredProgram(int32_t mask)
     }
 }
 
+PossibleIdents *handleOn(const std::vector<PossibleIdent *> &list)
+{
+    auto *idents = static_cast<PossibleIdents *>(std::malloc(sizeof(PossibleIdents)));
+    if (idents)
+        idents->list = &list;
+    return idents;
+}
+
 struct ForgetScript
 {
     KParser *engine;
@@ -119,12 +127,12 @@ unsigned long kparser_package_members(KParser *engine, const char *text, unsigne
 
 PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset)
 {
-    if (!engine)
-        return nullptr;
-    auto *idents = static_cast<PossibleIdents *>(std::malloc(sizeof(PossibleIdents)));
-    if (idents)
-        idents->list = &engine->findPossibleIdents(word, offset);
-    return idents;
+    return engine ? handleOn(engine->findPossibleIdents(word, offset)) : nullptr;
+}
+
+PossibleIdents *kparser_declared_aliases(KParser *engine)
+{
+    return engine ? handleOn(engine->getDeclaredAliases()) : nullptr;
 }
 
 void free_possible_idents(PossibleIdents *idents)

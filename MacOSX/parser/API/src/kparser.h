@@ -62,6 +62,9 @@ unsigned long kparser_package_members(KParser *engine, const char *text, unsigne
 // with free_possible_idents) on the engine's result list, which the next query refills and the next
 // parse empties; do not read a handle after either.
 PossibleIdents *kparser_find_possible_idents(KParser *engine, const char *word, unsigned long offset);
+// The aliases the last parsed text declares, in every query of it, nested ones too (of a table, a
+// derived table or a select item; name2 is the alias): a handle as above.
+PossibleIdents *kparser_declared_aliases(KParser *engine);
 void free_possible_idents(PossibleIdents *idents);
 unsigned long number_of_possible_idents(PossibleIdents *idents);
 // Null when the index is not below the count.
