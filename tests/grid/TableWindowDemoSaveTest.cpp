@@ -1,8 +1,9 @@
 // The end of a row's save in the table data window over the demo schema, in Raw Mode (whose save reads
-// the rows again) as in the plain mode.
+// the rows again) as in the plain mode: what follows it, and the commit question answered.
 
 #include "DemoTableWindowFixture.h"
 #include "grid/SearchBarController.h"
+#include "support/GuiThreadWatched.h"
 
 namespace {
 
@@ -18,7 +19,15 @@ int rowOfEmployee(SQLDatasetView *grid, int empno)
 
 } // namespace
 
-enum class SaveEnd { Find, CloseSaves, CloseAsksToCommit, SessionCut };
+enum class SaveEnd {
+    Find,
+    CloseSaves,
+    CloseAsksToCommit,
+    SessionCut,
+    CloseCommits,
+    CloseRollsBack,
+    CommitCut
+};
 
 struct SaveEndCase
 {
@@ -56,6 +65,17 @@ protected:
             return nullptr;
         return clickAndTypeIntoCell(grid, row, column, text);
     }
+    // The employee's name typed over and saved with Return, without autocommit: false unless the save
+    // ended with the row waiting for its commit.
+    static bool savedUncommitted(TableView *window, int empno, const QString &text, bool raw)
+    {
+        QLineEdit *editor = typeName(window, empno, text, raw);
+        if (!editor)
+            return false;
+        QTest::keyClick(editor, Qt::Key_Return);
+        return saveEnded(window->datasetView()) && window->datasetView()->needCommit();
+    }
+    // A save, a COMMIT or a ROLLBACK ended.
     static bool saveEnded(SQLDatasetView *grid)
     {
         return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() != kGridBusy; }, 10000);
@@ -70,8 +90,13 @@ protected:
 // finds; a close that waits on the save closes the window once the row is in; a close without
 // autocommit saves, then asks whether to commit; and an edit whose session the server cuts at the save
 // is kept, told once, and stored by the next save.
+//
+// Without autocommit the commit question answered Commit or Rollback ends the transaction off the GUI
+// thread and closes the window; a session cut at the COMMIT is told once and the window stays, its
+// row pending.
 TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
 {
+    const GuiThreadWatched watched;
     const SaveEndCase &c = GetParam();
     constexpr int kJones = 7566, kBlake = 7698, kWard = 7521;
     // Raw Mode types an expression the server works out.
@@ -127,6 +152,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->state(), kGridBrowse);
         EXPECT_EQ(nameOnServer(kJones), before) << "not committed yet";
         ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
         EXPECT_EQ(nameOnServer(kJones), stored);
         closeWindow(window);
         EXPECT_EQ(question.confirmations.size(), 1);
@@ -134,11 +160,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
     }
     case SaveEnd::SessionCut: {
         // A first row saved into the transaction, then the session cut at the second's save.
-        QLineEdit *first = typeName(window, kBlake, typed, raw);
-        ASSERT_TRUE(first);
-        QTest::keyClick(first, Qt::Key_Return);
-        ASSERT_TRUE(saveEnded(grid));
-        ASSERT_TRUE(grid->needCommit());
+        ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
         ConfirmationAnswer boxes("none");
         QLineEdit *editor = typeName(window, kJones, typed, raw);
         ASSERT_TRUE(editor);
@@ -157,9 +179,43 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), stored)
             << "the grid shows what the server stored";
         ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(boxes.alerts.size(), 1) << "the cut told once: " << boxes.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::CloseCommits:
+    case SaveEnd::CloseRollsBack: {
+        const bool commit = c.end == SaveEnd::CloseCommits;
+        ASSERT_TRUE(typeName(window, kJones, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", commit ? "commit" : "rollback");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000)) << "the window closes";
+        EXPECT_EQ(question.confirmations.size(), 1);
+        EXPECT_EQ(question.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(nameOnServer(kJones), commit ? stored : before);
+        break;
+    }
+    case SaveEnd::CommitCut: {
+        ASSERT_TRUE(savedUncommitted(window, kJones, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", "commit");
+        ASSERT_EQ(server->setFaults({1, 3113, -1, 0}), 0);
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return !question.alerts.isEmpty(); }, 10000)) << "the cut is told";
+        EXPECT_EQ(server->setFaults({}), 1) << "the COMMIT was cut";
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(question.confirmations.size(), 1);
+        ASSERT_FALSE(open.isNull()) << "the window stays: nothing was committed";
+        EXPECT_EQ(nameOnServer(kJones), before);
+        EXPECT_EQ(grid->state(), kGridBatchEdit) << "the row waits to be saved again";
+        ASSERT_TRUE(saveFromTheMenu(window)) << "the save after the server is back";
+        ASSERT_TRUE(waitForLoad(window));
+        ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
         closeWindow(window);
         break;
     }
@@ -175,5 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveEndCase{"CloseAsksToCommitPlain", SaveEnd::CloseAsksToCommit, false},
                       SaveEndCase{"CloseAsksToCommitRaw", SaveEnd::CloseAsksToCommit, true},
                       SaveEndCase{"SessionCutPlain", SaveEnd::SessionCut, false},
-                      SaveEndCase{"SessionCutRaw", SaveEnd::SessionCut, true}),
+                      SaveEndCase{"SessionCutRaw", SaveEnd::SessionCut, true},
+                      SaveEndCase{"CloseCommitsPlain", SaveEnd::CloseCommits, false},
+                      SaveEndCase{"CloseCommitsRaw", SaveEnd::CloseCommits, true},
+                      SaveEndCase{"CloseRollsBackPlain", SaveEnd::CloseRollsBack, false},
+                      SaveEndCase{"CloseRollsBackRaw", SaveEnd::CloseRollsBack, true},
+                      SaveEndCase{"CommitCutPlain", SaveEnd::CommitCut, false},
+                      SaveEndCase{"CommitCutRaw", SaveEnd::CommitCut, true}),
     [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });
