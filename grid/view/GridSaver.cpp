@@ -46,12 +46,12 @@ struct GridSaver::SaveResult
 namespace {
 
 // The values that already are SQL: an object type's typed in the grid's own editor, and in Raw Mode
-// the row's, which the mode turned into literals (all of them when a pending row is built again, as
-// after a lost session took its save back).
-bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
+// what the row holds as SQL text (a pending row's cells as the mode noted them: another row of the
+// batch holds values).
+bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch, const QSet<QString> &sqlCells)
 {
     if (editMode == 1)
-        return batch || f.edited;
+        return batch ? sqlCells.contains(f.composedName) : f.edited;
     return !batch && f.edited && f.typeIsNTY();
 }
 
@@ -86,6 +86,7 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
     if (batch && row)
         *row = m_view.getRowAtIndex(m_view.keptRows().lastSelectedRowIndex);
     SQLConnection *connection = m_view.dataset()->connection();
+    const QSet<QString> sqlCells = m_saving.sqlTextCells.value(m_view.keptRows().lastSelectedRowIndex);
     for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
         if (m_view.isOracle() && m_view.dataset()->isInternalField(*f))
             continue;
@@ -109,7 +110,7 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         c.bindType = static_cast<int>(f->getTypeIDOfAPI());
         c.nchar = f->getIsNCharType();
         c.objectType = f->typeIsNTY();
-        c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch);
+        c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch, sqlCells);
         // Written into the statement, a date or time is converted as Copy As writes it.
         if (m_view.isOracle() && !c.sqlText && connection && !connection->bindsValues())
             c.conversion = OracleDateTimeConversion(*f);

@@ -1,5 +1,6 @@
 // The end of a row's save in the table data window over the demo schema, in Raw Mode (whose save reads
-// the rows again) as in the plain mode: what follows it, and the commit question answered.
+// the rows again) as in the plain mode: what follows it, the commit question answered, and a batch
+// row the mode never showed.
 
 #include "DemoTableWindowFixture.h"
 #include "grid/SearchBarController.h"
@@ -26,7 +27,9 @@ enum class SaveEnd {
     SessionCut,
     CloseCommits,
     CloseRollsBack,
-    CommitCut
+    CommitCut,
+    BatchRowBeside,
+    BatchRowDeletedAbove
 };
 
 struct SaveEndCase
@@ -93,7 +96,8 @@ protected:
 //
 // Without autocommit the commit question answered Commit or Rollback ends the transaction off the GUI
 // thread and closes the window; a session cut at the COMMIT is told once and the window stays, its
-// row pending.
+// row pending. A row of a pending batch that Raw Mode never showed, typed into while the mode is on,
+// is saved with its values as values and only what was typed as SQL, also once a row above it is gone.
 TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
 {
     const GuiThreadWatched watched;
@@ -103,7 +107,8 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
     const QString stored = "SAVED";
     const QString typed = c.raw ? "'SAV'||'ED'" : stored;
     const bool raw = c.raw;
-    TableView *window = openEmp(c.end == SaveEnd::Find || c.end == SaveEnd::CloseSaves);
+    TableView *window = openEmp(c.end == SaveEnd::Find || c.end == SaveEnd::CloseSaves ||
+                                c.end == SaveEnd::BatchRowBeside || c.end == SaveEnd::BatchRowDeletedAbove);
     ASSERT_NE(window, nullptr);
     QPointer<TableView> open(window);
     SQLDatasetView *grid = window->datasetView();
@@ -219,6 +224,61 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         closeWindow(window);
         break;
     }
+    case SaveEnd::BatchRowBeside: {
+        // JONES waits in the batch with a text that is no SQL. BLAKE is typed into (in Raw Mode as
+        // SQL), then the salary of JONES (in Raw Mode an expression), and Return saves the batch.
+        const QString replaced = "O'BRIEN";
+        ConfirmationAnswer boxes("none");
+        ASSERT_TRUE(replaceAll(window, "JONES", replaced));
+        ASSERT_TRUE(typeName(window, kBlake, typed, raw));
+        QLineEdit *salary = clickAndTypeIntoCell(grid, rowOfEmployee(grid, kJones), columnNamed(grid, "SAL"),
+                                                 raw ? "2975+25" : "3000");
+        ASSERT_TRUE(salary);
+        ASSERT_EQ(grid->editMode(), raw ? 1 : 0);
+        QTest::keyClick(salary, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(grid->state(), kGridBrowse) << "the batch is saved";
+        EXPECT_EQ(boxes.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(nameOnServer(kJones), replaced) << "the batch row's value as a value";
+        EXPECT_EQ(queryAsDemo(QString("SELECT SAL FROM EMP WHERE EMPNO = %1").arg(kJones)), "3000");
+        EXPECT_EQ(nameOnServer(kBlake), stored) << "what was typed in the mode as SQL";
+        ASSERT_TRUE(waitForLoad(window));
+        EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), columnNamed(grid, "ENAME")).data(),
+                  replaced);
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::BatchRowDeletedAbove: {
+        // SCOTT typed into below JONES, which waits in the batch and is then deleted: SCOTT moves up a
+        // row, and what the mode holds as SQL in it moves with it.
+        constexpr int kScott = 7788;
+        ConfirmationAnswer boxes("none");
+        ASSERT_TRUE(replaceAll(window, "JONES", "O'BRIEN"));
+        ASSERT_LT(rowOfEmployee(grid, kJones), rowOfEmployee(grid, kScott));
+        ASSERT_TRUE(typeName(window, kScott, typed, raw));
+        QTableView *view = grid->dbgrid();
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {},
+            view->visualRect(grid->tableModel()->index(rowOfEmployee(grid, kJones), 1)).center());
+        ASSERT_EQ(grid->selectedRow(), rowOfEmployee(grid, kJones));
+        ASSERT_TRUE(deleteConfirmed(grid));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return rowOfEmployee(grid, kJones) < 0 && !grid->isThreadRunning(); }, 10000));
+        // The salary typed after the move, and Return saves the batch.
+        QLineEdit *salary = clickAndTypeIntoCell(grid, rowOfEmployee(grid, kScott), columnNamed(grid, "SAL"),
+                                                 raw ? "3000+1" : "3001");
+        ASSERT_TRUE(salary);
+        QTest::keyClick(salary, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(grid->state(), kGridBrowse) << "the batch is saved";
+        EXPECT_EQ(boxes.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(
+            queryAsDemo("SELECT ENAME || ' ' || JOB || ' ' || SAL FROM EMP WHERE EMPNO = 7788").toStdString(),
+            (stored + " ANALYST 3001").toStdString());
+        EXPECT_EQ(queryAsDemo("SELECT COUNT(*) FROM EMP WHERE EMPNO = 7566"), "0");
+        closeWindow(window);
+        break;
+    }
     }
 }
 
@@ -237,5 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveEndCase{"CloseRollsBackPlain", SaveEnd::CloseRollsBack, false},
                       SaveEndCase{"CloseRollsBackRaw", SaveEnd::CloseRollsBack, true},
                       SaveEndCase{"CommitCutPlain", SaveEnd::CommitCut, false},
-                      SaveEndCase{"CommitCutRaw", SaveEnd::CommitCut, true}),
+                      SaveEndCase{"CommitCutRaw", SaveEnd::CommitCut, true},
+                      SaveEndCase{"BatchRowBesidePlain", SaveEnd::BatchRowBeside, false},
+                      SaveEndCase{"BatchRowBesideRaw", SaveEnd::BatchRowBeside, true},
+                      SaveEndCase{"BatchRowDeletedAbovePlain", SaveEnd::BatchRowDeletedAbove, false},
+                      SaveEndCase{"BatchRowDeletedAboveRaw", SaveEnd::BatchRowDeletedAbove, true}),
     [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });
