@@ -135,14 +135,14 @@ void SQLDatasetView::Cancel()
     m_saver.Cancel();
 }
 
-void SQLDatasetView::Commit()
+void SQLDatasetView::Commit(const std::function<void()> &then)
 {
-    m_saver.Commit();
+    m_saver.Commit(then);
 }
 
-void SQLDatasetView::_Rollback(bool reload)
+void SQLDatasetView::_Rollback(bool reload, const std::function<void()> &then)
 {
-    m_saver._Rollback(reload);
+    m_saver._Rollback(reload, then);
 }
 
 void SQLDatasetView::popUpWarningMessageForCommitChanges()

@@ -294,9 +294,10 @@ public:
     void InsertTable() override;
     bool determinePost(int64_t row);
     void Cancel() override;
-    void Commit();
-    void Rollback() { _Rollback(true); }
-    void _Rollback(bool reload);
+    // Both end off the GUI thread: then runs once they have.
+    void Commit(const std::function<void()> &then = {});
+    void Rollback(const std::function<void()> &then = {}) { _Rollback(true, then); }
+    void _Rollback(bool reload, const std::function<void()> &then = {});
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
     void closeWindowAfterThread();

@@ -398,13 +398,17 @@ void TableView::Rollback()
         endTransaction(&SQLDatasetView::Rollback);
 }
 
-void TableView::endTransaction(void (SQLDatasetView::*end)())
+void TableView::endTransaction(void (SQLDatasetView::*end)(const std::function<void()> &))
 {
     if (!m_datasetView)
         return;
-    (m_datasetView.get()->*end)();
-    resetTransactionButtons();
-    SetupToolbar();
+    QPointer<TableView> self(this);
+    (m_datasetView.get()->*end)([self] {
+        if (!self)
+            return;
+        self->resetTransactionButtons();
+        self->SetupToolbar();
+    });
 }
 
 void TableView::CustomSort()

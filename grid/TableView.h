@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -185,7 +186,7 @@ private:
     void showWindowNotAvailable();
     void windowWillCloseNow();
     void resetTransactionButtons();
-    void endTransaction(void (SQLDatasetView::*end)());
+    void endTransaction(void (SQLDatasetView::*end)(const std::function<void()> &));
     void addToolbarItem(const QString &identifier);
     void applyRecordLimit();
     std::shared_ptr<TAdmSchema> holder() const;

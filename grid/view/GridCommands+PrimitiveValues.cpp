@@ -5,6 +5,7 @@
 #include "grid/view/GridCommands.h"
 #include "grid/view/GridCommandsHost.h"
 #include "grid/view/GridRowCache.h"
+#include "grid/view/GridSaver.h"
 
 #include "grid/SQLDataset.h"
 
@@ -41,6 +42,7 @@ void TogglePrimitiveValues(GridCommandsHost &grid)
                                     ? value.toString()
                                     : FormatValue(value, connection);
         row.insert(f->composedName, literal);
+        grid.saver().state().sqlTextCells[index].insert(f->composedName);
         if (f->edited) {
             f->newvalue = literal;
             f->editing = false;
@@ -69,6 +71,7 @@ void SwitchPrimitiveEditModeOff(GridCommandsHost &grid)
     if (grid.editMode() == 0)
         return;
     grid.setEditMode(0);
+    grid.saver().state().sqlTextCells.clear();
     if (grid.tableModel())
         grid.tableModel()->refreshValues(); // in place: a reset would drop the selected row
     if (!grid.isGridView())

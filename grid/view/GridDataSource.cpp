@@ -193,6 +193,7 @@ void GridDataSource::setObjectValue(const QVariant &typed, int shownColumn, int6
             f.edited = true;
             f.newvalue = value;
             f.editing = false;
+            m_view.saver().state().sqlTextCells[row].insert(column.identifier);
         }
     } else if (value == f.oldvalue) {
         f.edited = false;

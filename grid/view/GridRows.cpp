@@ -187,6 +187,12 @@ void GridRows::forgetBatchRow(int64_t row)
         if (at > row)
             c.insert(QStringLiteral("rowIndex"), at - 1);
     }
+    QHash<int64_t, QSet<QString>> &sqlCells = m_view.saver().state().sqlTextCells;
+    QHash<int64_t, QSet<QString>> moved;
+    for (auto it = sqlCells.cbegin(); it != sqlCells.cend(); ++it)
+        if (it.key() != row)
+            moved.insert(it.key() > row ? it.key() - 1 : it.key(), it.value());
+    sqlCells = moved;
 }
 
 void GridRows::alertDidEndDeleteRow(bool confirmed)

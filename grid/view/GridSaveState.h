@@ -3,6 +3,9 @@
 // A grid's saving: the open transaction and what was sent into it, the row being saved, and the
 // switches of the save thread (read on the GUI thread while the thread runs).
 
+#include <QHash>
+#include <QSet>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <atomic>
@@ -27,4 +30,7 @@ struct GridSaveState
     // A save that reloads the rows: the column of the current cell to take up again once they are in
     // (-1: no reload pending).
     int columnAfterReload = -1;
+    // In Raw Mode, the cells of each row whose text is SQL: the row's literals when the mode came on
+    // and what was typed since. Every other value of a pending row is a value, whatever the mode.
+    QHash<int64_t, QSet<QString>> sqlTextCells;
 };

@@ -46,12 +46,12 @@ struct GridSaver::SaveResult
 namespace {
 
 // The values that already are SQL: an object type's typed in the grid's own editor, and in Raw Mode
-// the row's, which the mode turned into literals (all of them when a pending row is built again, as
-// after a lost session took its save back).
-bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch)
+// what the row holds as SQL text (a pending row's cells as the mode noted them: another row of the
+// batch holds values).
+bool takesTextAsSql(const SQLDatasetField &f, int editMode, bool batch, const QSet<QString> &sqlCells)
 {
     if (editMode == 1)
-        return batch || f.edited;
+        return batch ? sqlCells.contains(f.composedName) : f.edited;
     return !batch && f.edited && f.typeIsNTY();
 }
 
@@ -86,6 +86,7 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
     if (batch && row)
         *row = m_view.getRowAtIndex(m_view.keptRows().lastSelectedRowIndex);
     SQLConnection *connection = m_view.dataset()->connection();
+    const QSet<QString> sqlCells = m_saving.sqlTextCells.value(m_view.keptRows().lastSelectedRowIndex);
     for (const DatasetFieldRef &f : m_view.dataset()->fieldsInOrder()) {
         if (m_view.isOracle() && m_view.dataset()->isInternalField(*f))
             continue;
@@ -109,7 +110,7 @@ QList<GridStatementColumn> GridSaver::takingPartColumns(QVariantMap *row, bool f
         c.bindType = static_cast<int>(f->getTypeIDOfAPI());
         c.nchar = f->getIsNCharType();
         c.objectType = f->typeIsNTY();
-        c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch);
+        c.sqlText = takesTextAsSql(*f, m_view.editMode(), batch, sqlCells);
         // Written into the statement, a date or time is converted as Copy As writes it.
         if (m_view.isOracle() && !c.sqlText && connection && !connection->bindsValues())
             c.conversion = OracleDateTimeConversion(*f);
@@ -731,66 +732,101 @@ void GridSaver::setBeginTransaction()
         m_view.dataset()->connection()->setAutoCommit(false);
 }
 
-void GridSaver::Commit()
+void GridSaver::Commit(const std::function<void()> &then)
 {
     if (!m_saving.needCommit || (m_view.state() != kGridBrowse && m_view.state() != kGridBatchEdit) ||
-        !m_view.dataset())
+        !m_view.dataset()) {
+        if (then)
+            then();
         return;
+    }
     m_view.endEditing();
     SQLConnection *connection = m_view.dataset()->connection();
     // A COMMIT in the new session of a lost one would report success over the lost changes.
     if (takeBackLostChanges()) {
         m_view.showQueryError(connection->lastTransactionLossMessage());
         m_view.makeGridFirstResponder();
+        if (then)
+            then();
         return;
     }
-    connection->queryString(QStringLiteral("COMMIT"));
-    const QString error = connection->getLastErrorMessage();
-    if (!error.isEmpty()) {
-        // Nothing was committed: the changes still wait, or go back to pending with a lost session.
-        m_view.showQueryError(error);
-        takeBackLostChanges();
+    endTransaction(QStringLiteral("COMMIT"), [this, then](const QString &error) {
+        SQLConnection *connection = m_view.dataset()->connection();
+        if (!error.isEmpty()) {
+            // Nothing was committed: the changes still wait, or go back to pending with a lost session.
+            m_view.showQueryError(error);
+            takeBackLostChanges();
+        } else {
+            if (m_view.isOracle() && m_saving.transactionInAutoCommit)
+                connection->setAutoCommit(true);
+            m_saving.needCommit = false;
+            m_saving.sentUncommitted.clear();
+            m_saving.transactionInAutoCommit = false;
+            m_view.UpdateState(m_view.state());
+        }
         m_view.makeGridFirstResponder();
-        return;
-    }
-    if (m_view.isOracle() && m_saving.transactionInAutoCommit)
-        connection->setAutoCommit(true);
-    m_saving.needCommit = false;
-    m_saving.sentUncommitted.clear();
-    m_view.UpdateState(m_view.state() == kGridBatchEdit ? kGridBatchEdit : kGridBrowse);
-    m_saving.transactionInAutoCommit = false;
-    m_view.makeGridFirstResponder();
+        if (then)
+            then();
+    });
 }
 
-void GridSaver::_Rollback(bool reload)
+void GridSaver::_Rollback(bool reload, const std::function<void()> &then)
 {
     if (m_saving.needCommit && (m_view.state() == kGridBrowse || m_view.state() == kGridBatchEdit) &&
         m_view.dataset()) {
         m_view.endEditing();
-        SQLConnection *connection = m_view.dataset()->connection();
-        connection->queryString(QStringLiteral("ROLLBACK"));
-        const QString error = connection->getLastErrorMessage();
-        // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
-        if (!error.isEmpty() && connection->transactionLosses() == m_saving.transactionMark) {
-            m_view.showQueryError(error);
+        endTransaction(QStringLiteral("ROLLBACK"), [this, reload, then](const QString &error) {
+            SQLConnection *connection = m_view.dataset()->connection();
+            // A lost session has rolled back by itself; a refused ROLLBACK leaves the changes waiting.
+            if (!error.isEmpty() && connection->transactionLosses() == m_saving.transactionMark) {
+                m_view.showQueryError(error);
+            } else {
+                m_saving.transactionMark = connection->transactionLosses();
+                if (m_view.isOracle() && m_saving.transactionInAutoCommit)
+                    connection->setAutoCommit(true);
+                m_saving.needCommit = false;
+                m_saving.sentUncommitted.clear();
+                m_saving.transactionInAutoCommit = false;
+                m_view.UpdateState(kGridBrowse);
+                if (reload && m_view.sqlExecuter())
+                    m_view.sqlExecuter()->OpenQueryThread();
+            }
             m_view.makeGridFirstResponder();
-            return;
-        }
-        m_saving.transactionMark = connection->transactionLosses();
-        if (m_view.isOracle() && m_saving.transactionInAutoCommit)
-            connection->setAutoCommit(true);
-        m_saving.needCommit = false;
-        m_saving.sentUncommitted.clear();
-        m_view.UpdateState(kGridBrowse);
-        if (reload && m_view.sqlExecuter())
-            m_view.sqlExecuter()->OpenQueryThread();
-        m_saving.transactionInAutoCommit = false;
-        m_view.makeGridFirstResponder();
+            if (then)
+                then();
+        });
         return;
     }
     m_saving.transactionInAutoCommit = false;
     if (m_view.dataset())
         m_view.dataset()->setHasTransaction(false);
+    if (then)
+        then();
+}
+
+// COMMIT and ROLLBACK run as the grid's job, the grid busy meanwhile; ended gets the server's error
+// (empty on success) on the GUI thread, the grid back in the state it was in.
+void GridSaver::endTransaction(const QString &statement, std::function<void(const QString &)> ended)
+{
+    std::shared_ptr<SQLExecuter> executer = m_view.sqlExecuter();
+    std::shared_ptr<SQLDataset> dataset = m_view.dataset();
+    SQLConnection *connection = dataset->connection();
+    const int before = m_view.state();
+    m_jobConnection = connection;
+    m_saving.threadIsRunning = true;
+    m_view.UpdateState(kGridBusy);
+    m_view.setProcessing(true);
+    m_job->start<QString>(
+        [connection, statement](const TaskTicket &) {
+            connection->queryString(statement);
+            return connection->getLastErrorMessage();
+        },
+        [this, before, executer, dataset, ended = std::move(ended)](QString error) {
+            m_saving.threadIsRunning = false;
+            m_view.setProcessing(false);
+            m_view.UpdateState(before);
+            ended(error);
+        });
 }
 
 namespace {
@@ -834,18 +870,22 @@ void GridSaver::popUpWarningMessageForCommitChanges()
                       m_saving.willCloseWindow = false;
                       return;
                   }
+                  const auto ended = [this, self] {
+                      if (!self)
+                          return;
+                      if (m_saving.needCommit || m_view.state() != kGridBrowse) {
+                          m_saving.willCloseWindow = false; // it failed: the changes still wait
+                          return;
+                      }
+                      if (m_view.dataset())
+                          m_view.dataset()->setHasTransaction(false);
+                      if (m_saving.willCloseWindow && m_view.callbackView())
+                          m_view.callbackView()->closeWindow();
+                  };
                   if (button == 0)
-                      Commit();
+                      Commit(ended);
                   else
-                      _Rollback(false);
-                  if (m_saving.needCommit || m_view.state() != kGridBrowse) {
-                      m_saving.willCloseWindow = false; // it failed: the changes still wait
-                      return;
-                  }
-                  if (m_view.dataset())
-                      m_view.dataset()->setHasTransaction(false);
-                  if (m_saving.willCloseWindow && m_view.callbackView())
-                      m_view.callbackView()->closeWindow();
+                      _Rollback(false, ended);
               });
 }
 

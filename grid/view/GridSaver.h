@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CustomTableView;
@@ -123,8 +124,10 @@ public:
     void InsertTable();
     bool determinePost(int64_t row);
     void Cancel();
-    void Commit();
-    void _Rollback(bool reload);
+    // COMMIT and ROLLBACK run off the GUI thread; then runs on it once they ended, or at once when
+    // there is nothing to end.
+    void Commit(const std::function<void()> &then = {});
+    void _Rollback(bool reload, const std::function<void()> &then = {});
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
     void closeWindowAfterThread();
@@ -159,6 +162,7 @@ private:
     // keptColumn: the column the current cell takes up again after a reload (-1: none).
     void finishSave(int keptColumn = -1);
     bool manualCommit() const;
+    void endTransaction(const QString &statement, std::function<void(const QString &)> ended);
     // keptColumn: the current cell's column when no cell was clicked (-1: the current index's).
     void continueWhereClicked(int keptColumn = -1);
     void saveRow(bool (GridSaver::*run)());

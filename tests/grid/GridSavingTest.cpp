@@ -136,6 +136,11 @@ protected:
         b->click();
         QApplication::processEvents();
     }
+    // COMMIT and ROLLBACK run as the grid's job: the grid is busy until they have ended.
+    void transactionEnded()
+    {
+        waitWhile([&] { return grid()->isThreadRunning(); });
+    }
 
     ClosingOwner owner;
 };
@@ -390,6 +395,7 @@ TEST_F(GridSaving, WithoutAutocommitSavesWaitForCommitOrRollback)
     EXPECT_TRUE(grid()->needCommit());
     EXPECT_EQ(stored("select NAME from T where ID = 1"), "n1"); // not visible to others yet
     grid()->Commit();
+    transactionEnded();
     EXPECT_FALSE(grid()->needCommit());
     EXPECT_EQ(stored("select NAME from T where ID = 1"), "kept");
 
@@ -399,6 +405,7 @@ TEST_F(GridSaving, WithoutAutocommitSavesWaitForCommitOrRollback)
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_TRUE(grid()->needCommit());
     grid()->Rollback();
+    transactionEnded();
     waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
     EXPECT_FALSE(grid()->needCommit());
     EXPECT_EQ(cell(1, 1), "n2"); // reloaded with the old value
@@ -415,6 +422,7 @@ TEST_F(GridSaving, WithoutAutocommitSavesWaitForCommitOrRollback)
     EXPECT_EQ(owner.closes, 0);
     EXPECT_FALSE(grid()->ShouldClose());
     press(sheet("commitchangesquestion"), "commit");
+    transactionEnded();
     EXPECT_EQ(owner.closes, 1);
     EXPECT_EQ(stored("select NAME from T where ID = 3"), "asked");
 }
@@ -612,6 +620,7 @@ TEST_P(GridSavingBatch, StopsAtTheFailingEntryAndResumesThere)
     EXPECT_TRUE(grid()->dataset()->getContentForBatchUpdate().isEmpty());
     EXPECT_EQ(grid()->needCommit(), !c.autoCommit);
     grid()->Commit();
+    transactionEnded();
     EXPECT_FALSE(grid()->needCommit());
     EXPECT_EQ(stored("select count(*) from T where NAME like 'p%'"), "5");
 }
@@ -1062,7 +1071,7 @@ TEST_F(GridSaving, RefusedCommitOrRollbackShowsTheErrorAndKeepsTheChangesWaiting
     struct Case
     {
         const char *typed;
-        void (SQLDatasetView::*end)();
+        void (SQLDatasetView::*end)(const std::function<void()> &);
         const char *storedAtTheEnd;
     };
     const Case cases[] = {
@@ -1080,7 +1089,8 @@ TEST_F(GridSaving, RefusedCommitOrRollbackShowsTheErrorAndKeepsTheChangesWaiting
         ASSERT_TRUE(grid()->needCommit());
 
         ASSERT_EQ(server->setFaults({1, 1031, -1, 0}), 0);
-        (grid()->*c.end)();
+        (grid()->*c.end)({});
+        transactionEnded();
         EXPECT_EQ(server->setFaults({}), 1);
         EXPECT_TRUE(grid()->needCommit()) << "nothing was committed or rolled back";
         QMessageBox *error = errorSheet();
@@ -1091,7 +1101,8 @@ TEST_F(GridSaving, RefusedCommitOrRollbackShowsTheErrorAndKeepsTheChangesWaiting
         EXPECT_FALSE(grid()->ShouldClose());
         press(sheet("commitchangesquestion"), "cancel");
 
-        (grid()->*c.end)();
+        (grid()->*c.end)({});
+        transactionEnded();
         waitWhile([&] { return owner.executer->isGettingResult() || grid()->state() == kGridBusy; });
         EXPECT_FALSE(grid()->needCommit());
         EXPECT_FALSE(errorSheet());
@@ -1141,6 +1152,7 @@ TEST_F(GridSaving, ALostSessionPutsTheSentRowsBackAndCommitSaysSo)
     connection = connect();
 
     grid()->Commit();
+    transactionEnded();
     QMessageBox *error = errorSheet();
     ASSERT_TRUE(error) << "Commit reports the loss";
     EXPECT_TRUE(error->informativeText().contains("ORA-03113")) << error->informativeText().toStdString();
@@ -1160,6 +1172,7 @@ TEST_F(GridSaving, ALostSessionPutsTheSentRowsBackAndCommitSaysSo)
     EXPECT_EQ(grid()->state(), kGridBrowse);
     EXPECT_FALSE(errorSheet());
     grid()->Commit();
+    transactionEnded();
     EXPECT_FALSE(grid()->needCommit());
     EXPECT_FALSE(errorSheet());
     EXPECT_EQ(stored("select NAME from T where ID = 1"), "single");
@@ -1238,6 +1251,7 @@ TEST_P(GridSavingKill, ASaveKilledAtRandomIsAllOrNothingAndNeverReportsALostRowA
         // What the grid no longer shows as pending must be on the server once committed.
         if (grid()->needCommit() && grid()->state() == kGridBrowse)
             grid()->Commit();
+        transactionEnded();
         dropErrorSheets();
         QSet<int> pending;
         for (const QVariant &entry : grid()->dataset()->getContentForBatchUpdate())
@@ -1257,6 +1271,7 @@ TEST_P(GridSavingKill, ASaveKilledAtRandomIsAllOrNothingAndNeverReportsALostRowA
             waitWhile([&] { return grid()->isThreadRunning(); });
             if (grid()->needCommit())
                 grid()->Commit();
+            transactionEnded();
             dropErrorSheets();
         }
         onServer = 0;
@@ -1302,6 +1317,7 @@ TEST_F(GridSaving, ABatchLeavesATextHeldByItsBeginningAsItIs)
     waitWhile([&] { return grid()->isThreadRunning(); });
     EXPECT_EQ(grid()->state(), kGridBrowse);
     grid()->Commit();
+    transactionEnded();
     EXPECT_EQ(stored("select NAME || ' ' || LENGTH(BODY) from T where ID = 1").toStdString(), "p1 100000");
     EXPECT_EQ(stored("select NAME || ' ' || BODY from T where ID = 2").toStdString(), "p2 short");
 }

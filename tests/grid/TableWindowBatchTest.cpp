@@ -12,26 +12,6 @@
 
 namespace {
 
-// Find and Replace from the menu, the two texts typed, Replace All pressed: the batch waits.
-bool replaceAll(TableView *window, const QString &find, const QString &replacement)
-{
-    SQLDatasetView *grid = window->datasetView();
-    window->validateMenus();
-    QAction *action = window->menuAction("FindAndReplace:");
-    if (!action || !action->isEnabled())
-        return false;
-    action->trigger();
-    SearchBarController *bar = grid->GetSearchBarController();
-    if (!bar || !bar->forReplace())
-        return false;
-    bar->searchField()->selectAll();
-    QTest::keyClicks(bar->searchField(), find);
-    bar->replaceTextField()->selectAll();
-    QTest::keyClicks(bar->replaceTextField(), replacement);
-    QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
-    return RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000);
-}
-
 // The visible message box whose texts hold that text, or none.
 QMessageBox *messageHolding(const QString &text)
 {

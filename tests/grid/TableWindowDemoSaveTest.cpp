@@ -1,8 +1,10 @@
 // The end of a row's save in the table data window over the demo schema, in Raw Mode (whose save reads
-// the rows again) as in the plain mode.
+// the rows again) as in the plain mode: what follows it, the commit question answered, and a batch
+// row the mode never showed.
 
 #include "DemoTableWindowFixture.h"
 #include "grid/SearchBarController.h"
+#include "support/GuiThreadWatched.h"
 
 namespace {
 
@@ -18,7 +20,17 @@ int rowOfEmployee(SQLDatasetView *grid, int empno)
 
 } // namespace
 
-enum class SaveEnd { Find, CloseSaves, CloseAsksToCommit, SessionCut };
+enum class SaveEnd {
+    Find,
+    CloseSaves,
+    CloseAsksToCommit,
+    SessionCut,
+    CloseCommits,
+    CloseRollsBack,
+    CommitCut,
+    BatchRowBeside,
+    BatchRowDeletedAbove
+};
 
 struct SaveEndCase
 {
@@ -56,6 +68,17 @@ protected:
             return nullptr;
         return clickAndTypeIntoCell(grid, row, column, text);
     }
+    // The employee's name typed over and saved with Return, without autocommit: false unless the save
+    // ended with the row waiting for its commit.
+    static bool savedUncommitted(TableView *window, int empno, const QString &text, bool raw)
+    {
+        QLineEdit *editor = typeName(window, empno, text, raw);
+        if (!editor)
+            return false;
+        QTest::keyClick(editor, Qt::Key_Return);
+        return saveEnded(window->datasetView()) && window->datasetView()->needCommit();
+    }
+    // A save, a COMMIT or a ROLLBACK ended.
     static bool saveEnded(SQLDatasetView *grid)
     {
         return RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() != kGridBusy; }, 10000);
@@ -70,15 +93,22 @@ protected:
 // finds; a close that waits on the save closes the window once the row is in; a close without
 // autocommit saves, then asks whether to commit; and an edit whose session the server cuts at the save
 // is kept, told once, and stored by the next save.
+//
+// Without autocommit the commit question answered Commit or Rollback ends the transaction off the GUI
+// thread and closes the window; a session cut at the COMMIT is told once and the window stays, its
+// row pending. A row of a pending batch that Raw Mode never showed, typed into while the mode is on,
+// is saved with its values as values and only what was typed as SQL, also once a row above it is gone.
 TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
 {
+    const GuiThreadWatched watched;
     const SaveEndCase &c = GetParam();
     constexpr int kJones = 7566, kBlake = 7698, kWard = 7521;
     // Raw Mode types an expression the server works out.
     const QString stored = "SAVED";
     const QString typed = c.raw ? "'SAV'||'ED'" : stored;
     const bool raw = c.raw;
-    TableView *window = openEmp(c.end == SaveEnd::Find || c.end == SaveEnd::CloseSaves);
+    TableView *window = openEmp(c.end == SaveEnd::Find || c.end == SaveEnd::CloseSaves ||
+                                c.end == SaveEnd::BatchRowBeside || c.end == SaveEnd::BatchRowDeletedAbove);
     ASSERT_NE(window, nullptr);
     QPointer<TableView> open(window);
     SQLDatasetView *grid = window->datasetView();
@@ -127,6 +157,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->state(), kGridBrowse);
         EXPECT_EQ(nameOnServer(kJones), before) << "not committed yet";
         ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
         EXPECT_EQ(nameOnServer(kJones), stored);
         closeWindow(window);
         EXPECT_EQ(question.confirmations.size(), 1);
@@ -134,11 +165,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
     }
     case SaveEnd::SessionCut: {
         // A first row saved into the transaction, then the session cut at the second's save.
-        QLineEdit *first = typeName(window, kBlake, typed, raw);
-        ASSERT_TRUE(first);
-        QTest::keyClick(first, Qt::Key_Return);
-        ASSERT_TRUE(saveEnded(grid));
-        ASSERT_TRUE(grid->needCommit());
+        ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
         ConfirmationAnswer boxes("none");
         QLineEdit *editor = typeName(window, kJones, typed, raw);
         ASSERT_TRUE(editor);
@@ -157,9 +184,98 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), stored)
             << "the grid shows what the server stored";
         ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(boxes.alerts.size(), 1) << "the cut told once: " << boxes.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::CloseCommits:
+    case SaveEnd::CloseRollsBack: {
+        const bool commit = c.end == SaveEnd::CloseCommits;
+        ASSERT_TRUE(typeName(window, kJones, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", commit ? "commit" : "rollback");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000)) << "the window closes";
+        EXPECT_EQ(question.confirmations.size(), 1);
+        EXPECT_EQ(question.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(nameOnServer(kJones), commit ? stored : before);
+        break;
+    }
+    case SaveEnd::CommitCut: {
+        ASSERT_TRUE(savedUncommitted(window, kJones, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", "commit");
+        ASSERT_EQ(server->setFaults({1, 3113, -1, 0}), 0);
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return !question.alerts.isEmpty(); }, 10000)) << "the cut is told";
+        EXPECT_EQ(server->setFaults({}), 1) << "the COMMIT was cut";
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(question.confirmations.size(), 1);
+        ASSERT_FALSE(open.isNull()) << "the window stays: nothing was committed";
+        EXPECT_EQ(nameOnServer(kJones), before);
+        EXPECT_EQ(grid->state(), kGridBatchEdit) << "the row waits to be saved again";
+        ASSERT_TRUE(saveFromTheMenu(window)) << "the save after the server is back";
+        ASSERT_TRUE(waitForLoad(window));
+        ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::BatchRowBeside: {
+        // JONES waits in the batch with a text that is no SQL. BLAKE is typed into (in Raw Mode as
+        // SQL), then the salary of JONES (in Raw Mode an expression), and Return saves the batch.
+        const QString replaced = "O'BRIEN";
+        ConfirmationAnswer boxes("none");
+        ASSERT_TRUE(replaceAll(window, "JONES", replaced));
+        ASSERT_TRUE(typeName(window, kBlake, typed, raw));
+        QLineEdit *salary = clickAndTypeIntoCell(grid, rowOfEmployee(grid, kJones), columnNamed(grid, "SAL"),
+                                                 raw ? "2975+25" : "3000");
+        ASSERT_TRUE(salary);
+        ASSERT_EQ(grid->editMode(), raw ? 1 : 0);
+        QTest::keyClick(salary, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(grid->state(), kGridBrowse) << "the batch is saved";
+        EXPECT_EQ(boxes.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(nameOnServer(kJones), replaced) << "the batch row's value as a value";
+        EXPECT_EQ(queryAsDemo(QString("SELECT SAL FROM EMP WHERE EMPNO = %1").arg(kJones)), "3000");
+        EXPECT_EQ(nameOnServer(kBlake), stored) << "what was typed in the mode as SQL";
+        ASSERT_TRUE(waitForLoad(window));
+        EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), columnNamed(grid, "ENAME")).data(),
+                  replaced);
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::BatchRowDeletedAbove: {
+        // SCOTT typed into below JONES, which waits in the batch and is then deleted: SCOTT moves up a
+        // row, and what the mode holds as SQL in it moves with it.
+        constexpr int kScott = 7788;
+        ConfirmationAnswer boxes("none");
+        ASSERT_TRUE(replaceAll(window, "JONES", "O'BRIEN"));
+        ASSERT_LT(rowOfEmployee(grid, kJones), rowOfEmployee(grid, kScott));
+        ASSERT_TRUE(typeName(window, kScott, typed, raw));
+        QTableView *view = grid->dbgrid();
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, {},
+            view->visualRect(grid->tableModel()->index(rowOfEmployee(grid, kJones), 1)).center());
+        ASSERT_EQ(grid->selectedRow(), rowOfEmployee(grid, kJones));
+        ASSERT_TRUE(deleteConfirmed(grid));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return rowOfEmployee(grid, kJones) < 0 && !grid->isThreadRunning(); }, 10000));
+        // The salary typed after the move, and Return saves the batch.
+        QLineEdit *salary = clickAndTypeIntoCell(grid, rowOfEmployee(grid, kScott), columnNamed(grid, "SAL"),
+                                                 raw ? "3000+1" : "3001");
+        ASSERT_TRUE(salary);
+        QTest::keyClick(salary, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(grid->state(), kGridBrowse) << "the batch is saved";
+        EXPECT_EQ(boxes.alerts.join(" | ").toStdString(), "");
+        EXPECT_EQ(
+            queryAsDemo("SELECT ENAME || ' ' || JOB || ' ' || SAL FROM EMP WHERE EMPNO = 7788").toStdString(),
+            (stored + " ANALYST 3001").toStdString());
+        EXPECT_EQ(queryAsDemo("SELECT COUNT(*) FROM EMP WHERE EMPNO = 7566"), "0");
         closeWindow(window);
         break;
     }
@@ -175,5 +291,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveEndCase{"CloseAsksToCommitPlain", SaveEnd::CloseAsksToCommit, false},
                       SaveEndCase{"CloseAsksToCommitRaw", SaveEnd::CloseAsksToCommit, true},
                       SaveEndCase{"SessionCutPlain", SaveEnd::SessionCut, false},
-                      SaveEndCase{"SessionCutRaw", SaveEnd::SessionCut, true}),
+                      SaveEndCase{"SessionCutRaw", SaveEnd::SessionCut, true},
+                      SaveEndCase{"CloseCommitsPlain", SaveEnd::CloseCommits, false},
+                      SaveEndCase{"CloseCommitsRaw", SaveEnd::CloseCommits, true},
+                      SaveEndCase{"CloseRollsBackPlain", SaveEnd::CloseRollsBack, false},
+                      SaveEndCase{"CloseRollsBackRaw", SaveEnd::CloseRollsBack, true},
+                      SaveEndCase{"CommitCutPlain", SaveEnd::CommitCut, false},
+                      SaveEndCase{"CommitCutRaw", SaveEnd::CommitCut, true},
+                      SaveEndCase{"BatchRowBesidePlain", SaveEnd::BatchRowBeside, false},
+                      SaveEndCase{"BatchRowBesideRaw", SaveEnd::BatchRowBeside, true},
+                      SaveEndCase{"BatchRowDeletedAbovePlain", SaveEnd::BatchRowDeletedAbove, false},
+                      SaveEndCase{"BatchRowDeletedAboveRaw", SaveEnd::BatchRowDeletedAbove, true}),
     [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });

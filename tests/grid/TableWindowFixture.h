@@ -13,6 +13,7 @@
 #include "grid/Editor.h"
 #include "grid/SQLDatasetView.h"
 #include "grid/SQLExecuter.h"
+#include "grid/SearchBarController.h"
 #include "grid/TableView.h"
 #include "grid/TextEditorController.h"
 #include "model/TAdmQuery.h"
@@ -210,6 +211,22 @@ struct TableWindowSteps
             return false;
         item->trigger();
         return true;
+    }
+    // Find and Replace from the menu, the two texts typed, Replace All pressed: the batch waits.
+    static bool replaceAll(TableView *window, const QString &find, const QString &replacement)
+    {
+        SQLDatasetView *grid = window->datasetView();
+        if (!choose(window, "FindAndReplace:"))
+            return false;
+        SearchBarController *bar = grid->GetSearchBarController();
+        if (!bar || !bar->forReplace())
+            return false;
+        bar->searchField()->selectAll();
+        QTest::keyClicks(bar->searchField(), find);
+        bar->replaceTextField()->selectAll();
+        QTest::keyClicks(bar->replaceTextField(), replacement);
+        QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
+        return RunEventsUntil([&] { return grid->state() == kGridBatchEdit; }, 5000);
     }
     // The grid column under that header, or -1.
     static int columnNamed(SQLDatasetView *grid, const QString &name)

@@ -491,6 +491,7 @@ TEST_F(TableWindow, ChangesSavedAfterBeginTransactionStayUncommitted)
     window->validateMenus();
     ASSERT_TRUE(window->menuAction("Rollback:")->isEnabled());
     window->menuAction("Rollback:")->trigger();
+    EXPECT_TRUE(RunEventsUntil([&] { return !grid->isThreadRunning(); }, 10000)) << "the rollback ends";
     EXPECT_FALSE(grid->needCommit());
     EXPECT_FALSE(grid->transactionInAutoCommit());
     EXPECT_TRUE(
@@ -944,6 +945,7 @@ TEST_F(TableWindow, MenuCommandsSaveAndCommitThroughTheGrid)
     ASSERT_TRUE(window->menuAction("Commit:")->isEnabled());
     EXPECT_TRUE(window->menuAction("Rollback:")->isEnabled());
     window->menuAction("Commit:")->trigger();
+    EXPECT_TRUE(RunEventsUntil([&] { return !grid->isThreadRunning(); }, 10000)) << "the commit ends";
     EXPECT_FALSE(grid->needCommit());
     EXPECT_EQ(queryAsScott("SELECT ENAME FROM EMP WHERE EMPNO = 3"), "RENAMED") << "another session sees it";
 }
@@ -1472,6 +1474,7 @@ TEST_F(TableWindowLargeText, ALargeTextIsHeldByItsBeginningUntilThePaneReadsIt)
     RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 20000);
     if (grid->needCommit())
         window->menuAction("Commit:")->trigger();
+    RunEventsUntil([&] { return !grid->isThreadRunning(); }, 10000);
     EXPECT_EQ(queryAsScott("SELECT NAME FROM DOC WHERE ID = 1"), "renamed");
     EXPECT_EQ(queryAsScott("SELECT LENGTH(BODY) FROM DOC WHERE ID = 1"),
               QString::number(kLargeTextCharacters + 1));
