@@ -81,6 +81,8 @@ TEST_F(TableDesignerTemporary, AnEditTheTableCannotTakeIsToldAndKeptACommentIsSa
         TableDesign_oracle *designer = designTable(c.table);
         ASSERT_TRUE(designer);
         ASSERT_EQ(designer->modifiedTable()->tableTypeID(), 4);
+        EXPECT_EQ(designer->pageIdentifiers().join(','), "1,2,3,4,5,6,7,9,preview")
+            << "no external pages, whose edits nothing would send";
         c.edit(designer);
         const QStringList fieldsBefore = names(designer->fielddefs());
         const qsizetype indexesBefore = designer->indexdefs().size();
