@@ -1,6 +1,7 @@
 // The table designer on a global temporary table, in the program on the stand-in: the statements
 // such a table is given are its indexes', triggers' and comment's, so Save of any other edit sends
-// nothing, says so and keeps the edit, while a comment still saves.
+// nothing, says so and keeps the edit, while a comment still saves; and the external pages, whose
+// edits nothing would send, are not offered.
 #include "TableDesignerSaving.h"
 #include "support/DesignerJobs.h"
 
@@ -124,6 +125,34 @@ TEST_F(TableDesignerTemporary, AnEditTheTableCannotTakeIsToldAndKeptACommentIsSa
     }
     EXPECT_EQ(rows("SELECT INDEX_NAME FROM ALL_INDEXES WHERE OWNER = 'DEMO' AND TABLE_NAME = 'TMP2'"),
               "IX_TMP2_A");
+}
+
+// Closing the tab and choosing Save in its question is the same Save: told, nothing sent, and the tab
+// stays with its edit instead of closing on a save that did not happen.
+TEST_F(TableDesignerTemporary, SaveFromTheCloseQuestionKeepsTheTabAndItsEdit)
+{
+    TableDesign_oracle *designer = designTable("TMP1");
+    ASSERT_TRUE(designer);
+    designer->commandButton("addFieldButton")->click();
+    typeAndTab(designer, "B_ID");
+    designer->fieldsgrid()->endEditing();
+    startLogging();
+    tabOf(designer)->tabView()->tabControl()->closeTab(tabOf(designer));
+    QMessageBox *ask = sheet("closeAlert");
+    ASSERT_TRUE(ask);
+    press(ask, Localized("save"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    KRVScrollableAlert *told = saveError();
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->informativeText(), Localized("tablekindcannotsend") + "\n\n" +
+                                           "ALTER TABLE \"DEMO\".\"TMP1\" ADD \"B_ID\" NUMBER;");
+    told->done(0);
+    EXPECT_FALSE(sheet("closeAlert")) << "not asked again";
+    EXPECT_EQ(sentChanges(), QStringList());
+    ASSERT_EQ(openTabs<TableDesign_oracle>().size(), 1) << "the tab stays";
+    EXPECT_TRUE(designer->isModified());
+    EXPECT_EQ(names(designer->fielddefs()).join(','), "A,B_ID");
+    EXPECT_EQ(columnsOf("TMP1"), "A");
 }
 
 } // namespace
