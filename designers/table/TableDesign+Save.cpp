@@ -87,6 +87,12 @@ void TableDesign::SaveTable(bool saveAs, const QString &proposedName)
     m_modifiedTable->setNewTable(saveAs);
     if (!BeforeSaveChecking())
         return;
+    if (const QStringList unsendable = unsendableStatements(saveAs); !unsendable.isEmpty()) {
+        showSaveError(QStringLiteral("%1\n\n%2;")
+                          .arg(Localized(QStringLiteral("tablekindcannotsend")),
+                               unsendable.join(QStringLiteral(";\n"))));
+        return afterSave();
+    }
     // A server out of reach: one box, and nothing runs or is read again.
     if (!connectForSave())
         return;
@@ -270,7 +276,8 @@ private:
 
 } // namespace
 
-QStringList TableDesign::previewStatements(bool saveAs)
+QStringList TableDesign::asSaved(bool saveAs,
+                                 const std::function<QStringList(const TAdmTable *base)> &generate)
 {
     if (!m_modifiedTable)
         return {};
@@ -285,13 +292,29 @@ QStringList TableDesign::previewStatements(bool saveAs)
     m_modifiedTable->setNewTable(creating);
     if (creating)
         m_modifiedTable->setName(QStringLiteral("<table_name>"));
-    QStringList statements, followUp;
-    QStringList result;
-    if (PrepareAlterSQL(&statements, &followUp, saveAs))
-        result = statements + followUp;
+    const QStringList result = generate(saveAs ? nullptr : m_originalTable.get());
     m_modifiedTable->setName(name);
     m_modifiedTable->setNewTable(wasNew);
     return result;
+}
+
+QStringList TableDesign::previewStatements(bool saveAs)
+{
+    return asSaved(saveAs, [this, saveAs](const TAdmTable *) {
+        QStringList statements, followUp;
+        if (!PrepareAlterSQL(&statements, &followUp, saveAs))
+            return QStringList();
+        return statements + followUp;
+    });
+}
+
+QStringList TableDesign::unsendableStatements(bool saveAs)
+{
+    QStringList left = asSaved(
+        saveAs, [this](const TAdmTable *base) { return m_modifiedTable->AlterSQLItsKindCannotSend(base); });
+    for (QString &statement : left)
+        statement = TidyPreviewStatement(statement);
+    return left;
 }
 
 std::optional<QStringList> TableDesign::SQLsForSaveInSQLPreview(SQLPreview *)

@@ -255,6 +255,12 @@ public:
     }
     // The statements the preview shows for Save or Save As, as Save would run them.
     QStringList previewStatements(bool saveAs);
+    // The statements Save or Save As would need that this kind of table is not given; none sent,
+    // told at once, and the edits kept.
+    QStringList unsendableStatements(bool saveAs);
+    // What generate answers for the working copy as Save or Save As would see it (named
+    // "<table_name>" when it is a table to create); the design is left as it was.
+    QStringList asSaved(bool saveAs, const std::function<QStringList(const TAdmTable *base)> &generate);
     // Save As of a saved table: its indexes and triggers take names the schema does not hold (read
     // on the worker). Whether it was such a copy.
     bool nameSaveAsCopysKeys();

@@ -30,6 +30,9 @@ const QList<PagesRemoved> &pagesRemovedByType()
          {TABLE_INDEX_ID, TABLE_FKEY_ID, TABLE_TRIGGER_ID, TABLE_OPTION_ID, TABLE_UNIQUE_ID, TABLE_CHECK_ID,
           TABLE_COMMENT_ID}},
         {3, {TABLE_EXTERNAL_PROPERTIES_ID, TABLE_ACCESS_PARAMETERS_ID}},
+        // A temporary or clustered table has no external properties, and nothing would send them.
+        {4, {TABLE_EXTERNAL_PROPERTIES_ID, TABLE_ACCESS_PARAMETERS_ID}},
+        {5, {TABLE_EXTERNAL_PROPERTIES_ID, TABLE_ACCESS_PARAMETERS_ID}},
     };
     return rows;
 }

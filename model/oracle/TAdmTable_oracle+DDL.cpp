@@ -603,3 +603,22 @@ bool TAdmTable_oracle::PrepareAlterSQL(QStringList *statements, QStringList *fol
     }
     return !statements->isEmpty() || !followUp->isEmpty();
 }
+
+QStringList TAdmTable_oracle::AlterSQLItsKindCannotSend(const TAdmTable *originalTable)
+{
+    const int32_t type = tableTypeID();
+    if (type == kTableTypeNormal || type == kTableTypeExternal || type == kTableTypeIndexOrganized)
+        return {};
+    const auto generated = [this, originalTable] {
+        QStringList statements, followUp;
+        PrepareAlterSQL(&statements, &followUp, originalTable);
+        return statements + followUp;
+    };
+    const QStringList sent = generated();
+    setTableTypeID(kTableTypeNormal);
+    QStringList left = generated();
+    setTableTypeID(type);
+    for (const QString &statement : sent)
+        left.removeOne(statement);
+    return left;
+}

@@ -147,6 +147,10 @@ public:
     bool PrepareAlterSQL(QStringList *statements, QStringList *followUp,
                          const TAdmTable *originalTable) override;
     using TAdmTable::PrepareAlterSQL;
+    // The statements an ordinary table with these edits would get that this table's kind does not:
+    // a temporary or clustered table is given only its index, trigger and comment statements, so
+    // its other edits have no statement to travel in. Empty for the kinds written in full.
+    QStringList AlterSQLItsKindCannotSend(const TAdmTable *originalTable);
 
 #define KORVANE_ORACLE_STORED_PROPERTY(Type, getter, Setter, fallback)                                       \
     Type getter() const override                                                                             \

@@ -488,7 +488,10 @@ void Session::execLocalStatement(const std::string &sql, uint8_t autoCommit, con
         ok = attachSchemas(r.attach, err) && rowidReadable(r.rowidSources, err);
         if (ok && !r.query)
             holdCrossSchemaKeys();
-        temporaryTables = sessionTemporaryTables(&r.sql);
+        // An index belongs to the temporary table's definition, which the dictionary lists; the
+        // session's copy holds only its rows.
+        if (!r.createsIndex)
+            temporaryTables = sessionTemporaryTables(&r.sql);
         watchClientStatement(r.sql, r.attach);
         if (ok && r.query) {
             ok =

@@ -313,3 +313,72 @@ TEST(OracleTableDDL, AlterScripts)
 }
 
 } // namespace
+
+namespace {
+
+// A temporary or clustered table is given its index, trigger and comment statements alone: what an
+// ordinary table would get beyond those is named, so that no edit is dropped without a word.
+TEST(OracleTableDDL, WhatATemporaryOrClusteredTableIsNotGiven)
+{
+    const Edit columnAdded = [](TAdmTable_oracle &t) {
+        auto e =
+            column(std::static_pointer_cast<TAdmTable_oracle>(t.shared_from_this()), "E", "DATE", 0, true);
+        e->setOriginalKey(QString());
+        e->setChangeStatus(ChangeStatusNew);
+        t.addField(e);
+    };
+    const Edit commented = [](TAdmTable_oracle &t) { t.setComment("Scratch"); };
+    const Edit triggerAdded = [](TAdmTable_oracle &t) {
+        auto tr = trigger(std::static_pointer_cast<TAdmTable_oracle>(t.shared_from_this()), "TR_T");
+        tr->oldName.clear();
+        t.addTrigger(tr);
+    };
+    struct KindCase
+    {
+        int type;
+        const char *what;
+        Edit edit;
+        QStringList notGiven;
+    };
+    const QStringList added{"ALTER TABLE \"S\".\"T\"   ADD \"E\" DATE "};
+    const KindCase cases[] = {
+        {4, "a column added", columnAdded, added},
+        {5, "a column added", columnAdded, added},
+        {4,
+         "the key moved to another column",
+         [](TAdmTable_oracle &t) { t.primaryKeyDef()->setColumnName("C", 0); },
+         {"ALTER TABLE \"S\".\"T\" DROP PRIMARY KEY",
+          "ALTER TABLE \"S\".\"T\" ADD CONSTRAINT \"PK_T\" PRIMARY KEY(\"C\")"}},
+        {5,
+         "the degree",
+         [](TAdmTable_oracle &t) { t.setDegree(4); },
+         {"ALTER TABLE \"S\".\"T\"  PARALLEL 4"}},
+        {4, "the comment", commented, {}},
+        {5, "the comment", commented, {}},
+        {4, "a trigger added", triggerAdded, {}},
+        {1, "a column added", columnAdded, {}},
+        {2, "a column added", columnAdded, {}},
+        {3, "a column added", columnAdded, {}},
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + ": " + c.what);
+        const Table base = loadedTable();
+        base->setTableTypeID(c.type);
+        const Table edited = copyOf(base);
+        c.edit(*edited);
+        const QString before = script(*edited, base.get());
+        EXPECT_EQ(edited->AlterSQLItsKindCannotSend(base.get()).join("\n").toStdString(),
+                  c.notGiven.join("\n").toStdString());
+        EXPECT_EQ(edited->tableTypeID(), c.type) << "the kind is left as it was";
+        EXPECT_EQ(script(*edited, base.get()), before) << "what is sent is left as it was";
+    }
+    // Saved as a new table, such a table is given no CREATE at all.
+    const Table copy = loadedTable();
+    copy->setTableTypeID(4);
+    copy->setNewTable(true);
+    const QStringList notGiven = copy->AlterSQLItsKindCannotSend(nullptr);
+    ASSERT_FALSE(notGiven.isEmpty());
+    EXPECT_TRUE(notGiven.first().startsWith("CREATE TABLE \"S\".\"T\" ( ")) << notGiven.first().toStdString();
+}
+
+} // namespace

@@ -421,6 +421,19 @@ TEST_F(StandinDictionary, TemporaryTablesAreListedAsTemporary)
          "SELECT OBJECT_NAME || ':' || TEMPORARY FROM USER_OBJECTS ORDER BY 1",
          {"D:Y", "E:Y", "G:Y", "H:Y", "P:N"}},
     });
+    // An index of a temporary table is the table's, listed as any other.
+    runSteps({
+        {"sales", "CREATE INDEX IX_G ON G (ID)", 0},
+        {"admin", "CREATE INDEX SALES.IX_H ON SALES.H (ID)", 0},
+    });
+    expectReads({
+        {"sales",
+         "SELECT INDEX_NAME || ':' || TABLE_NAME FROM ALL_INDEXES WHERE OWNER = 'SALES' ORDER BY 1",
+         {"IX_G:G", "IX_H:H"}},
+        {"sales",
+         "SELECT INDEX_NAME || ':' || COLUMN_NAME FROM ALL_IND_COLUMNS WHERE TABLE_OWNER = 'SALES' ORDER BY 1",
+         {"IX_G:ID", "IX_H:ID"}},
+    });
     // Dropped, it is no longer listed; a plain table made again under its name is not temporary.
     runSteps({
         {"sales", "DROP TABLE G", 0},

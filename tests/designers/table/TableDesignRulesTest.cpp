@@ -44,9 +44,10 @@ TEST(TableDesignRules, TheTableTypeChoosesThePages)
         {1, "1,2,3,4,5,6,7,9,preview"},
         {2, "1,10,11,preview"},
         {3, "1,2,3,4,5,6,7,9,preview"},
-        // Temporary and clustered tables lose no page.
-        {4, "1,2,3,4,5,6,7,9,10,11,preview"},
-        {5, "1,2,3,4,5,6,7,9,10,11,preview"},
+        // Temporary and clustered tables keep a heap table's pages.
+        {4, "1,2,3,4,5,6,7,9,preview"},
+        {5, "1,2,3,4,5,6,7,9,preview"},
+        {6, "1,2,3,4,5,6,7,9,10,11,preview"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PagesForTableType(c.type).join(','), c.pages) << c.type;
