@@ -331,16 +331,6 @@ QRectF ConnectionRowMarkerRect(const QRectF &rowRect, int level, double indent)
     return QRectF(band.left() - 7, rowRect.top() + inset, 10, rowRect.height() - 2 * inset);
 }
 
-double ConnectionDisclosureX(int level, double indent)
-{
-    return level * indent + 5;
-}
-
-double ConnectionCellX(int level, double indent, double intercellSpacingWidth)
-{
-    return (level + 1) * indent + 1 + std::floor(float(intercellSpacingWidth * 0.5));
-}
-
 ConnectionOutlineView::ConnectionOutlineView(QWidget *parent) : ColorOutlineView(parent)
 {
     setIndentation(16);

@@ -173,8 +173,6 @@ private:
 QRectF ConnectionRowColorRect(const QRectF &rowRect, int level, double indent);
 // The 10-point marker circle before a selected coloured row.
 QRectF ConnectionRowMarkerRect(const QRectF &rowRect, int level, double indent);
-double ConnectionDisclosureX(int level, double indent);
-double ConnectionCellX(int level, double indent, double intercellSpacingWidth);
 
 // The connection tree: a colour band behind each coloured row's indentation, a marker before a
 // selected one.

@@ -238,8 +238,27 @@ TEST(ConnectionOutlineView, ColourBandAndMarkerGeometry)
     EXPECT_EQ(ConnectionRowColorRect(row, 2, 16), QRectF(32, 40, 268, 20));
     EXPECT_EQ(ConnectionRowMarkerRect(row, 2, 16), QRectF(25, 45, 10, 10));
     EXPECT_EQ(ConnectionRowColorRect(QRectF(0, 0, 20, 20), 2, 16).width(), 0) << "never below 0";
-    EXPECT_DOUBLE_EQ(ConnectionDisclosureX(2, 16), 37);
-    EXPECT_DOUBLE_EQ(ConnectionCellX(1, 16, 3), 34);
+}
+
+// The triangle and the cell are the tree view's own: each level's cell starts one 16-point step
+// further in, its triangle in the step before it.
+TEST(ConnectionOutlineView, EachLevelsCellStartsOneStepFurtherIn)
+{
+    QStandardItemModel model;
+    auto *connection = new QStandardItem("demo");
+    auto *schema = new QStandardItem("SCOTT");
+    schema->appendRow(new QStandardItem("Tables"));
+    connection->appendRow(schema);
+    model.appendRow(connection);
+    ConnectionOutlineView view;
+    view.setModel(&model);
+    view.expandAll();
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QModelIndex index = model.index(0, 0);
+    for (int level = 0; level < 3; ++level, index = model.index(0, 0, index))
+        EXPECT_EQ(view.visualRect(index).left(), (level + 1) * 16) << "level " << level;
 }
 
 // A selected coloured row shows its colour as a circle left of the row, over the selection.
