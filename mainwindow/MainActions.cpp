@@ -288,21 +288,18 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
 }
 
 // The replaced connection closes first, as Close Connection closes it (its tabs asked); false when it
-// stays open. A local one then takes back the place the reader gave the imported one in the settings
-// (the reader stores nothing that goes to a project).
+// stays open. A local one then takes back the place the reader gave the imported one in the settings,
+// its entry as it was before the file was read and under its own name, whatever the letter case the
+// file wrote; its view settings were never the reader's (which stores nothing that goes to a project).
 bool closedForReplacement(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed,
-                          bool intoProject)
+                          bool intoProject, const QVariantMap &storedBefore)
 {
     if (removed->hasOpenSession())
         main.CloseConnection(removed.get());
     if (!removed->hasOpenSession())
         return true;
-    if (intoProject)
-        return false;
-    TAdmServer::dropOneServerFromPlist(server.get());
-    for (const TAdmServerPtr &other : std::as_const(TAdmServer::servers()))
-        if (other->name() == server->name())
-            TAdmServer::saveOneServerToPlist(other.get());
+    if (!intoProject)
+        removed->restoreStoredEntry(storedBefore.value(removed->name()), server->name());
     return false;
 }
 
@@ -328,6 +325,8 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     // Only a project can take a connection: the cloud heading alone keeps the imported ones local.
     const bool intoProject = forCloud && center && center->isLogin() && !projectUUID.isEmpty();
     const QString place = intoProject ? projectUUID : QString();
+    // What a replaced local connection takes back when it stays open: the reader stores over it.
+    const QVariantMap storedBefore = intoProject ? QVariantMap() : TAdmServer::storedLocalEntries();
     // The reader asks about the names taken in the place they go to, the one replaced below.
     const TAdmServerList imported = read(main.services(), path, place);
     // The connections of the place they go to, by name, found once: a file may bring thousands.
@@ -340,7 +339,7 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     for (const TAdmServerPtr &server : imported) {
         const QString key = server->name().toLower() + QChar(server->serverType());
         TAdmServerPtr removed = present.value(key);
-        if (removed && !closedForReplacement(main, server, removed, intoProject)) {
+        if (removed && !closedForReplacement(main, server, removed, intoProject, storedBefore)) {
             keptOpen << removed->name();
             continue;
         }

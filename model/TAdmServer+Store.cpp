@@ -321,6 +321,28 @@ bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
     return true;
 }
 
+QVariantMap TAdmServer::storedLocalEntries()
+{
+    return GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle, currentAccountId())
+        .value(kMyConnections)
+        .toMap();
+}
+
+void TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
+{
+    const QString account = currentAccountId();
+    const bool cloud = isCloud(*this);
+    const QVariant kept = entry.isValid() ? entry : QVariant(userPreference());
+    ChangeSettingsInOneStep([&] {
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
+        RemoveServerFromAllServers(taken, cloud, all, qcxProjectUUID());
+        SetServerToAllServers(name(), cloud, kept, all, qcxProjectUUID());
+        SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account,
+                                                     currentAccountCloudId(account));
+    });
+    SynchronizeSettings();
+}
+
 bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
 {
     auto server = dynamic_cast<TAdmServer *>(object);

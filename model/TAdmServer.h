@@ -115,6 +115,11 @@ public:
     static void saveAllDeletedServersToPlist();
     static void saveOneServerToPlist(TAdmServer *server);
     static bool dropOneServerFromPlist(TAdmObject *server);
+    // The local connections' stored entries by name, as the settings hold them now.
+    static QVariantMap storedLocalEntries();
+    // This connection's stored entry put back under its own name as `entry` held it (its own dictionary
+    // when invalid), in place of the one stored under `taken`; the view settings of both names stay.
+    void restoreStoredEntry(const QVariant &entry, const QString &taken);
     static bool dropOneDeletedServerFromPlist(TAdmObject *server);
     static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);
     // A saved profile records its connection's cloud project by name and owner. The name and owner of

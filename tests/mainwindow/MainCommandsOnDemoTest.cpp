@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -45,6 +46,23 @@ protected:
         ASSERT_TRUE(RunEventsUntil(
             [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000))
             << "the connection to open";
+    }
+    // The demo connection open and selected, with a query tab on it whose text is edited.
+    void openDemoWithAnEditedQuery()
+    {
+        ASSERT_NO_FATAL_FAILURE(openDemo());
+        QApplication::setActiveWindow(main->window());
+        main->NewQuery(nullptr);
+        QueryView *query = nullptr;
+        ASSERT_TRUE(RunEventsUntil(
+            [&] {
+                for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                    if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
+                        query = shown;
+                return query != nullptr;
+            },
+            20000));
+        query->setSqlEdited(true);
     }
     QModelIndex listedRow(const QString &name) const { return ChildNamed(main->objectListModel(), {}, name); }
     // The demo's tables listed, the information pane shown by its button.
@@ -186,17 +204,41 @@ TEST_F(MainCommands, CloseConnectionClosesItsInformationWindowAndTheConnection)
 
 namespace {
 
-// File > Import Connections of a file holding a KORVANE_DEMO on another host, chosen in its panel;
-// false when the panel did not open.
-bool importDemoOfNewHost(MainWindowUnderTest &main)
+// File > Import Connections of a file holding the demo connection (its name written as given) on
+// another host, chosen in its panel; false when the panel did not open.
+bool importDemoOfNewHost(MainWindowUnderTest &main, const QByteArray &written = "KORVANE_DEMO")
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("in.kcx");
-    writeFile(path, "<Connections Ver=\"1.3\">"
-                    "<Connection ConnectionName=\"KORVANE_DEMO\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
-                    "</Connections>");
+    writeFile(path, "<Connections Ver=\"1.3\"><Connection ConnectionName=\"" + written +
+                        "\" ConnType=\"ORACLE\" Host=\"new-host\"/></Connections>");
     return ImportThroughTheFileMenu(main.resources(), main.window(), path);
 }
+
+// Answers the questions an import asks when it closes an open connection: an edited query's with
+// Cancel, which keeps it open, and takes down the texts of the box that tells which connections stayed.
+class ClosingQuestionsDeclined
+{
+public:
+    ClosingQuestionsDeclined()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->objectName() == "importkeptopenconnections") {
+                told << box->informativeText();
+                box->button(QMessageBox::Ok)->click();
+            } else if (box && box->objectName() == "closeAlert") {
+                asked << box->informativeText();
+                box->escapeButton()->click();
+            }
+        });
+        m_poll.start(10);
+    }
+    QStringList told, asked;
+
+private:
+    QTimer m_poll;
+};
 
 QStringList TabsShowing(const char *className)
 {
@@ -247,40 +289,16 @@ TEST_F(MainCommands, ImportReplacingAnOpenConnectionClosesItAndItsTabsFirst)
 // open: it is not replaced, its settings stay, and a box says which connection stayed.
 TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
 {
-    openDemo();
-    QApplication::setActiveWindow(main->window());
+    ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
     const TAdmServerPtr old = main->GetSelectedServer();
-    main->NewQuery(nullptr);
-    QueryView *query = nullptr;
-    ASSERT_TRUE(RunEventsUntil(
-        [&] {
-            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-                if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
-                    query = shown;
-            return query != nullptr;
-        },
-        20000));
-    query->setSqlEdited(true);
 
     ConflictAnswers answers({{"replace"}});
-    QStringList told, asked;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->objectName() == "importkeptopenconnections") {
-            told << box->informativeText();
-            box->button(QMessageBox::Ok)->click();
-        } else if (box && box->objectName() == "closeAlert") {
-            asked << box->informativeText();
-            box->escapeButton()->click();
-        }
-    });
-    poll.start(10);
+    ClosingQuestionsDeclined questions;
     ASSERT_TRUE(importDemoOfNewHost(*main));
-    ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "nothing says it stayed";
-    RunEventsUntil([&] { return !asked.isEmpty(); }, 5000);
-    EXPECT_EQ(asked.size(), 1) << "the edited query asks";
-    EXPECT_EQ(told, QStringList{"KORVANE_DEMO"});
+    ASSERT_TRUE(RunEventsUntil([&] { return !questions.told.isEmpty(); }, 10000)) << "nothing says it stayed";
+    RunEventsUntil([&] { return !questions.asked.isEmpty(); }, 5000);
+    EXPECT_EQ(questions.asked.size(), 1) << "the edited query asks";
+    EXPECT_EQ(questions.told, QStringList{"KORVANE_DEMO"});
     EXPECT_TRUE(old->hasOpenSession());
     EXPECT_EQ(main->FindServer("KORVANE_DEMO", 3), old);
     EXPECT_EQ(TAdmServer::servers().size(), 1);
@@ -289,6 +307,104 @@ TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
     EXPECT_NE(settings.value(SavedConnectionKey::Host).toString(), "new-host");
     EXPECT_EQ(settings.value(SavedConnectionKey::NetServiceName).toString(), "KORVANE_DEMO");
 }
+
+namespace {
+
+// The letter case a file writes the open demo connection's name in, and whether an edited query on
+// it keeps it open (its question answered Cancel) when the import closes it.
+struct ImportOverOpenCase
+{
+    const char *label;
+    const char *written;
+    bool declined;
+};
+
+class ImportOverTheOpenDemo : public MainCommands, public ::testing::WithParamInterface<ImportOverOpenCase>
+{
+};
+
+// The demo connection's view settings as the settings file on disk holds them.
+QVariant DemoViewSettingsOnDisk()
+{
+    PlistManager::defaultManager().loadPlistSetting(true);
+    return GetAllServersPreferencesSettingsByServerTypeAndUUID(3, QString())
+        .value("MyConnections")
+        .toMap()
+        .value("KORVANE_DEMO");
+}
+
+std::string Shown(const QVariant &value)
+{
+    return QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace
+
+// The user declines to close the open connection a file replaces: it stays in the window under its
+// name, and the settings file keeps its entry and its view settings as they were, whatever the letter
+// case the file writes the name in. One that closes is replaced by the file's, named as the file has it.
+TEST_P(ImportOverTheOpenDemo, DecliningToCloseKeepsTheConnectionWholeClosingReplacesIt)
+{
+    const ImportOverOpenCase &c = GetParam();
+    const QString written = QString::fromLatin1(c.written);
+    // Its DEPT window's column widths and record limit, as the window keeps them.
+    SetServerPrefsUserDefaultValue(
+        3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
+        QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
+    const QVariantMap entryBefore = stored().value("KORVANE_DEMO").toMap();
+    const QVariant viewBefore = DemoViewSettingsOnDisk();
+    ASSERT_FALSE(entryBefore.isEmpty());
+    ASSERT_NE(Shown(viewBefore).find("222"), std::string::npos) << Shown(viewBefore);
+    if (c.declined) {
+        ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
+    } else {
+        ASSERT_NO_FATAL_FAILURE(openDemo());
+        QApplication::setActiveWindow(main->window());
+    }
+    const TAdmServerPtr old = main->GetSelectedServer();
+
+    ConflictAnswers replace({{"replace"}});
+    ClosingQuestionsDeclined questions;
+    ASSERT_TRUE(importDemoOfNewHost(*main, c.written));
+    EXPECT_EQ(replace.asked, 1);
+    const QVariantMap onDisk = stored();
+    if (c.declined) {
+        ASSERT_TRUE(RunEventsUntil([&] { return !questions.told.isEmpty(); }, 10000))
+            << "nothing says it stayed";
+        ASSERT_TRUE(RunEventsUntil([&] { return !questions.asked.isEmpty(); }, 5000))
+            << "the edited query asks";
+        EXPECT_EQ(questions.told, QStringList{"KORVANE_DEMO"});
+        EXPECT_TRUE(old->hasOpenSession());
+        EXPECT_EQ(TAdmServer::servers(), TAdmServerList{old});
+        EXPECT_EQ(old->name(), "KORVANE_DEMO");
+        EXPECT_TRUE(treeRow("KORVANE_DEMO").isValid());
+        EXPECT_EQ(onDisk.keys(), QStringList{"KORVANE_DEMO"});
+        EXPECT_TRUE(onDisk.value("KORVANE_DEMO") == QVariant(entryBefore))
+            << Shown(onDisk.value("KORVANE_DEMO")) << "\nwas " << Shown(entryBefore);
+        const QVariant view = DemoViewSettingsOnDisk();
+        EXPECT_TRUE(view == viewBefore) << Shown(view) << "\nwas " << Shown(viewBefore);
+        return;
+    }
+    EXPECT_TRUE(questions.told.isEmpty() && questions.asked.isEmpty());
+    EXPECT_FALSE(old->hasOpenSession());
+    ASSERT_EQ(TAdmServer::servers().size(), 1);
+    const TAdmServerPtr replacement = TAdmServer::servers().first();
+    EXPECT_NE(replacement, old);
+    EXPECT_EQ(replacement->name(), written);
+    EXPECT_EQ(replacement->sqlConnection()->address()->host(), "new-host");
+    EXPECT_TRUE(treeRow(written).isValid());
+    EXPECT_EQ(onDisk.keys(), QStringList{written});
+    EXPECT_EQ(onDisk.value(written).toMap().value(SavedConnectionKey::Host).toString(), "new-host");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImportOverTheOpenDemo,
+                         ::testing::Values(ImportOverOpenCase{"SameCaseDeclined", "KORVANE_DEMO", true},
+                                           ImportOverOpenCase{"OtherCaseDeclined", "Korvane_Demo", true},
+                                           ImportOverOpenCase{"SameCaseClosed", "KORVANE_DEMO", false},
+                                           ImportOverOpenCase{"OtherCaseClosed", "Korvane_Demo", false}),
+                         [](const ::testing::TestParamInfo<ImportOverOpenCase> &info) {
+                             return std::string(info.param.label);
+                         });
 
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
 TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
