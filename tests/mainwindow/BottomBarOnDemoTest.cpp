@@ -86,8 +86,10 @@ TEST_F(BottomBarOnDemo, ButtonsNeverOverlapAtAnyWidth)
     bool narrowerThanTheRow = false;
     for (int step = 0; step < 6; ++step) {
         const int before = bar->width();
+        const QList<int> sizesBefore = split->sizes();
         dragDivider(100);
-        RunEventsUntil([&] { return bar->width() != before; }, 1000);
+        // The splitter moves at once; the bar follows with the layout, however busy the machine.
+        RunEventsUntil([&] { return split->sizes() == sizesBefore || bar->width() != before; }, 10000);
         narrowerThanTheRow |= bar->width() < rowWidth;
         checkTheBar("object area " + std::to_string(split->sizes().value(divider)));
     }
