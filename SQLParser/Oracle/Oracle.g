@@ -397,13 +397,20 @@ declare_statement
     ;
 
 // A cursor whose IS has nothing after it keeps no query: its variable stays, no statement comes of it.
+// A query ending in a dot before the block's BEGIN ends there: the block is not read as a column.
 cursor_declaration
-@init { ANTLR3_MARKER query = 0; }
+@init { ANTLR3_MARKER query = 0; pANTLR3_COMMON_TOKEN stop = NULL; }
     : KEY_CURSOR^ identifier ( {LA(1) == LPAREN}?=> param_declaration )?
       { oraBalancedSkip(PARSER, ORA_SET_CURSOR_STOP); }
-      KEY_IS { query = INDEX(); } q=select_statement!
-      { if (ORA_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, oraQueryRead(PARSER, query, $q.tree)); }
+      KEY_IS { query = INDEX(); if (ORA_LIVE) stop = oraQueryStopHold(PARSER, ORA_STOP_BLOCK_BEGIN); }
+      q=select_statement!
+      {
+          oraQueryStopRelease(stop, ORA_STOP_BLOCK_BEGIN);
+          stop = NULL;
+          if (ORA_LIVE) ADAPTOR->addChild(ADAPTOR, root_0, oraQueryRead(PARSER, query, $q.tree));
+      }
     ;
+    finally { oraQueryStopRelease(stop, ORA_STOP_BLOCK_BEGIN); }
 
 variable_declaration
 @init { ANTLR3_UINT32 begin = 0; int consumed = 0; }
@@ -412,12 +419,16 @@ variable_declaration
       -> identifier {oraTextScope(PARSER, ADAPTOR, consumed, begin, 1)}
     ;
 
+// USING ends the query: its bind list is no part of the WHERE or ORDER BY before it.
 open_for
+@init { pANTLR3_COMMON_TOKEN stop = NULL; }
     : KEY_OPEN^ ( {ORA_IDENT(LA(1))}?=> identifier | {LA(1) == VARIABLE}?=> VARIABLE ) KEY_FOR
-      ( {LA(1) == KEY_SELECT}?=> select_statement )?
+      ( {LA(1) == KEY_SELECT}?=> { if (ORA_LIVE) stop = oraQueryStopHold(PARSER, ORA_STOP_USING); }
+        select_statement { oraQueryStopRelease(stop, ORA_STOP_USING); stop = NULL; } )?
       ( {LA(1) == KEY_USING}?=> KEY_USING! )?
       { oraSkipUntil(PARSER, ORA_SET_SEMICOLON); }
     ;
+    finally { oraQueryStopRelease(stop, ORA_STOP_USING); }
 
 // ---------------------------------------------------------------------------------------------------
 // Blocks

@@ -1525,6 +1525,57 @@ int oraChainStepOpen(pANTLR3_PARSER p)
     }
 }
 
+namespace {
+
+// After BEGIN written where a column could stand, the words that make it the block's: a statement
+// begins there that no query goes on with (a word then :=, a call, a dotted call or a semicolon).
+bool blockBeginsAt(pANTLR3_PARSER p, ANTLR3_INT32 k)
+{
+    static const TypeSet statementStart =
+        makeSet({KEY_SELECT, KEY_INSERT, KEY_UPDATE, KEY_DELETE, KEY_IF, KEY_WHILE, KEY_LOOP, KEY_OPEN,
+                 KEY_BEGIN, KEY_DECLARE, KEY_CASE, KEY_EXCEPTION, KEY_RETURN});
+    static const TypeSet afterWord = makeSet({COLON, PERIOD, LPAREN, SEMICOLON});
+    const ANTLR3_UINT32 t = la(p, k);
+    if (in(statementStart, t))
+        return true;
+    if (t == KEY_FOR)
+        return la(p, k + 1) != KEY_UPDATE;
+    return (isIdentifier(t) || t == RESERVED) && in(afterWord, la(p, k + 1));
+}
+
+} // namespace
+
+pANTLR3_COMMON_TOKEN oraQueryStopHold(pANTLR3_PARSER p, enum OraQueryStop stop)
+{
+    int depth = 0;
+    for (ANTLR3_INT32 k = 1;; ++k) {
+        const ANTLR3_UINT32 t = la(p, k);
+        if (t == static_cast<ANTLR3_UINT32>(kEof) || t == SEMICOLON)
+            return nullptr;
+        if (t == LPAREN)
+            ++depth;
+        else if (t == RPAREN && --depth < 0)
+            return nullptr;
+        if (depth != 0)
+            continue;
+        // A join's USING is followed by its column list; the bind list's is not.
+        const bool ends = stop == ORA_STOP_USING
+                              ? t == KEY_USING && la(p, k + 1) != LPAREN
+                              : t == KEY_BEGIN && k > 1 && la(p, k - 1) == PERIOD && blockBeginsAt(p, k + 1);
+        if (ends) {
+            pANTLR3_COMMON_TOKEN token = lt(p, k);
+            token->setType(token, SEMICOLON);
+            return token;
+        }
+    }
+}
+
+void oraQueryStopRelease(pANTLR3_COMMON_TOKEN held, enum OraQueryStop stop)
+{
+    if (held)
+        held->setType(held, stop == ORA_STOP_USING ? KEY_USING : KEY_BEGIN);
+}
+
 int oraFromInParen(pANTLR3_PARSER p)
 {
     static constexpr const char *kCallsWithFrom[] = {"EXTRACT", "TRIM"};

@@ -115,6 +115,14 @@ void oraJoinLinkName(pANTLR3_PARSER parser, pANTLR3_COMMON_TOKEN link);
 int oraTimingPointAhead(pANTLR3_PARSER parser);
 // A flashback bound ends before the next token: the table's alias, or the AND after a lower bound.
 int oraFlashbackBoundEnds(pANTLR3_PARSER parser, int lower);
+// A token ahead that ends the query read next though its rules could take it as a name (at bracket depth 0,
+// before the semicolon): in a cursor's query, the block's BEGIN written after a dot where no query goes on
+// with the word after it (the last cursor of a declare section being typed); in an OPEN FOR's query, the
+// USING of its bind list. Hold stands the token in as a semicolon while the query is read and gives it,
+// or null; Release makes it itself again.
+enum OraQueryStop { ORA_STOP_BLOCK_BEGIN, ORA_STOP_USING };
+pANTLR3_COMMON_TOKEN oraQueryStopHold(pANTLR3_PARSER parser, enum OraQueryStop stop);
+void oraQueryStopRelease(pANTLR3_COMMON_TOKEN held, enum OraQueryStop stop);
 // 1: the name form of a column reference, 2: the star form, 0: neither.
 int oraColumnForm(pANTLR3_PARSER parser);
 int oraTableStarts(pANTLR3_PARSER parser);

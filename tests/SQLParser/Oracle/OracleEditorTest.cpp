@@ -284,6 +284,9 @@ TEST(OracleEditorCompletion, AWordTypedInABlockOffersItsVariables)
          block + "SELECT e.x| INTO n FROM emp e; END;",
          nullptr,
          {{"", "EMP", 4, 2}}},
+        // The bind list is no part of the query: its table is not offered there.
+        {"an OPEN FOR's bind list after the query's WHERE",
+         block + "OPEN c FOR SELECT a FROM emp WHERE b = :x USING v|; END;", "v", variables},
     });
 }
 
@@ -303,6 +306,11 @@ TEST(OracleEditorCompletion, TheDeclareSectionIsInsideItsBlock)
          {{"", "EMP", 4, 2}, {"", "E", 8, 2}, {"", "v", 16, 2}, {"", "c", 16, 2}}},
         {"a cursor's query in a block inside a program",
          "CREATE PROCEDURE p IS BEGIN DECLARE CURSOR c IS SELECT d.| FROM dept d;" + body + " END;",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
+        // The last cursor being typed: the block's BEGIN on the next line is not a column after the dot.
+        {"a dot ending the last cursor's query before the block",
+         "DECLARE v NUMBER; CURSOR c IS SELECT * FROM dept d WHERE d.|\n" + body,
          nullptr,
          {{"", "DEPT", 4, 2}}},
         {"a variable's type, nothing typed",

@@ -121,6 +121,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          " FROM emp e;\nBEGIN\nNULL;\nEND;",
          false,
          {"EMPNO", "ENAME", "JOB"}},
+        // The last cursor of a declare section, its dot retyped before the block's BEGIN on the next line.
+        {"DECLARE v NUMBER; CURSOR cq IS SELECT * FROM dept dq WHERE dq.",
+         "\nBEGIN NULL; END;",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
         // A block's cursor FOR loop: the loop record's columns.
         {"DECLARE\nv_total NUMBER;\nBEGIN\nFOR r IN (SELECT empno, ename FROM emp) LOOP\nv_total := r.",
          "",
@@ -225,6 +230,9 @@ TEST_F(EditorInTheWindow, AWordBeingTypedListsTheColumnsOfTheQuerysTables)
         {"SELECT * FROM emp e, dept d WHERE e.deptno = d.deptno AND sa", "", "SAL", ""},
         {"SELECT * FROM emp e JOIN dept d ON e.deptno = d.deptno WHERE dn", "", "DNAME", ""},
         {"SELECT ena", " FROM emp", "ENAME", ""},
+        // An OPEN FOR's bind list is no part of its query's WHERE: none of the query's columns there.
+        {"DECLARE c SYS_REFCURSOR; v_e NUMBER;\nBEGIN\nOPEN c FOR SELECT ename FROM emp WHERE deptno = :x USING e",
+         ";\nEND;", "EXP(n)", "ENAME"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.before);
