@@ -329,10 +329,10 @@ void Preferences::_loadEnvironment()
     shouldSaveEnv = false;
 }
 
-void Preferences::_saveEnvironment()
+bool Preferences::_saveEnvironment()
 {
     if (!shouldSaveEnv)
-        return;
+        return true;
     shouldSaveEnv = false;
     const bool bundled = chkUseBundledInstantClient->isChecked();
     const QString oracleHome = bundled ? QString() : txtOracleHome->text();
@@ -341,7 +341,7 @@ void Preferences::_saveEnvironment()
     // What was not written is not recorded; the pane stays edited so that Save can try again.
     if (!SaveEnv(oracleHome, library, tnsAdmin)) {
         shouldSaveEnv = true;
-        return;
+        return false;
     }
 
     QVariantMap preferences = GetPreferencesDictionary();
@@ -365,4 +365,5 @@ void Preferences::_saveEnvironment()
     }
     if (services.reinstallAllTimedSchedules)
         services.reinstallAllTimedSchedules();
+    return true;
 }

@@ -688,7 +688,7 @@ void Preferences::SaveButton()
         services.setClickToRefreshObjectList(buttonrefreshobjectlist->isChecked());
     if (services.updateShowTabBarInAllTabControlView)
         services.updateShowTabBarInAllTabControlView(chkAlwaysShowTabBar->isChecked());
-    _saveEnvironment();
+    const bool environmentWritten = _saveEnvironment();
     if (result.objectListFontChanged)
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("PreferencesObjectListFontDidChangeNotification"));
@@ -697,6 +697,11 @@ void Preferences::SaveButton()
     if (result.showTablesInConnectionsTreeChanged)
         NotificationCenter::defaultCenter().postNotification(
             kShowTablesInConnectionsTreeDidChangeNotification);
+    if (!environmentWritten) {
+        // The failure was told; the window stays open on the edits so that Save can try again.
+        loadPrefsPaneNamed(Localized(QStringLiteral("environments")), true);
+        return;
+    }
     close();
 }
 

@@ -161,7 +161,8 @@ public:
     // The environment variable the client library's folder goes in on this platform.
     static const QString kLibraryPathVariable;
     void _loadEnvironment();
-    void _saveEnvironment();
+    // False when the bundle could not be written (the failure already told); the pane keeps its edits.
+    bool _saveEnvironment();
     void authorizationViewDidAuthorize();
     void authorizationViewDidDeauthorize();
     bool authorizationViewShouldDeauthorize();

@@ -193,7 +193,11 @@ int UnwrapResponseBody(const QByteArray &body, const QByteArray &action, int num
         return 0;
     if (action == "C")
         return unwrapConnect(body, &offset, serverType, a);
-    if (action != "Q" || numberOfQueries < 1)
+    if (action != "Q") {
+        qWarning("Unrecognizable value of form-variable `actn' -- %s", action.constData());
+        return -1;
+    }
+    if (numberOfQueries < 1)
         return -1;
     if (const int code = unwrapQueryResult(body, &offset, a))
         return code;

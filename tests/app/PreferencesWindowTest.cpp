@@ -493,6 +493,47 @@ TEST_F(EnvironmentTest, PaneRecordsOciOnlyAfterASuccessfulWrite)
     EXPECT_EQ(written.toMap().value("Jobs").toList().size(), 1);
 }
 
+// A refused write is told once and leaves the window open on the edits: closing would throw them away, and
+// the next Save, once the bundle can be written, stores them.
+TEST_F(EnvironmentTest, SaveAfterAFailedWriteKeepsTheWindowOpenOnTheEditsAndTriesAgain)
+{
+    const QString schedule = KorvaneApplicationSupportFolder() + "/schedule.plist";
+    const QVariantMap jobs{{"Jobs", QVariantList{QVariantMap{{"name", "nightly"}}}}};
+    ASSERT_TRUE(WritePlistFile(schedule, jobs));
+    Window w;
+    w.showPane("environments");
+    QTest::mouseClick(w.window->EnvironmentAuthView, Qt::LeftButton);
+    QTest::keyClicks(w.window->txtTNSAdmin, "/tns");
+    w.showPane("general");
+    auto *save = w.window->findChild<QPushButton *>("SaveButton");
+    ASSERT_TRUE(save);
+
+    failAt = 1;
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(alerts.size(), 1) << "the failure is told once";
+    EXPECT_TRUE(w.window->isVisible()) << "the window stays open";
+    EXPECT_EQ(w.window->currentPaneName(), "environments");
+    EXPECT_EQ(w.window->txtTNSAdmin->text(), "/tns");
+    EXPECT_TRUE(w.window->txtTNSAdmin->isEnabled()) << "still unlocked";
+    EXPECT_FALSE(BundleEnvironment().contains("TNS_ADMIN"));
+    EXPECT_FALSE(Stored().contains("oci"));
+    QVariant untouched;
+    ASSERT_TRUE(ReadPlistFile(schedule, &untouched));
+    EXPECT_EQ(untouched.toMap(), jobs);
+
+    failAt = 0;
+    alerts.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_FALSE(w.window->isVisible()) << "written, Save closes the window";
+    EXPECT_EQ(BundleEnvironment().value("TNS_ADMIN").toString(), "/tns");
+    EXPECT_EQ(Stored().value("oci").toMap().value("TNS_ADMIN").toString(), "/tns");
+    QVariant written;
+    ASSERT_TRUE(ReadPlistFile(schedule, &written));
+    EXPECT_EQ(written.toMap().value("oci").toMap().value("TNS_ADMIN").toString(), "/tns");
+    EXPECT_EQ(written.toMap().value("Jobs"), jobs.value("Jobs"));
+}
+
 // A build whose bundle holds no client cannot offer it: ticked and saved, the library path would name a
 // missing folder and the next open would fail to load the client.
 TEST_F(EnvironmentTest, TheBundlesClientIsOfferedOnlyWhenTheBundleHoldsOne)

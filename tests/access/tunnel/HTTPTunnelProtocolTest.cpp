@@ -1,4 +1,5 @@
 #include "access/tunnel/HTTPTunnelProtocol.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,35 @@ TEST(HTTPTunnelUnwrap, CodesOfMalformedAnswers)
     for (const Row &r : rows) {
         Answer a;
         EXPECT_EQ(UnwrapResponseBody(r.body, r.action, r.queries, r.serverType, &a), r.code) << r.name;
+    }
+}
+
+// An action the socket does not know names itself in the log; the ones it knows, answered or not, log
+// nothing.
+TEST(HTTPTunnelUnwrap, AnUnknownActionIsLogged)
+{
+    const QByteArray body = mainHeader(0) + result(0, 1, 0, 0) + lpv("");
+    struct Row
+    {
+        const char *name;
+        QByteArray action;
+        int queries;
+        int code;
+        QStringList logged;
+    } rows[] = {
+        {"an unknown letter", "X", 1, -1, {"Unrecognizable value of form-variable `actn' -- X"}},
+        {"two letters", "QC", 1, -1, {"Unrecognizable value of form-variable `actn' -- QC"}},
+        {"no action", "", 1, -1, {"Unrecognizable value of form-variable `actn' -- "}},
+        {"a query without statements", "Q", 0, -1, {}},
+        {"a query", "Q", 1, 0, {}},
+        {"a connect", "C", 0, 12001, {}},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        LogCapture log;
+        Answer a;
+        EXPECT_EQ(UnwrapResponseBody(body, r.action, r.queries, 3, &a), r.code);
+        EXPECT_EQ(LogCapture::lines(), r.logged);
     }
 }
 
