@@ -1249,7 +1249,7 @@ options { memoize = true; k = 1; }
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_ITEM);
-        msRecoverPass(PARSER, MS_STOP_ITEM2);
+        msRecoverLaterPass(PARSER, MS_STOP_ITEM2, MS_STOP_ITEM);
     }
 
 // ---------------------------------------------------------------------------------------------------

@@ -623,6 +623,22 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
     stop->free(stop);
 }
 
+void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    // Still where the earlier pass stopped, on a token it stops at: the runtime's recovery would consume
+    // that token (FROM, WHERE, the next statement's first word) and skip on over the clause it begins.
+    if (rec->state->lastErrorIndex == parser->tstream->istream->index(parser->tstream->istream) &&
+        msFollows(earlier, la(parser, 1))) {
+        rec->state->error = ANTLR3_FALSE;
+        rec->state->failed = ANTLR3_FALSE;
+        return;
+    }
+    msRecoverPass(parser, set);
+}
+
 // The next statement's first word and a block's END end a clause too, statements following without a
 // semicolon; RETURN only where the caller allows it.
 int msFollows(enum MsStopSet set, ANTLR3_UINT32 type)

@@ -151,6 +151,9 @@ enum MsAliasListForm { MS_ALIAS_LIST_NONE, MS_ALIAS_LIST_AHEAD, MS_ALIAS_LIST_AB
 enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// A pass after an earlier one: nothing when the input still stands where that pass stopped, on a token of
+// its set; else one pass to the set.
+void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier);
 // Skips to the set, silently.
 void msSkipTo(pANTLR3_PARSER parser, enum MsStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery

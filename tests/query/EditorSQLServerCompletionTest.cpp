@@ -91,6 +91,8 @@ TEST(EditorSQLServerCompletion, InsideExpressionsClausesAndRowSources)
              "SELECT * FROM t1 a CROSS APPLY f(a.x) g WHERE g.y|",
              {"f/128"}},
             {"an ORDER BY", "SELECT a FROM t1 x ORDER BY x.|", {"t1/4"}},
+            {"a WHERE after a third word in the select list", "SELECT a b c FROM t1 x WHERE x.|", {"t1/4"}},
+            {"a WHERE after an option with no item", "SELECT DISTINCT FROM t1 x WHERE x.|", {"t1/4"}},
             {"a pivot's alias",
              "SELECT p.| FROM (SELECT a, b, c FROM t) s PIVOT (SUM(b) FOR c IN (x, y)) p",
              {"x/2", "y/2", "a/2"}},

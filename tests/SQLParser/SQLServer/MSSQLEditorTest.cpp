@@ -81,6 +81,12 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
          {{"", "t1", 4, 2}}},
         {"the same after an expression", "SELECT a + 1 AS FROM t1 WHERE t1.|", {{"", "t1", 4, 2}}},
         {"the same after a column sub-query", "SELECT (SELECT 1) AS FROM t1 WHERE t1.|", {{"", "t1", 4, 2}}},
+        {"a WHERE after a third word in the select list",
+         "SELECT a b c FROM t1 x WHERE x.|",
+         {{"", "t1", 4, 2}}},
+        {"the same after a column sub-query's alias",
+         "SELECT (SELECT 1) s y FROM t1 x WHERE x.|",
+         {{"", "t1", 4, 2}}},
     });
 }
 
