@@ -382,12 +382,12 @@ void QCXLogin::signInSuccess()
 
 bool QCXLogin::signOutForAnotherAccount()
 {
-    return m_host.logout && m_host.logout();
+    return m_host.logout && m_host.logout(true);
 }
 
 void QCXLogin::action_signOut()
 {
-    if (m_host.logout && m_host.logout()) {
+    if (m_host.logout && m_host.logout(false)) {
         m_needSync = false;
         showSignInForm();
     }

@@ -24,7 +24,8 @@ struct QCXLoginHost
     std::function<void(int result, int errorNo)> didQcxLogin; // the main window's answer to a sign-in
     std::function<void()> updateQCXMenuItem;
     std::function<void()> showActivityLog; // after a sign-in from the plain (not the expired) form
-    std::function<bool()> logout;          // signs out when the main window agrees
+    // Signs out when the main window agrees; switching when another account is to sign in next.
+    std::function<bool(bool switching)> logout;
     std::function<void()> openManagePlan;
     std::function<void()> avatarDidChange; // the toolbar's account item shows the new picture
     // The window closes; a sign-in happened while it was open when signedInHere.

@@ -537,8 +537,11 @@ void QCXLoginForm::action_forgetPassword()
 
 void QCXLoginForm::action_signInAnotherAccount()
 {
+    // The main window is asked first: while it refuses (a cloud connection still open) the expired
+    // account stays signed in and the form keeps its fixed id, so no other account can sign in over
+    // connections that belong to this one.
+    if (!m_delegate || !m_delegate->signOutForAnotherAccount())
+        return;
     cleanUpForm();
     changeToUsernamePasswordBox();
-    if (m_delegate)
-        m_delegate->signOutForAnotherAccount();
 }

@@ -23,7 +23,8 @@ public:
     virtual ~QCXLoginFormDelegate() = default;
     virtual void signInSuccess() {}
     virtual void signUpSuccess() {}
-    // Signs the expired account out so another can sign in; false when the main window refuses.
+    // Signs the expired account out so another can sign in; false when the main window refuses or
+    // the sign-out did not go, and the form then stays as it was.
     virtual bool signOutForAnotherAccount() { return false; }
 };
 

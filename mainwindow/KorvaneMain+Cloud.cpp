@@ -452,7 +452,7 @@ void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
         m_main.resources()->mainShowProjectActivityLog->setChecked(true);
         ToggleActivityLog(true);
     };
-    host.logout = [this] { return QCXLogout(false); };
+    host.logout = [this](bool switching) { return QCXLogout(switching); };
     host.openManagePlan = [this] { openQCXManagePlanWindow(); };
     host.avatarDidChange = [this] { setUpToolbarLoginItem(); };
     host.windowWillClose = [this](bool signedInHere) {
@@ -565,19 +565,22 @@ void KorvaneMainCloud::didQcxLoginWithCenter(QCXCenter *, int result, int)
 void KorvaneMainCloud::willPerformBigSyncWithCenter(QCXCenter *)
 {
     runOnMainQueue([this] {
+        m_cloud.m_loginExpiryToldInSync = false;
         m_main.setMaintenanceImageViewHidden(true);
         m_main.startCloudProgressIndicator();
     });
 }
 
 // Whatever the outcome, the tree shows what the sync left and the connections are saved; a failure
-// is told (maintenance has its own sign in the window).
+// is told once (maintenance has its own sign in the window, and a sign-in the service ended during
+// the sync has had its own message).
 void KorvaneMainCloud::didPerformBigSyncWithCenter(QCXCenter *center, bool success)
 {
     runOnMainQueue([this, center, success] {
         m_main.stopCloudProgressIndicator();
         m_main.setMaintenanceImageViewHidden(!center->isUnderMaintenance());
-        if (!success && !center->isUnderMaintenance())
+        const bool expiryTold = m_cloud.m_loginExpiryToldInSync && center->isLoginExpired();
+        if (!success && !center->isUnderMaintenance() && !expiryTold)
             center->tellFailure(m_main.mainWindow(), Localized(QStringLiteral("cloudsyncfailed")), QString(),
                                 center->lastSyncErrorNo());
         // The sync may have added, renamed or removed projects.
@@ -712,6 +715,7 @@ void KorvaneMainCloud::popLoginExpired()
         box->setObjectName(QStringLiteral("qcxLoginExpired"));
         QObject::connect(box, &QMessageBox::accepted, &m_main, [this] { ShowQCXWindow(nullptr); });
         box->open();
+        m_cloud.m_loginExpiryToldInSync = true;
     });
 }
 
@@ -819,25 +823,6 @@ void KorvaneMainCloud::didUpdateSyncVGroupDirtyFlag(int typeId, bool result)
 {
     if (typeId == kTypeIdConnection && result)
         TAdmServer::serversRemained() = TAdmServer::servers();
-}
-
-void KorvaneMainCloud::willPerformBigSyncWithCenter()
-{
-    runOnMainQueue([this] {
-        m_main.setMaintenanceImageViewHidden(true);
-        m_main.startCloudProgressIndicator();
-    });
-}
-
-void KorvaneMainCloud::didPerformBigSyncWithCenter(bool)
-{
-    runOnMainQueue([this] {
-        m_main.stopCloudProgressIndicator();
-        m_main.setMaintenanceImageViewHidden(!QCXCenter::defaultCenter()->isUnderMaintenance());
-        m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
-        TAdmServer::saveAllServersToPlist();
-        refreshListedCloudQueries();
-    });
 }
 
 void KorvaneMainCloud::refreshListedCloudQueries()

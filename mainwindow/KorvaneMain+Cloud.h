@@ -138,8 +138,6 @@ public:
     void willSyncVGroupWithCenter(const VGroupSyncData *data);
     void didSyncVGroupWithCenter(bool success, const VGroupSyncData *data);
     void didUpdateSyncVGroupDirtyFlag(int typeId, bool result);
-    void willPerformBigSyncWithCenter();
-    void didPerformBigSyncWithCenter(bool success);
     // After a full sync, a shown list of a cloud connection's queries asks their cloud information again.
     void refreshListedCloudQueries();
     using PushData = CloudPushData;

@@ -100,6 +100,8 @@ void KorvaneMainRefresh::refreshWholeConnectionTreeWithRetrieveDBBySQL(bool retr
 {
     _updateConnectionVGroup();
     if (retrieveBySQL) {
+        // The open connections' databases are read on their workers; the tree is rebuilt from them.
+        const WorkerWaitScope scope;
         for (const TAdmServerPtr &server : TAdmServer::servers()) {
             if (server->Active())
                 server->GetDatabases(true);

@@ -20,4 +20,7 @@ struct MainWindowCloudState
     QPointer<QCXLogin> m_qcxLoginWindow;
     // The command-line client is being started.
     bool m_threadRunningScript = false;
+    // The expired sign-in message was shown since the last full sync began: that sync's failure is
+    // not told again.
+    bool m_loginExpiryToldInSync = false;
 };

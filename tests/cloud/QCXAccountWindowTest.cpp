@@ -402,10 +402,17 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
     ASSERT_EQ(service->post("/_test/expire", R"({"name": "ada@example.com"})").first, 200);
     ASSERT_NE(qcx_user_info_check_quota_detail(center->korvaneSyncData(), nullptr), QCX_OK);
     ASSERT_TRUE(center->isLoginExpired());
-    {
-        int signOuts = 0;
+    // Another account: the main window is asked, as a switch, to sign out. A refusal leaves the form
+    // as it was (the id fixed, the code box still there); a sign-out frees the id, and a code box the
+    // sign-in had asked for goes at once, without its slide.
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "sign-out allowed" : "sign-out refused");
+        std::vector<bool> asked;
         QCXLoginHost host;
-        host.logout = [&] { return ++signOuts > 0; };
+        host.logout = [&](bool switching) {
+            asked.push_back(switching);
+            return allowed;
+        };
         QCXLogin window{host};
         window.PrepareShow();
         window.show();
@@ -415,24 +422,28 @@ TEST_F(AccountWindow, AnExpiredSignInShowsTheFormWithTheIdFixedAndAResetIsAskedF
         EXPECT_FALSE(id->isEnabled());
         EXPECT_TRUE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
         EXPECT_FALSE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
-        SaveWindowPicture("expired-form", &window);
+        if (allowed)
+            SaveWindowPicture("expired-form", &window);
 
-        // Another account: the main window is asked to sign out and the id is free again; a code box
-        // the sign-in had asked for goes at once, without its slide.
+        TypeInto(&window, "m_signInPasswordTextField", "typed");
         window.changeToGoogle2FABox();
         ASSERT_TRUE(WindowEventually(
             [&] { return window.findChild<QWidget *>("m_usernamePasswordView")->isHidden(); }));
         ClickButton(&window, "m_signInAnotherAccount");
-        EXPECT_FALSE(window.findChild<QWidget *>("m_usernamePasswordView")->isHidden());
-        EXPECT_EQ(window.findChild<QWidget *>("m_usernamePasswordView")->pos(), QPoint(0, 0));
-        EXPECT_TRUE(window.findChild<QWidget *>("m_googleAuthView")->isHidden());
-        EXPECT_TRUE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
-        EXPECT_FALSE(window.loginForm()->isShowingGoogle2FABox());
-        EXPECT_EQ(signOuts, 1);
-        EXPECT_TRUE(id->isEnabled());
-        EXPECT_TRUE(id->text().isEmpty());
-        EXPECT_TRUE(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible());
-        EXPECT_FALSE(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible());
+        EXPECT_EQ(asked, std::vector<bool>{true}) << "asked once, as a switch of account";
+        EXPECT_EQ(window.findChild<QWidget *>("m_usernamePasswordView")->isHidden(), !allowed);
+        EXPECT_EQ(window.findChild<QWidget *>("m_googleAuthView")->isHidden(), allowed);
+        EXPECT_EQ(window.loginForm()->isShowingGoogle2FABox(), !allowed);
+        EXPECT_EQ(id->isEnabled(), allowed);
+        EXPECT_EQ(id->text(), allowed ? QString() : QString("ada@example.com"));
+        EXPECT_EQ(window.findChild<QLineEdit *>("m_signInPasswordTextField")->text(),
+                  allowed ? QString() : QString("typed"));
+        EXPECT_EQ(window.findChild<QPushButton *>("m_creatKIDButton")->isVisible(), allowed);
+        EXPECT_EQ(window.findChild<QPushButton *>("m_signInAnotherAccount")->isVisible(), !allowed);
+        if (allowed) {
+            EXPECT_EQ(window.findChild<QWidget *>("m_usernamePasswordView")->pos(), QPoint(0, 0));
+            EXPECT_TRUE(window.findChild<QWidget *>("m_signInBackButton")->isHidden());
+        }
     }
     forget();
 
@@ -806,7 +817,7 @@ TEST_F(AccountWindow, TheSignInBoxHasOnePlaceOnAFirstOpenAndAfterASignOut)
     }
     ASSERT_EQ(qcx_auth_login(center->korvaneSyncData(), "ada@example.com", kAdaPassword, nullptr), QCX_OK);
     QCXLoginHost host;
-    host.logout = [&] {
+    host.logout = [&](bool) {
         forget();
         return true;
     };

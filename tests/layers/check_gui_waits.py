@@ -35,7 +35,8 @@ SYNCHRONOUS = ("the model's loaders and the grid's statement building are synchr
 
 # (files, what it waits for, why it stays). A row holds while one of its files waits.
 WAITS = [
-    ({"mainwindow/KorvaneMain+Refresh.cpp": "list loads",
+    ({"mainwindow/KorvaneMain+Refresh.cpp": "list loads; the open connections' databases read again before the"
+                                            " whole tree is rebuilt from them (Refresh, the end of a full sync)",
       "mainwindow/KorvaneMain+KindButtons.cpp": "the list of a kind chosen from the tool bar",
       "mainwindow/KorvaneMain+Connections.cpp": "a connection's lists as it opens; a schema's session and lists as"
                                                 " it opens (its callers go on at once with the schema active: a"

@@ -2,6 +2,7 @@
 // a saved connection copied into a new project, dragged onto it, moved there and back, a change made
 // there and a project another account shares arriving at Refresh, each seen in the connection tree.
 
+#include "KorvaneMainResourcesLookups.h"
 #include "ScreenshotIfAsked.h"
 #include "SignedInWindowFixture.h"
 #include "app/CloudCenter.h"
@@ -16,6 +17,7 @@
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "platform/PropertyList.h"
 #include "support/CenterSignIn.h"
 #include "support/PostedCalls.h"
 #include "support/RunEventsUntil.h"
@@ -30,6 +32,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <nlohmann/json.hpp>
 
@@ -72,8 +75,12 @@ protected:
                     if (model->index(g, 0, child).data().toString() == name)
                         row = model->index(g, 0, child);
             }
-        if (!row.isValid())
-            return nullptr;
+        return row.isValid() ? contextMenuAt(row) : nullptr;
+    }
+    // The context menu of a row, as a right click on it opens it.
+    QMenu *contextMenuAt(const QModelIndex &row) const
+    {
+        ConnectionOutlineView *tree = main->connectionTree();
         const QPoint at = tree->visualRect(row).center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(tree->viewport(), &event);
@@ -324,6 +331,218 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     EXPECT_FALSE(copy->Active());
     EXPECT_FALSE(copy->sqlConnection()->isConnected());
     EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
+}
+
+// The window beside the demo connection "db" that opens: the stand-in knows the demo user, and the
+// connection's net service name resolves to it.
+class CloudConnectionsOnDemo : public CloudConnectionsWindow
+{
+protected:
+    std::vector<std::string> serverArgs() const override
+    {
+        std::vector<std::string> args = CloudConnectionsWindow::serverArgs();
+        args.insert(args.end(), {"--user", "demo:demo"});
+        return args;
+    }
+    void SetUp() override
+    {
+        CloudConnectionsWindow::SetUp();
+        NameTheDemoServiceAfter(*OracleStandinTest::server);
+    }
+};
+
+// The saved cloud connections of each account, as the settings file on disk holds them: account id,
+// then project id, then the connections by name.
+QVariantMap CloudConnectionsInTheSettingsFile()
+{
+    QVariant doc;
+    EXPECT_TRUE(ReadPlistFile(PlistManager::defaultManager().settingsFilePath(), &doc));
+    return doc.toMap()
+        .value(PreferenceKeyNameByServerType(kServerTypeOracle))
+        .toMap()
+        .value("cloudprojectservers")
+        .toMap();
+}
+
+// Sign In With Another Account on the form of a sign-in the service has ended, reached as the user
+// reaches it: Refresh on the cloud heading, OK on the expired message (the one message of that failed
+// sync). While a cloud connection is open the switch is refused with the switching text and nothing
+// changes: the form, the sign-in, the tree, the File menu, the settings file. Once it is closed the
+// switch signs the account out, and the account signing in next is given nothing of the first one's.
+TEST_F(CloudConnectionsOnDemo, AnotherAccountSignsInOnlyOnceTheCloudConnectionsAreClosed)
+{
+    ASSERT_EQ(
+        service
+            ->post("/_test/account", json{{"name", "bo@example.com"}, {"password", kWindowPassword}}.dump())
+            .first,
+        200);
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("db"), "P4"));
+    const QString p4 = TAdmProject::projects().last()->qcxProjectUUID();
+    const TAdmServerPtr copy = server("db", p4);
+    ASSERT_TRUE(copy);
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        main->OpenConnection(copy.get());
+    }
+    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    const QString ada = center->uuid();
+    ASSERT_EQ(CloudConnectionsInTheSettingsFile().keys(), QStringList{ada});
+    const QVariantMap adasBefore = CloudConnectionsInTheSettingsFile().value(ada).toMap();
+    ASSERT_TRUE(adasBefore.value(p4).toMap().contains("db"));
+    const auto accountItem = [this]() -> QString {
+        for (QAction *item : ResourcesFileMenu(main->resources())->actions())
+            if (item->text().contains(Localized("viewmyaccount")))
+                return item->text();
+        return {};
+    };
+    ASSERT_TRUE(accountItem().contains("ada@example.com"));
+    ASSERT_EQ(service->post("/_test/expire", R"({"name": "ada@example.com"})").first, 200);
+
+    // The user: every sheet of the main window noted and answered, OK on the expired message; on the
+    // account window, Sign In With Another Account, then the refusal answered and the window closed,
+    // or, when the switch goes, the second account's id and password typed and Sign In clicked.
+    QStringList sheets, refusals;
+    QString idBehindRefusal, idAfterSwitch = "unseen";
+    bool idEnabledBehindRefusal = true, idEnabledAfterSwitch = false, switched = false;
+    enum class Step { Switch, Answer, Done } step = Step::Switch;
+    const auto click = [](QAbstractButton *button) {
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    };
+    const auto openAccountWindow = []() -> QCXLogin * {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *login = qobject_cast<QCXLogin *>(window); login && login->isVisible())
+                return login;
+        return nullptr;
+    };
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QCXLogin *login = openAccountWindow();
+        // Wherever a sheet stands: the refusal goes on the active window, the account one or the main.
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            if (box->objectName() == "qcxLogoutRefused" && login) {
+                auto *id = login->findChild<QLineEdit *>("m_signInEmailTextField");
+                refusals << box->text();
+                idBehindRefusal = id->text();
+                idEnabledBehindRefusal = id->isEnabled();
+                step = Step::Done;
+                QTimer::singleShot(0, box, [box, login] {
+                    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                    login->reject();
+                });
+                continue;
+            }
+            sheets << box->objectName();
+            if (box->objectName() == "qcxLoginExpired")
+                click(box->button(QMessageBox::Ok));
+            else
+                QTimer::singleShot(0, box, [box] { box->done(0); });
+        }
+        if (!login || step == Step::Done)
+            return;
+        auto *id = login->findChild<QLineEdit *>("m_signInEmailTextField");
+        if (step == Step::Switch) {
+            auto *another = login->findChild<QPushButton *>("m_signInAnotherAccount");
+            if (another->isVisible()) {
+                step = Step::Answer;
+                click(another);
+            }
+        } else if (!QCXCenter::defaultCenter()->isLogin()) {
+            switched = true;
+            idAfterSwitch = id->text();
+            idEnabledAfterSwitch = id->isEnabled();
+            step = Step::Done;
+            QTest::keyClicks(id, "bo@example.com");
+            QTest::keyClicks(login->findChild<QLineEdit *>("m_signInPasswordTextField"), kWindowPassword);
+            click(login->findChild<QPushButton *>("m_signInButton"));
+        }
+    });
+    user.start(10);
+    const auto waitForTheWindowAndSync = [&] {
+        EXPECT_TRUE(RunEventsUntil([&] { return step == Step::Done && !openAccountWindow(); }, 60000));
+        center->operationQueue().waitUntilAllOperationsAreFinished();
+        center->priorityOperationQueue().waitUntilAllOperationsAreFinished();
+        WaitForDispatchedWork(20000);
+        RunPostedCalls(); // what the sync posted
+    };
+
+    // Refused while P4's connection is open.
+    QMenu *heading = contextMenuAt(ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud")));
+    QAction *refresh = itemTitled(heading, Localized("refresh"));
+    ASSERT_TRUE(refresh);
+    heading->close();
+    refresh->trigger();
+    waitForTheWindowAndSync();
+    EXPECT_EQ(sheets.join(',').toStdString(), "qcxLoginExpired") << "the failed sync is told once";
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals.first().startsWith(Localized("syncsigninanotheraccounterror")))
+        << refusals.first().toStdString();
+    EXPECT_TRUE(refusals.first().endsWith(LocalizedWithArguments("cloudconnectionsstillopen", {"db (P4)"})))
+        << refusals.first().toStdString();
+    EXPECT_EQ(idBehindRefusal, "ada@example.com") << "the form keeps the expired account";
+    EXPECT_FALSE(idEnabledBehindRefusal);
+    EXPECT_TRUE(center->isLogin() && center->isLoginExpired()) << "nothing signed out or in";
+    EXPECT_EQ(center->uuid(), ada);
+    EXPECT_TRUE(copy->Active());
+    EXPECT_EQ(server("db", p4), copy);
+    EXPECT_TRUE(treeRows().contains("  P4")) << treeRows().join('|').toStdString();
+    EXPECT_TRUE(accountItem().contains("ada@example.com")) << accountItem().toStdString();
+    const QVariantMap kept = CloudConnectionsInTheSettingsFile();
+    EXPECT_EQ(kept.keys(), QStringList{ada}) << "no entries under another account";
+    EXPECT_EQ(kept.value(ada).toMap().keys(), adasBefore.keys());
+    EXPECT_TRUE(kept.value(ada).toMap().value(p4).toMap().contains("db"));
+
+    // Refresh again on the sign-in already ended: no expired message comes this time, so the failed
+    // sync's own sheet tells it, once.
+    sheets.clear();
+    heading = contextMenuAt(ChildNamed(main->connectionTreeModel(), {}, Localized("korvanecloud")));
+    refresh = itemTitled(heading, Localized("refresh"));
+    ASSERT_TRUE(refresh);
+    heading->close();
+    refresh->trigger();
+    waitForTheWindowAndSync();
+    EXPECT_TRUE(RunEventsUntil([&] { return !sheets.isEmpty(); }, 10000));
+    WaitForDispatchedWork(20000);
+    RunPostedCalls(); // a second sheet would be told by now
+    EXPECT_EQ(sheets.join(',').toStdString(), "QCXFailure");
+
+    // Closed, the switch signs out, and the second account signs in with nothing of the first's.
+    main->CloseConnection(copy.get());
+    ASSERT_FALSE(copy->Active());
+    sheets.clear();
+    step = Step::Switch;
+    QAction *account = nullptr;
+    for (QAction *item : ResourcesFileMenu(main->resources())->actions())
+        if (item->objectName() == "qcxAccountItem")
+            account = item;
+    ASSERT_TRUE(account);
+    QTimer::singleShot(0, account, &QAction::trigger);
+    waitForTheWindowAndSync();
+    user.stop();
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(refusals.size(), 1) << "no second refusal";
+    EXPECT_EQ(idAfterSwitch, QString()) << "the id is free for another account";
+    EXPECT_TRUE(idEnabledAfterSwitch);
+    EXPECT_TRUE(sheets.isEmpty()) << sheets.join(',').toStdString();
+    ASSERT_TRUE(center->isLogin() && !center->isLoginExpired());
+    const QString bo = center->uuid();
+    EXPECT_NE(bo, ada);
+    EXPECT_FALSE(server("db", p4));
+    for (const TAdmServerPtr &s : TAdmServer::servers())
+        EXPECT_FALSE(s->qcxSync()) << s->name().toStdString();
+    EXPECT_FALSE(treeRows().contains("  P4")) << treeRows().join('|').toStdString();
+    EXPECT_TRUE(accountItem().contains("bo@example.com")) << accountItem().toStdString();
+    const QVariantMap stored = CloudConnectionsInTheSettingsFile();
+    EXPECT_FALSE(stored.contains(ada)) << "the first account's entries went with its sign-out";
+    EXPECT_FALSE(stored.value(bo).toMap().contains(p4)) << "nothing of P4 under the second account";
+
+    // Sign Out goes through: nothing of the cloud is open.
+    main->qcxMenuItem()->trigger();
+    EXPECT_FALSE(center->isLogin());
+    EXPECT_FALSE(main->window()->findChild<QMessageBox *>("qcxLogoutRefused"));
 }
 
 // Renamed in the tree as the user does it: the name goes to the service at once; an upload that does

@@ -286,6 +286,19 @@ inline void SaveDemoConnection(const QString &name = QStringLiteral("KORVANE_DEM
     TAdmServer::servers().clear();
 }
 
+// The demo connection's net service name KORVANE_DEMO, resolved to the stand-in given (a tnsnames.ora
+// of the test's home, as the demo set-up writes one).
+template <class Server> void NameTheDemoServiceAfter(const Server &standin)
+{
+    const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
+    QDir().mkpath(tns);
+    QFile names(tns + "/tnsnames.ora");
+    ASSERT_TRUE(names.open(QIODevice::WriteOnly));
+    names.write("KORVANE_DEMO = " + QByteArray::fromStdString(standin.descriptor()) + "\n");
+    names.close();
+    qputenv("TNS_ADMIN", tns.toLocal8Bit());
+}
+
 // The stand-in holds the demo schema as standins/start-demo.sh seeds it (its units and statistics
 // included), and the demo connection is saved as the demo set-up saves it:
 // net service name KORVANE_DEMO, user demo, no saved password.
@@ -305,13 +318,7 @@ protected:
     void SetUp() override
     {
         MainWindow::SetUp();
-        const QString tns = QString::fromStdString(korvane::test::TestHomePath()) + "/tns";
-        QDir().mkpath(tns);
-        QFile names(tns + "/tnsnames.ora");
-        ASSERT_TRUE(names.open(QIODevice::WriteOnly));
-        names.write("KORVANE_DEMO = " + QByteArray::fromStdString(server->descriptor()) + "\n");
-        names.close();
-        qputenv("TNS_ADMIN", tns.toLocal8Bit());
+        NameTheDemoServiceAfter(*server);
         SaveDemoConnection();
     }
     // Opens the demo connection (answering the password prompt) and selects its schema row, with the
