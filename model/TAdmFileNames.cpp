@@ -7,6 +7,8 @@
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
 
+#include <QFileInfo>
+
 QString ChooseDuplicateName(const QString &name, const std::function<bool(const QString &)> &isTaken)
 {
     if (!isTaken(name))
@@ -27,6 +29,15 @@ QString DisplayFileObjectName(const QString &stored)
 {
     QString shown = stored;
     return shown.replace(QLatin1Char(':'), QLatin1Char('/'));
+}
+
+QString NameWithReplacedExtension(const QString &name, const QString &extension)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix == extension)
+        return name;
+    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+    return base + QLatin1Char('.') + extension;
 }
 
 QString SaveFolderOfHolder(const TAdmObject *holder)

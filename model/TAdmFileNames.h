@@ -15,6 +15,10 @@ QString ChooseDuplicateName(const QString &name, const std::function<bool(const 
 QString StoredFileObjectName(const QString &name);
 QString DisplayFileObjectName(const QString &stored);
 
+// The file name a typed profile name is saved under: the name with extension replacing an extension
+// that differs ("daily.xml" gives "daily.kope"), kept as it is when it already ends in it.
+QString NameWithReplacedExtension(const QString &name, const QString &extension);
+
 // The folder of the files a holder keeps: a connection's save path, or an object space's save path
 // followed by its (safe) name; empty for other holders and for holders without a save path.
 QString SaveFolderOfHolder(const TAdmObject *holder);

@@ -156,8 +156,11 @@ QChar ExportScanTimeFormat(const QString &format)
 
 QString ExportLogLine(const char *pattern, const QString &a, const QString &b)
 {
+    // The pattern decides how many values it takes: an unnamed object still fills its "%2" (with nothing).
     QString line = QString::fromLatin1(pattern);
+    if (line.contains(QLatin1String("%2")))
+        return line.arg(a, b);
     if (line.contains(QLatin1String("%1")))
-        line = b.isNull() ? line.arg(a) : line.arg(a, b);
+        return line.arg(a);
     return line;
 }

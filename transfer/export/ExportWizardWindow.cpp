@@ -14,6 +14,7 @@
 #include "grid/view/GridExportFormatting.h"
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices+Refresh.h"
+#include "mainwindow/ObjectIcons.h"
 #include "model/DbIdentifierForTitle.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
@@ -34,6 +35,7 @@
 #include "transfer/export/ExportRules.h"
 #include "ui/controls/ColumnWidths.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -252,7 +254,7 @@ QWidget *ExportWizardWindow::buildObjectsPage()
     m_objects->setHorizontalHeaderLabels(
         {QString(), QString(), Localized("sourcename"), Localized("filename")});
     SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectCheck, 25);
-    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectKind, 120);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectKind, 25);
     SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectSource, 150);
     m_objects->horizontalHeader()->setStretchLastSection(true);
     m_objects->verticalHeader()->hide();
@@ -727,7 +729,13 @@ void ExportWizardWindow::fillObjectTable()
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         check->setCheckState(entry->selected() ? Qt::Checked : Qt::Unchecked);
         m_objects->setItem(row, kObjectCheck, check);
-        auto *kind = new QTableWidgetItem(entry->sourceObjectType());
+        // The kind shows as the object list's icon; its word stays as the tip.
+        static const char *const icons[] = {"", "OV_Table", "OV_View", "OV_Query", "OV_MaterializedView"};
+        auto *kind = new QTableWidgetItem;
+        const auto sourceKind = static_cast<int>(ExportSourceKindOf(entry->sourceObject().get()));
+        if (*icons[sourceKind])
+            kind->setIcon(ObjectImage(QString::fromLatin1(icons[sourceKind])));
+        kind->setToolTip(entry->sourceObjectType());
         kind->setFlags(Qt::ItemIsEnabled);
         m_objects->setItem(row, kObjectKind, kind);
         auto *source = new QTableWidgetItem(entry->sourceDisplayName());
@@ -900,6 +908,9 @@ void ExportWizardWindow::showSheet(const char *textKey)
 
 void ExportWizardWindow::endEditingObjects()
 {
+    // A name being typed is taken, as when the click that ends the step moves the focus away.
+    if (QWidget *editor = m_objects->indexWidget(m_objects->currentIndex()))
+        emit m_objects->itemDelegate()->commitData(editor);
     if (QTableWidgetItem *item = m_objects->currentItem())
         m_objects->closePersistentEditor(item);
     m_objects->setCurrentItem(nullptr);
@@ -1076,8 +1087,25 @@ void ExportWizardWindow::setTab(int tab)
                 entry->setExportFileName(ExportNameWithExtension(entry->exportFileName(), extension));
         fillObjectTable();
     }
+    const bool entering = tab == kTabObjects && currentTab() != kTabObjects;
     m_tabs->setCurrentIndex(tab);
     controlSettingOfTabView();
+    if (entering)
+        editFirstCheckedFileName();
+}
+
+// The step opens on the file name of the first checked entry, ready for typing.
+void ExportWizardWindow::editFirstCheckedFileName()
+{
+    for (int row = 0; row < m_objects->rowCount(); ++row) {
+        if (m_objects->item(row, kObjectCheck)->checkState() != Qt::Checked)
+            continue;
+        QTableWidgetItem *name = m_objects->item(row, kObjectFile);
+        m_objects->setFocus();
+        m_objects->setCurrentItem(name);
+        m_objects->editItem(name);
+        return;
+    }
 }
 
 void ExportWizardWindow::controlSettingOfTabView()
@@ -1491,7 +1519,8 @@ bool ExportWizardWindow::Save()
     const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
     // The file is named as the profile model names its files, so the list, Rename and Delete find it
     // and a "/" in the name is kept (as ":").
-    return SaveAs(folder + SafePathComponent(StoredFileObjectName(name.trimmed())) + "." + extension);
+    return SaveAs(folder + SafePathComponent(
+                               StoredFileObjectName(NameWithReplacedExtension(name.trimmed(), extension))));
 }
 
 bool ExportWizardWindow::SaveAs(const QString &chosen)

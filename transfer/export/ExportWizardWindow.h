@@ -152,6 +152,7 @@ private:
     void rebuildColumnRecords(const QList<ColumnList> &lists);
     bool readColumns(ExportFile &entry, ExportColumn &record, const ColumnList &list);
     void endEditingObjects();
+    void editFirstCheckedFileName();
     void setupExportFilesListForObjects();
     bool setupExportFilesListForProfile();
     void showSheet(const char *textKey);

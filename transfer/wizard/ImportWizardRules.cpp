@@ -1,6 +1,7 @@
 #include "transfer/wizard/ImportWizardRules.h"
 
 #include "Common/ServerType.h"
+#include "model/TAdmFileNames.h"
 #include "transfer/TAdmImportProfile.h"
 #include "transfer/import/ImportFieldMapping.h"
 
@@ -186,11 +187,7 @@ QString ImportProfileSavePath(const QString &folder, const QString &name, const 
         name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char('\n')) ||
         name.contains(QLatin1Char('\r')))
         return QString();
-    QString file = name;
-    const QFileInfo info(name);
-    if (info.suffix() != ext)
-        file = (info.suffix().isEmpty() ? name : name.left(name.size() - info.suffix().size() - 1)) +
-               QLatin1Char('.') + ext;
+    const QString file = NameWithReplacedExtension(name, ext);
     const QString path = QDir(folder).filePath(file);
     if (QDir::cleanPath(QFileInfo(path).absolutePath()) !=
             QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) ||

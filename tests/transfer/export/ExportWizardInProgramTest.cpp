@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "access/SQLResult.h"
 #include "grid/TableView.h"
+#include "mainwindow/ObjectIcons.h"
 #include "mainwindow/TransferWizardOpener.h"
 #include "model/EntityKinds.h"
 #include "model/TAdmProfile.h"
@@ -39,6 +40,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +151,19 @@ protected:
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
         list->setFocus();
         QCoreApplication::processEvents();
+    }
+    // New Query of the main window: the query tab it opened.
+    QueryView *newQueryTab()
+    {
+        main->NewQuery(nullptr);
+        QueryView *tab = nullptr;
+        EXPECT_TRUE(WaitForExport([&] {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (auto *found = qobject_cast<QueryView *>(item->identifier()))
+                    tab = found;
+            return tab != nullptr;
+        }));
+        return tab;
     }
     // Export Wizard of the main window on the list's selection: the one wizard it opened.
     ExportWizardWindow *openWizard()
@@ -403,6 +418,15 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
     EXPECT_EQ(objects->item(0, 0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(objects->item(1, 0)->checkState(), Qt::Checked) << "the selected table";
     EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked);
+    // The kind is a narrow icon column, the object list's icon of each kind.
+    EXPECT_EQ(objects->columnWidth(1), objects->columnWidth(0));
+    const char *const kinds[] = {"Table", "Table", "View"};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(objects->item(r, 1)->text().isEmpty());
+        EXPECT_EQ(objects->item(r, 1)->toolTip(), kinds[r]);
+        EXPECT_EQ(objects->item(r, 1)->icon().cacheKey(), ObjectImage(QString("OV_") + kinds[r]).cacheKey());
+    }
     saveScreenshot(wizard, "export-wizard-step1");
 
     runThrough(wizard, kExportCSV);
@@ -521,14 +545,8 @@ TEST_F(ExportWizardInProgram, TwoOfTheColumnsInColumnOrderAndEachFileTypeReadBac
 TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFile)
 {
     SelectDemoSchema(main.get(), 1);
-    main->NewQuery(nullptr);
-    QueryView *tab = nullptr;
-    ASSERT_TRUE(WaitForExport([&] {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (auto *found = qobject_cast<QueryView *>(item->identifier()))
-                tab = found;
-        return tab != nullptr;
-    }));
+    QueryView *tab = newQueryTab();
+    ASSERT_TRUE(tab);
     tab->setSQLEditorString("SELECT DNAME FROM DEPT ORDER BY DEPTNO;\nSELECT ENAME FROM EMP ORDER BY EMPNO");
     tab->setSqlEdited(true);
     ASSERT_TRUE(tab->exportResultButton()->isEnabled());
@@ -546,6 +564,32 @@ TEST_F(ExportWizardInProgram, ExportResultOfAQueryTabWritesBothResultsIntoOneFil
     EXPECT_TRUE(wizard->logText().contains("[Msg] [Exp] Export to - " + folder + "/" + file + "\n"))
         << wizard->logText().toStdString();
     EXPECT_FALSE(child<QPushButton>(wizard, "exportSave")->isVisible()) << "an unnamed query is not saved";
+    wizard->close();
+    tab->setSqlEdited(false);
+}
+
+// A query tab's text run and then exported: the log names the query's kind and its (empty) name, the
+// line whole, with no placeholder left in it.
+TEST_F(ExportWizardInProgram, TheLogOfAnUnsavedQuerysExportNamesItsKindAndAnEmptyName)
+{
+    SelectDemoSchema(main.get(), 1);
+    QueryView *tab = newQueryTab();
+    ASSERT_TRUE(tab);
+    tab->setSQLEditorString("SELECT DNAME FROM DEPT ORDER BY DEPTNO");
+    tab->setSqlEdited(true);
+    QTest::mouseClick(tab->runButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForExport([tab] { return tab->currentResultDatasetView() && !tab->isRunningSQL(); }));
+    QTest::mouseClick(tab->exportResultButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitForExport([] { return wizards().size() == 1; }));
+    ExportWizardWindow *wizard = wizards().first();
+    runThrough(wizard, kExportCSV);
+    const QString file = folder + "/" + Localized("untitled") + ".csv";
+    EXPECT_EQ(wizard->logText().toStdString(),
+              (QString("[Msg] [Exp] Export Format - csv\n[Msg] [Exp] Getting and Exporting data ...\n"
+                       "[Msg] [Exp] Export Query []\n[Msg] [Exp] Export to - ") +
+               file + "\n[Msg] [Exp] Finished - Successfully\n" + QString(50, '-') + "\n\n")
+                  .toStdString());
+    EXPECT_EQ(ReadCsv(file), QStringList({"DNAME"}) + demoRows("SELECT DNAME FROM DEPT ORDER BY DEPTNO"));
     wizard->close();
     tab->setSqlEdited(false);
 }
@@ -854,6 +898,9 @@ TEST_F(ExportWizardInProgram, EverySavedQueryOfTheListsSelectionIsCheckedAndWrit
     EXPECT_EQ(objects->item(2, 0)->checkState(), Qt::Unchecked) << "unused";
     runThrough(wizard, kExportCSV);
     EXPECT_TRUE(wizard->logText().contains("Finished - Successfully")) << wizard->logText().toStdString();
+    for (const char *name : {"depts", "names"})
+        EXPECT_TRUE(wizard->logText().contains(QString("[Msg] [Exp] Export Query [%1]\n").arg(name)))
+            << wizard->logText().toStdString();
     EXPECT_EQ(ReadCsv(folder + "/depts.csv"), QStringList({"DNAME"}) + demoRows(saved[0].sql));
     EXPECT_EQ(ReadCsv(folder + "/names.csv"), QStringList({"ENAME"}) + demoRows(saved[1].sql));
     EXPECT_FALSE(QFile::exists(folder + "/unused.csv"));
@@ -916,6 +963,44 @@ TEST_F(ExportWizardInProgram, TheObjectListsMenuAndTypedNamesStayInTheFolder)
     EXPECT_EQ(ReadCsv(folder + "/" + QFileInfo(folder).fileName() + "-escaped.csv").size(), 6);
     EXPECT_FALSE(
         QFile::exists(QFileInfo(folder).path() + "/" + QFileInfo(folder).fileName() + "-escaped.csv"));
+}
+
+// Next from the file type step opens the objects step on the file name of the first checked entry:
+// what the user types then is that entry's file name, whether Return or the Next click ends it.
+TEST_F(ExportWizardInProgram, TypingAfterNextRenamesTheFirstCheckedEntrysFile)
+{
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *name;
+        bool withReturn;
+    } cases[] = {{"with Return", true}, {"ended by Next", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        selectListed("EMP");
+        ExportWizardWindow *wizard = openWizard();
+        ASSERT_TRUE(wizard);
+        wizard->activateWindow();
+        QTest::mouseClick(child<QPushButton>(wizard, "exportContinue"), Qt::LeftButton);
+        ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+        child<QLineEdit>(wizard, "exportFolder")->setText(folder);
+        QTableWidget *objects = child<QTableWidget>(wizard, "exportObjects");
+        EXPECT_EQ(objects->currentRow(), 1) << "EMP, the checked entry";
+        EXPECT_EQ(objects->currentColumn(), 3) << "its file name";
+        auto *editor = qobject_cast<QLineEdit *>(objects->indexWidget(objects->currentIndex()));
+        ASSERT_TRUE(editor && editor->isVisible()) << "the name cell is being edited";
+        EXPECT_EQ(editor->selectedText().toStdString(), "EMP.csv") << "typing replaces the name";
+        QTest::keyClicks(editor, "emp-daily.csv");
+        if (c.withReturn)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(child<QPushButton>(wizard, "exportContinue"), Qt::LeftButton);
+        RunEventsUntil([&] { return !wizard->isReadingColumns(); }, 20000);
+        EXPECT_EQ(wizard->currentTab(), ExportWizardWindow::kTabColumns);
+        EXPECT_EQ(objects->item(1, 3)->text().toStdString(), "emp-daily.csv");
+        EXPECT_EQ(wizard->exportFilesList()[1]->exportFileName().toStdString(), "emp-daily.csv");
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A saved profile is listed with the tables and runs again from there; a save that cannot be made
@@ -1038,6 +1123,59 @@ TEST_F(ExportWizardInProgram, AProfilesColumnChoiceSurvivesOpeningItAgainFromThe
     EXPECT_TRUE(again->logText().contains(ExportLog::kSuccessful)) << again->logText().toStdString();
     EXPECT_EQ(ReadCsv(folder + "/EMP.csv").value(0).toStdString(), header) << "the next run leaves COMM out";
     EXPECT_EQ(ReadCsv(folder + "/DEPT.csv").value(0).toStdString(), "DEPTNO|DNAME|LOC");
+}
+
+// The name typed for Save gives the profile file's name: a different extension is replaced by the
+// profile's, its own is kept, a dot inside the name stays.
+TEST_F(ExportWizardInProgram, SaveReplacesADifferentExtensionOfTheTypedName)
+{
+    const auto profileFiles = [] {
+        QStringList found;
+        for (QDirIterator it(QString::fromStdString(korvane::test::TestHomePath()), {"*.kope"},
+                             QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            found << it.next();
+        return found;
+    };
+    SelectDemoSchema(main.get(), 1);
+    const struct
+    {
+        const char *typed, *file;
+    } cases[] = {{"daily", "daily.kope"},
+                 {"daily.xml", "daily.kope"},
+                 {"daily.kope", "daily.kope"},
+                 {"v1.2 nightly.xml", "v1.2 nightly.kope"},
+                 {"v1.2", "v1.kope"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        selectListed("EMP");
+        ExportWizardWindow *wizard = openWizard();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+        // A profile of that name an earlier save left is removed, so the one found is this Save's.
+        QStringList before = profileFiles();
+        for (const QString &path : QStringList(before))
+            if (QFileInfo(path).fileName() == c.file && QFile::remove(path))
+                before.removeOne(path);
+        const QString typed = c.typed;
+        QTimer::singleShot(0, [typed] {
+            auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            box->setTextValue(typed);
+            box->accept();
+        });
+        QTest::mouseClick(child<QPushButton>(wizard, "exportSave"), Qt::LeftButton);
+        const QString saved = wizard->profile()->profilePath;
+        EXPECT_EQ(QFileInfo(saved).fileName().toStdString(), c.file);
+        EXPECT_TRUE(QFile::exists(saved));
+        QStringList added = profileFiles();
+        for (const QString &old : before)
+            added.removeOne(old);
+        EXPECT_EQ(added.join(',').toStdString(), saved.toStdString()) << "the one file the Save wrote";
+        QFile::remove(saved);
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A name typed with a slash is the profile's whole name: the file keeps it with a colon, as every

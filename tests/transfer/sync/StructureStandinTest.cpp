@@ -475,8 +475,14 @@ TEST_F(StructureOnStandin, ARefreshComparesThePartAgainWithTheSwitchesOfTheSetUp
     const DBSynchronizerPtr columns = generator.lastTablesInSyncInGroups(0).value(0);
     ASSERT_NE(columns, nullptr);
     ASSERT_EQ(columns->changeInfo().size(), 1);
+    auto *ex = dynamic_cast<DBSynchronizerEx *>(columns.get());
+    generator.createDBObjectSynchronizationSQL();
+    ASSERT_FALSE(ex->syncFields().isEmpty()) << "the comparison's preparation made the part's rows";
 
     generator.RefreshForChildSynchronizer(columns);
+    // The refreshed part starts without rows: its next preparation is a first one again.
+    EXPECT_TRUE(ex->syncFields().isEmpty());
+    EXPECT_TRUE(ex->syncFieldsInUrl(0).isEmpty() && ex->syncFieldsInUrl(1).isEmpty());
     ASSERT_NE(made, generator.delegate());
     EXPECT_EQ(columns->delegate(), made);
     EXPECT_FALSE(made->compareTablespaceAndPhyAttr);
@@ -485,7 +491,6 @@ TEST_F(StructureOnStandin, ARefreshComparesThePartAgainWithTheSwitchesOfTheSetUp
     EXPECT_EQ(made->syncMode, SyncModeModify | SyncModeInsert);
     // Compared anew: the changed column once, both sides' columns read again.
     ASSERT_EQ(columns->changeInfo().size(), 1);
-    auto *ex = dynamic_cast<DBSynchronizerEx *>(columns.get());
     EXPECT_EQ(ex->entitiesInUrl(0).size(), 2);
     EXPECT_EQ(ex->entitiesInUrl(1).size(), 2);
     EXPECT_EQ(generator.tableSynchronizer(), columns);

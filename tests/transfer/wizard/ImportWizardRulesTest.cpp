@@ -203,6 +203,7 @@ TEST(ImportWizardRules, AProfileNameNamesAFileInTheFolderOnly)
         {"daily.xml", "daily.kopi"},
         {"daily.kopi", "daily.kopi"},
         {"a.b.c", "a.b.kopi"},
+        {"v1.2 nightly.xml", "v1.2 nightly.kopi"},
         {"../../x", ""},
         {"..", ""},
         {"a/b", ""},
