@@ -370,6 +370,20 @@ void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UIN
     kgsRecoverBefore(parser, end);
 }
 
+void kgsRecoverLaterPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, pANTLR3_BITSET earlier,
+                               ANTLR3_UINT32 end)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_RECOGNIZER_SHARED_STATE state = parser->rec->state;
+    if (state->lastErrorIndex == tokens(parser)->index(tokens(parser)) && inSet(earlier, la1(parser))) {
+        state->error = ANTLR3_FALSE;
+        state->failed = ANTLR3_FALSE;
+        return;
+    }
+    kgsRecoverPassBefore(parser, stop, end);
+}
+
 void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end)
 {
     pANTLR3_BASE_RECOGNIZER rec = parser->rec;

@@ -151,6 +151,11 @@ void kgsRecoverPass(pANTLR3_PARSER parser, pANTLR3_BITSET stop);
 // runtime's recovery would consume it when an earlier pass stopped on it, and then pass over every
 // statement after it in the same text (a stored program's body, a trigger's).
 void kgsRecoverPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, ANTLR3_UINT32 end);
+// A later pass of the same handler: none (the error cleared) while the input still stands where the
+// earlier pass stopped, on a token of its set, since the runtime's recovery would consume that token (a
+// clause word, a comma) and skip on over what it begins; else one pass as kgsRecoverPassBefore.
+void kgsRecoverLaterPassBefore(pANTLR3_PARSER parser, pANTLR3_BITSET stop, pANTLR3_BITSET earlier,
+                               ANTLR3_UINT32 end);
 // The runtime's recovery, or on the statement end only the state it leaves (no error pending).
 void kgsRecoverBefore(pANTLR3_PARSER parser, ANTLR3_UINT32 end);
 // Reports the pending error and leaves it pending for the callers.

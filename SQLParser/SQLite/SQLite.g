@@ -481,8 +481,8 @@ select_expr
       {SQL_IN(ITEM_FOLLOW, LA(1)) || sqlWordClauseAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
-        sqlRecoverPass(PARSER, SQL_STOP_CASE);
-        sqlRecoverPass(PARSER, SQL_STOP_CASE2);
+        sqlRecoverPass(PARSER, SQL_STOP_ITEM);
+        sqlRecoverLaterPass(PARSER, SQL_STOP_ITEM2, SQL_STOP_ITEM);
     }
 
 column_ref

@@ -205,12 +205,19 @@ pANTLR3_BITSET stopSet(enum SqlStopSet set)
         addKeywordsToSet(bits, SEMICOLON, -1);
         break;
     case SQL_STOP_CASE:
+    case SQL_STOP_ITEM:
         addKeywordsToSet(bits, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, KEY_WITH, RPAREN,
                          KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        // A query without FROM goes on with these (the item's end check takes them).
+        if (set == SQL_STOP_ITEM)
+            addKeywordsToSet(bits, KEY_WHERE, KEY_GROUP, KEY_HAVING, -1);
         break;
     case SQL_STOP_CASE2:
+    case SQL_STOP_ITEM2:
         addKeywordsToSet(bits, LPAREN, COMMA, KEY_FROM, KEY_ORDER, KEY_LIMIT, KEY_INTO, KEY_FOR, RPAREN,
                          KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
+        if (set == SQL_STOP_ITEM2)
+            addKeywordsToSet(bits, KEY_WHERE, KEY_GROUP, KEY_HAVING, -1);
         break;
     case SQL_STOP_MEMBER:
         addKeywordsToSet(bits, KEY_UNION, KEY_INTERSECT, KEY_EXCEPT, SEMICOLON, -1);
@@ -603,6 +610,17 @@ void sqlRecoverPass(pANTLR3_PARSER parser, enum SqlStopSet set)
         return;
     pANTLR3_BITSET stop = stopSet(set);
     kgsRecoverPassBefore(parser, stop, SEMICOLON);
+    stop->free(stop);
+}
+
+void sqlRecoverLaterPass(pANTLR3_PARSER parser, enum SqlStopSet set, enum SqlStopSet earlier)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BITSET stop = stopSet(set);
+    pANTLR3_BITSET before = stopSet(earlier);
+    kgsRecoverLaterPassBefore(parser, stop, before, SEMICOLON);
+    before->free(before);
     stop->free(stop);
 }
 

@@ -153,9 +153,11 @@ int sqlClauseEnds(pANTLR3_PARSER parser, enum SqlClause clause);
 // Stop sets of the rules' recovery passes.
 enum SqlStopSet {
     SQL_STOP_STATEMENT,  // SEMICOLON
-    SQL_STOP_CASE,       // the first pass after an error in a CASE or a select-list item: clause keywords,
+    SQL_STOP_CASE,       // the first pass after an error in a CASE: clause keywords,
                          // COMMA, RPAREN, SEMICOLON
     SQL_STOP_CASE2,      // the second pass: the same with LPAREN and without WITH
+    SQL_STOP_ITEM,       // a select-list item's first pass: the same as a CASE's with WHERE, GROUP, HAVING
+    SQL_STOP_ITEM2,      // its second pass: the same with LPAREN and without WITH
     SQL_STOP_MEMBER,     // a SELECT member: the compound operators, SEMICOLON
     SQL_STOP_JOIN,       // a join: the join words, the clause keywords after FROM, COMMA, RPAREN, SEMICOLON
     SQL_STOP_TABLE_ELEM, // a FROM element's first pass: the same with WITH
@@ -169,6 +171,9 @@ enum SqlStopSet {
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void sqlRecoverPass(pANTLR3_PARSER parser, enum SqlStopSet set);
+// A pass after an earlier one: none while the input still stands where that pass stopped, on a token of
+// its set; else one pass to the set.
+void sqlRecoverLaterPass(pANTLR3_PARSER parser, enum SqlStopSet set, enum SqlStopSet earlier);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery
 // clears the error only at an operator, else it stays pending for the callers.
 void sqlRecoverElement(pANTLR3_PARSER parser);

@@ -68,6 +68,16 @@ TEST(SQLiteEditorCompletion, TablesAliasesAndQueries)
         {"a keyword written as a schema in FROM, the caret in the WHERE",
          "SELECT * FROM abort.fail f, t1 a WHERE a.|",
          {{"", "t1", 4, 2}}},
+        {"a WHERE after a third word in the select list",
+         "SELECT a b c FROM t1 x WHERE x.|",
+         {{"", "t1", 4, 2}}},
+        {"a WHERE after an option with no item", "SELECT DISTINCT FROM t1 x WHERE x.|", {{"", "t1", 4, 2}}},
+        {"an ORDER BY after a third word behind a sub-query's alias",
+         "SELECT (SELECT 1) s y FROM t1 x ORDER BY x.|",
+         {{"", "t1", 4, 2}}},
+        {"the caret in an item before one with a third word",
+         "SELECT x.|, a b c FROM t1 x",
+         {{"", "t1", 4, 2}}},
     });
 }
 
