@@ -5,11 +5,13 @@
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
 #include "support/RunEventsUntil.h"
 #include "support/TypedKeys.h"
+#include "support/WhenModal.h"
 #include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -552,4 +555,78 @@ TEST_F(MainCommands, TheFirstDoubleClickOnTheCurrentSchemaOfAConnectionJustOpene
     QCoreApplication::processEvents();
     EXPECT_TRUE(tree->isExpanded(schema())) << "the opened schema shows its groups";
     EXPECT_TRUE(ChildNamed(main->connectionTreeModel(), schema(), Localized("tables")).isValid());
+}
+
+// A sheet closed with Return gives the window under it the keys again: its shortcuts work at once, with
+// the focus where it was, though no window manager makes that window active again.
+TEST_F(MainCommands, ASheetClosedWithReturnGivesTheWindowItsShortcutsBack)
+{
+    const auto saved = AddressOpener();
+    AddressOpener() = [](const QUrl &) { return false; };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    QAction *tables = nullptr, *views = nullptr;
+    QMenu *viewMenu = MainMenuTitled(*main, "menuview");
+    for (QAction *item : viewMenu ? viewMenu->actions() : QList<QAction *>()) {
+        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1))
+            tables = item;
+        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_2))
+            views = item;
+    }
+    ASSERT_TRUE(tables && views) << "the View menu's Tables and Views items";
+    int listedViews = 0;
+    QObject::connect(views, &QAction::triggered, views, [&] { ++listedViews; });
+    struct Row
+    {
+        const char *sheet;
+        std::function<void()> show;
+    } rows[] = {
+        // A mistyped password: the connection's failure sheet, which does not block.
+        {"connectionFailSheet",
+         [this] {
+             PasswordPromptAnswer answer(QString("wrong"));
+             main->connectionTree()->setCurrentIndex(treeRow("KORVANE_DEMO"));
+             main->OpenConnection(nullptr);
+             ASSERT_EQ(answer.asked, 1);
+         }},
+        // Help > Check for Updates with nothing on the computer to open its page: a modal alert.
+        {"addressNotOpened",
+         [this] {
+             QMenu *help = MainMenuTitled(*main, "help");
+             QAction *check = itemTitled(help, Localized("checkforupdates"));
+             ASSERT_TRUE(check);
+             check->trigger();
+         }},
+    };
+    // The tree on screen, as View > Show Connection Tree puts it.
+    QAction *showTree = itemTitled(viewMenu, Localized("showconnection"));
+    ASSERT_TRUE(showTree);
+    for (int toggle = 0; toggle < 2 && !main->connectionTree()->isVisible(); ++toggle)
+        showTree->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return main->connectionTree()->isVisible(); }, 5000));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.sheet);
+        tables->trigger();
+        ASSERT_FALSE(views->isChecked());
+        QApplication::setActiveWindow(main->window());
+        main->connectionTree()->setFocus();
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return QApplication::focusWidget() == main->connectionTree(); }, 5000));
+        bool closedByReturn = false;
+        WhenModal(row.sheet, [&](QWidget *sheet) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && sheet->isAncestorOf(focus) ? focus : sheet, Qt::Key_Return);
+            closedByReturn = !sheet->isVisible();
+        });
+        ASSERT_NO_FATAL_FAILURE(row.show());
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return closedByReturn && !QApplication::activeModalWidget(); }, 20000))
+            << "the sheet shown and closed with Return";
+        EXPECT_TRUE(RunEventsUntil([&] { return main->window()->isActiveWindow(); }, 5000))
+            << "the window has the keys again";
+        const int before = listedViews;
+        EXPECT_EQ(QApplication::focusWidget(), main->connectionTree()) << "the focus is where it was";
+        QTest::keyClick(main->window(), Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(listedViews, before + 1) << "Ctrl+2 lists the views";
+        EXPECT_TRUE(views->isChecked() && !tables->isChecked()) << "the views are listed";
+    }
 }
