@@ -630,3 +630,52 @@ TEST_F(MainCommands, ASheetClosedWithReturnGivesTheWindowItsShortcutsBack)
         EXPECT_TRUE(views->isChecked() && !tables->isChecked()) << "the views are listed";
     }
 }
+
+// No menu offers Open Schema without a schema selected (Other Schemas has no menu, the schema menu needs a
+// schema row): the command, sent with the connection's row selected, asks the schema's name in the input
+// box. A listed schema is selected and opened. Oracle's names keep their letter case, so "demo" is not
+// DEMO: another name is added as a temporary schema, which has no row in the tree (it is neither the
+// login's schema nor one of Other Schemas), so the connection's row stays selected. A cancelled box adds
+// nothing.
+TEST_F(MainCommands, OpenSchemaWithTheConnectionSelectedAsksTheSchemasName)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemo());
+    const TAdmServerPtr server = main->GetSelectedServer();
+    struct Row
+    {
+        std::optional<QString> typed;
+        qsizetype addedSchemas;
+        bool selectsTheSchema; // else the connection's row stays selected
+    } rows[] = {
+        {QString("DEMO"), 0, true},
+        {QString("demo"), 1, false},
+        {QString("Scratch"), 1, false},
+        {std::nullopt, 0, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed.value_or("(cancelled)").toStdString());
+        main->connectionTree()->setCurrentIndex(treeRow("KORVANE_DEMO"));
+        ASSERT_FALSE(main->GetSelectedDatabase());
+        const qsizetype schemas = server->databases().size();
+        PasswordPromptAnswer answer(row.typed, "getinfofield");
+        main->resources()->performAction("OpenDatabase:", nullptr); // as a menu item sends it
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(answer.title, Localized("opendatabase"));
+        EXPECT_EQ(answer.label, Localized("databasename") + " :");
+        EXPECT_EQ(server->databases().size(), schemas + row.addedSchemas);
+        if (row.typed) {
+            const TAdmObjectSpacePtr schema = server->FindDatabase(*row.typed);
+            ASSERT_TRUE(schema);
+            EXPECT_EQ(schema->name(), *row.typed);
+        }
+        const QModelIndex current = main->connectionTree()->currentIndex();
+        if (!row.selectsTheSchema) {
+            EXPECT_EQ(current, treeRow("KORVANE_DEMO"));
+            continue;
+        }
+        EXPECT_EQ(current.data().toString(), *row.typed);
+        EXPECT_EQ(current.parent(), treeRow("KORVANE_DEMO"));
+        EXPECT_EQ(main->GetSelectedDatabase(), server->FindDatabase(*row.typed));
+        EXPECT_TRUE(main->GetSelectedDatabase()->Active()) << "the listed schema was opened";
+    }
+}
