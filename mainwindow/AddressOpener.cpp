@@ -1,6 +1,7 @@
 #include "mainwindow/AddressOpener.h"
 
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -34,6 +35,6 @@ bool OpenAddressOrSay(const QUrl &url, QWidget *parent)
     // The address stands alone on its line, plain and selectable.
     box.setInformativeText(address);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box.exec();
+    RunModal(&box);
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QLabel>
@@ -31,7 +32,7 @@ QMessageBox *BeginLinkedAlertSheet(QWidget *window, const QString &title, const 
         }
     }
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->open();
     return panel;
 }
@@ -58,7 +59,7 @@ QMessageBox *ShowConnectionFailureSheet(QWidget *window, SQLConnectionBase &conn
     KRVScrollableAlert *sheet = alert.release();
     sheet->setObjectName(QStringLiteral("connectionFailSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
+    MakeSheet(sheet);
     sheet->open();
     return sheet;
 }

@@ -2,6 +2,7 @@
 
 #include "Common/ObjectTypeId.h"
 #include "Common/ServerType.h"
+#include "app/ApplicationFolders.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/KorvaneMain.h"
@@ -21,6 +22,7 @@
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
 #include "platform/PropertyList.h"
+#include "platform/StandardPaths.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
@@ -32,8 +34,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QUrl>
+#include <unistd.h>
 
 const QString DragTypeForKorvaneMain = QStringLiteral("DragTypeForKorvaneMain");
 const QString CopyTypeForKorvaneMain = QStringLiteral("CopyTypeForKorvaneMain");
@@ -163,6 +165,22 @@ ConnectionTreeDragDrop::ConnectionTreeDragDrop(KorvaneMain &main) : m_main(main)
 
 ConnectionTreeDragDrop::~ConnectionTreeDragDrop() = default;
 
+QString ConnectionTreeDragDrop::ShortcutFolder()
+{
+    // The user's own folder: another user cannot put or swap files there. It outlives the program, so
+    // a drop target or a clipboard that keeps only the path still finds the file after a quit.
+    if (UserCachesFolder().isEmpty())
+        return {};
+    const QString folder = KorvaneCachesFolder() + QStringLiteral("/Object Shortcuts");
+    if (!CreateDirectories(folder, 0700))
+        return {};
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink() || info.ownerId() != ::geteuid())
+        return {};
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
 void ConnectionTreeDragDrop::sound(int times)
 {
     for (int i = 0; i < times; ++i) {
@@ -181,17 +199,12 @@ QStringList ConnectionTreeDragDrop::propertyListForDragFilesWithItems(const QLis
             const TAdmServerPtr server = ServerOf(HolderOfObject(*item));
             if (content.isEmpty() || !server)
                 return {};
-            // A folder of this process only: another user cannot put or swap files there.
-            if (!m_shortcutFolder) {
-                m_shortcutFolder = std::make_unique<QTemporaryDir>();
-                if (!m_shortcutFolder->isValid()) {
-                    m_shortcutFolder.reset();
-                    return {};
-                }
-            }
+            const QString folder = ShortcutFolder();
+            if (folder.isEmpty())
+                return {};
             const QString name = content.value("ObjectName").toString() + "." +
                                  ShortcutExtensionByServerType(server->serverType());
-            const QString path = SafeChildPath(m_shortcutFolder->path(), name);
+            const QString path = SafeChildPath(folder, name);
             if (!WritePlistFile(path, content))
                 return {};
             paths << path;

@@ -21,7 +21,6 @@ class TAdmTable;
 class ColorOutlineView;
 class KorvaneMain;
 class QMimeData;
-class QTemporaryDir;
 struct ConnectionTreeItem;
 
 // The pasteboard types of the main window.
@@ -118,6 +117,9 @@ private:
     void sound(int times);
     bool signedIn() const { return isLogin && isLogin(); }
 
+    // The folder of the object shortcut files that drags and Copy put on the pasteboard; empty when it
+    // cannot be made the user's own.
+    static QString ShortcutFolder();
+
     KorvaneMain &m_main;
-    std::unique_ptr<QTemporaryDir> m_shortcutFolder;
 };

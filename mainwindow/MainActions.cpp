@@ -36,6 +36,7 @@
 #include "model/oracle/TAdmXMLSchema.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/StandardPaths.h"
 #include "platform/Task.h"
 
@@ -229,7 +230,7 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
     panel->setDirectory(UserHomeFolder());
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAcceptMode(QFileDialog::AcceptOpen);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     // The cloud part and its project are decided by the selection when the command was given.
     const bool forCloud = main.selection().isConnectionTreeSelectedCloudGroup();

@@ -77,7 +77,7 @@ QMessageBox *NewSheet(QMessageBox::Icon icon, const QString &title, const QStrin
     auto *box = new QMessageBox(icon, title, QString(), buttons, window);
     SetPlainAlertTexts(*box, text, informativeText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    MakeSheet(box);
     return box;
 }
 

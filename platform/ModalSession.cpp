@@ -2,20 +2,41 @@
 
 #include "platform/MainThread.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+
+QPointer<QWidget> OwnerOf(const QDialog *dialog)
+{
+    return dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+}
+
+// The window under a closed dialog takes the keys and clicks again, as a window manager would make it;
+// without one its shortcuts do nothing and its views ignore the first click, meant for an inactive
+// window. Asked once the dialog's hiding is through: until then the owner counts as active (the
+// dialog is its transient). A window the user went to meanwhile keeps the keys.
+void GiveKeysBack(const QPointer<QWidget> &owner)
+{
+    if (!owner || !owner->isVisible())
+        return;
+    QTimer::singleShot(0, owner, [owner] {
+        const QWidget *active = QApplication::activeWindow();
+        if (owner && owner->isVisible() && (!active || !active->isVisible()))
+            owner->activateWindow();
+    });
+}
+
+} // namespace
+
 int RunModal(QDialog *dialog)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    const QPointer<QWidget> owner = OwnerOf(dialog);
     const int code = dialog->exec();
-    // The window under the dialog takes the keys and clicks again, as a window manager would make it;
-    // without one its views ignore the first click, meant for an inactive window. Asked once the
-    // dialog's hiding is through: until then the owner counts as active (the dialog is its transient).
-    if (owner && owner->isVisible())
-        QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); });
+    GiveKeysBack(owner);
     return code;
 }
 
@@ -30,4 +51,12 @@ void StopModal(QDialog *dialog, int code)
         stop();
     else
         RunOnMainThread(stop);
+}
+
+void MakeSheet(QDialog *dialog)
+{
+    const QPointer<QWidget> owner = OwnerOf(dialog);
+    dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    if (owner)
+        QObject::connect(dialog, &QDialog::finished, owner, [owner] { GiveKeysBack(owner); });
 }

@@ -7,3 +7,7 @@ class QDialog;
 // thread; it is delivered on the main thread. Both must not outlive the dialog.
 int RunModal(QDialog *dialog);
 void StopModal(QDialog *dialog, int code);
+
+// Makes the dialog a sheet on its parent's window (application-modal without a parent), for open():
+// once it is done, that window takes the keys and clicks again, as after RunModal.
+void MakeSheet(QDialog *dialog);

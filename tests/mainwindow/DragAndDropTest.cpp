@@ -3,6 +3,7 @@
 // SQL files handed to the program.
 
 #include "MainWindowFixture.h"
+#include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
@@ -346,6 +347,23 @@ TEST_F(DragAndDrop, ADraggedTableLeavesAShortcutFileInAPrivateFolder)
 
     // The shortcut opens the table again.
     EXPECT_EQ(main->openShortcutFile(path, ServerTypeByShortcutExtension("kosc")), emp);
+}
+
+// A drop target or a clipboard manager may keep only the path and read the file later: the shortcut is
+// still there after the window and its program are gone, in the user's own caches folder.
+TEST_F(DragAndDrop, ADraggedTablesShortcutFileOutlivesTheWindow)
+{
+    const auto data = dragged({emp});
+    ASSERT_TRUE(data && data->hasUrls());
+    const QString path = data->urls().first().toLocalFile();
+    EXPECT_TRUE(path.startsWith(KorvaneCachesFolder() + "/")) << path.toStdString();
+    EXPECT_EQ(QFileInfo(QFileInfo(path).absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              0);
+    const QVariantMap content = ShortcutContentForEntity(emp.get());
+    main.reset();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(ShortcutContentFromFile(path), content);
 }
 
 TEST_F(DragAndDrop, PastesThatDoNotFitTheListedKindBeepTwice)

@@ -5,11 +5,13 @@
 #include "Common/ObjectTypeId.h"
 #include "DemoProgramFixture.h"
 #include "KorvaneMainResourcesLookups.h"
+#include "mainwindow/AddressOpener.h"
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
 #include "support/RunEventsUntil.h"
 #include "support/TypedKeys.h"
+#include "support/WhenModal.h"
 #include "tests/connection/ExchangeFileFixture.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
@@ -26,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -668,4 +671,127 @@ TEST_F(MainCommands, TheFirstDoubleClickOnTheCurrentSchemaOfAConnectionJustOpene
     QCoreApplication::processEvents();
     EXPECT_TRUE(tree->isExpanded(schema())) << "the opened schema shows its groups";
     EXPECT_TRUE(ChildNamed(main->connectionTreeModel(), schema(), Localized("tables")).isValid());
+}
+
+// A sheet closed with Return gives the window under it the keys again: its shortcuts work at once, with
+// the focus where it was, though no window manager makes that window active again.
+TEST_F(MainCommands, ASheetClosedWithReturnGivesTheWindowItsShortcutsBack)
+{
+    const auto saved = AddressOpener();
+    AddressOpener() = [](const QUrl &) { return false; };
+    const auto restore = qScopeGuard([saved] { AddressOpener() = saved; });
+    QAction *tables = nullptr, *views = nullptr;
+    QMenu *viewMenu = MainMenuTitled(*main, "menuview");
+    for (QAction *item : viewMenu ? viewMenu->actions() : QList<QAction *>()) {
+        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1))
+            tables = item;
+        if (item->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_2))
+            views = item;
+    }
+    ASSERT_TRUE(tables && views) << "the View menu's Tables and Views items";
+    int listedViews = 0;
+    QObject::connect(views, &QAction::triggered, views, [&] { ++listedViews; });
+    struct Row
+    {
+        const char *sheet;
+        std::function<void()> show;
+    } rows[] = {
+        // A mistyped password: the connection's failure sheet, which does not block.
+        {"connectionFailSheet",
+         [this] {
+             PasswordPromptAnswer answer(QString("wrong"));
+             main->connectionTree()->setCurrentIndex(treeRow("KORVANE_DEMO"));
+             main->OpenConnection(nullptr);
+             ASSERT_EQ(answer.asked, 1);
+         }},
+        // Help > Check for Updates with nothing on the computer to open its page: a modal alert.
+        {"addressNotOpened",
+         [this] {
+             QMenu *help = MainMenuTitled(*main, "help");
+             QAction *check = itemTitled(help, Localized("checkforupdates"));
+             ASSERT_TRUE(check);
+             check->trigger();
+         }},
+    };
+    // The tree on screen, as View > Show Connection Tree puts it.
+    QAction *showTree = itemTitled(viewMenu, Localized("showconnection"));
+    ASSERT_TRUE(showTree);
+    for (int toggle = 0; toggle < 2 && !main->connectionTree()->isVisible(); ++toggle)
+        showTree->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return main->connectionTree()->isVisible(); }, 5000));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.sheet);
+        tables->trigger();
+        ASSERT_FALSE(views->isChecked());
+        QApplication::setActiveWindow(main->window());
+        main->connectionTree()->setFocus();
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return QApplication::focusWidget() == main->connectionTree(); }, 5000));
+        bool closedByReturn = false;
+        WhenModal(row.sheet, [&](QWidget *sheet) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && sheet->isAncestorOf(focus) ? focus : sheet, Qt::Key_Return);
+            closedByReturn = !sheet->isVisible();
+        });
+        ASSERT_NO_FATAL_FAILURE(row.show());
+        ASSERT_TRUE(
+            RunEventsUntil([&] { return closedByReturn && !QApplication::activeModalWidget(); }, 20000))
+            << "the sheet shown and closed with Return";
+        EXPECT_TRUE(RunEventsUntil([&] { return main->window()->isActiveWindow(); }, 5000))
+            << "the window has the keys again";
+        const int before = listedViews;
+        EXPECT_EQ(QApplication::focusWidget(), main->connectionTree()) << "the focus is where it was";
+        QTest::keyClick(main->window(), Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(listedViews, before + 1) << "Ctrl+2 lists the views";
+        EXPECT_TRUE(views->isChecked() && !tables->isChecked()) << "the views are listed";
+    }
+}
+
+// No menu offers Open Schema without a schema selected (Other Schemas has no menu, the schema menu needs a
+// schema row): the command, sent with the connection's row selected, asks the schema's name in the input
+// box. A listed schema is selected and opened. Oracle's names keep their letter case, so "demo" is not
+// DEMO: another name is added as a temporary schema, which has no row in the tree (it is neither the
+// login's schema nor one of Other Schemas), so the connection's row stays selected. A cancelled box adds
+// nothing.
+TEST_F(MainCommands, OpenSchemaWithTheConnectionSelectedAsksTheSchemasName)
+{
+    ASSERT_NO_FATAL_FAILURE(openDemo());
+    const TAdmServerPtr server = main->GetSelectedServer();
+    struct Row
+    {
+        std::optional<QString> typed;
+        qsizetype addedSchemas;
+        bool selectsTheSchema; // else the connection's row stays selected
+    } rows[] = {
+        {QString("DEMO"), 0, true},
+        {QString("demo"), 1, false},
+        {QString("Scratch"), 1, false},
+        {std::nullopt, 0, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed.value_or("(cancelled)").toStdString());
+        main->connectionTree()->setCurrentIndex(treeRow("KORVANE_DEMO"));
+        ASSERT_FALSE(main->GetSelectedDatabase());
+        const qsizetype schemas = server->databases().size();
+        PasswordPromptAnswer answer(row.typed, "getinfofield");
+        main->resources()->performAction("OpenDatabase:", nullptr); // as a menu item sends it
+        EXPECT_EQ(answer.asked, 1);
+        EXPECT_EQ(answer.title, Localized("opendatabase"));
+        EXPECT_EQ(answer.label, Localized("databasename") + " :");
+        EXPECT_EQ(server->databases().size(), schemas + row.addedSchemas);
+        if (row.typed) {
+            const TAdmObjectSpacePtr schema = server->FindDatabase(*row.typed);
+            ASSERT_TRUE(schema);
+            EXPECT_EQ(schema->name(), *row.typed);
+        }
+        const QModelIndex current = main->connectionTree()->currentIndex();
+        if (!row.selectsTheSchema) {
+            EXPECT_EQ(current, treeRow("KORVANE_DEMO"));
+            continue;
+        }
+        EXPECT_EQ(current.data().toString(), *row.typed);
+        EXPECT_EQ(current.parent(), treeRow("KORVANE_DEMO"));
+        EXPECT_EQ(main->GetSelectedDatabase(), server->FindDatabase(*row.typed));
+        EXPECT_TRUE(main->GetSelectedDatabase()->Active()) << "the listed schema was opened";
+    }
 }

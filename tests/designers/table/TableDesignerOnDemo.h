@@ -7,6 +7,7 @@
 
 #include "designers/table/FieldsGridModel.h"
 #include "model/oracle/TAdmTable_oracle.h"
+#include "support/RunEventsUntil.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -75,6 +76,8 @@ protected:
     {
         for (const char *name : {"fieldCheckAlert", "deleteFieldAlert"})
             while (auto *alert = main->window()->findChild<QMessageBox *>(name)) {
+                // Answered once it is on screen with the keys, as a user answers it.
+                RunEventsUntil([alert] { return alert->isActiveWindow(); }, 2000);
                 alert->done(0);
                 delete alert;
             }
