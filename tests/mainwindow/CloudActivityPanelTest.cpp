@@ -378,11 +378,13 @@ TEST_F(CloudActivityPanel, TheFirstClickAfterTheMembersWindowClosesOpensItAgain)
     giveUp.start(30000);
     for (int time = 1; time <= 2; ++time) {
         ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs));
-        auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
-        ASSERT_TRUE(add);
-        // The user's click comes once the closed window's events are through.
+        // The user's click comes once the closed window's events are through; the row may be built
+        // again meanwhile, so its button is looked up after them.
         EXPECT_TRUE(QTest::qWaitFor([this] { return main->window()->isActiveWindow(); }, kPanelWindowWaitMs))
             << "the main window is the key window again";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return memberAvatars() == 2; }, kPanelWindowWaitMs));
+        auto *add = informationRow()->findChild<ImageViewWithLink *>("Button_Add_Member");
+        ASSERT_TRUE(add);
         QTest::mouseClick(add, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return opened == time && !QApplication::activeModalWidget(); },
                                     kPanelWindowWaitMs))
