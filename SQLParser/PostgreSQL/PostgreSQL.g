@@ -1458,8 +1458,7 @@ options { memoize = true; }
       {PG_FOLLOWS(SELECT_EXPR_FOLLOW)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
-        pgRecoverPass(PARSER, PG_STOP_ITEM);
-        pgRecoverPass(PARSER, PG_STOP_ITEM2);
+        pgRecoverItem(PARSER);
     }
 
 column_ref

@@ -1163,6 +1163,32 @@ void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set)
     stop->free(stop);
 }
 
+void pgRecoverItem(pANTLR3_PARSER parser)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    pANTLR3_INT_STREAM input = parser->tstream->istream;
+    const ANTLR3_MARKER from = input->index(input);
+    int depth = 0;
+    pgRecoverPass(parser, PG_STOP_ITEM);
+    const ANTLR3_MARKER stopped = input->index(input);
+    for (ANTLR3_MARKER i = from; i < stopped; ++i) {
+        pANTLR3_COMMON_TOKEN token = parser->tstream->get(parser->tstream, static_cast<ANTLR3_UINT32>(i));
+        const ANTLR3_UINT32 type = token->getType(token);
+        depth += type == LPAREN ? 1 : type == RPAREN ? -1 : 0;
+    }
+    // Stopped where its recovery started, on a token of the set and outside a parenthesis it skipped into:
+    // the second pass's runtime recovery would consume that token (FROM, ORDER, a comma) and skip on over
+    // the clause or item it begins.
+    pANTLR3_BITSET stop = stopSet(PG_STOP_ITEM);
+    const bool held =
+        depth <= 0 && rec->state->lastErrorIndex == stopped && stop->isMember(stop, la(parser, 1));
+    stop->free(stop);
+    if (!held)
+        pgRecoverPass(parser, PG_STOP_ITEM2);
+}
+
 void pgReportAndSkip(pANTLR3_PARSER parser, enum PgStopSet set)
 {
     if (kgsFailWhileTrying(parser))

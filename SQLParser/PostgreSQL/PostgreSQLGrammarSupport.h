@@ -252,6 +252,9 @@ int pgSkipReturnType(pANTLR3_PARSER parser);
 void pgReportNow(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void pgRecoverPass(pANTLR3_PARSER parser, enum PgStopSet set);
+// A select item's recovery: a pass to the item's stop set, then, unless it stopped on a member outside the
+// parentheses it skipped into, a pass to the same set with LPAREN.
+void pgRecoverItem(pANTLR3_PARSER parser);
 // Reports the pending error, skips to the set and clears the error, so that the rule goes on there.
 void pgReportAndSkip(pANTLR3_PARSER parser, enum PgStopSet set);
 // The element rule's recovery: report, skip to an operator or a clause token; the runtime's recovery

@@ -394,6 +394,8 @@ TEST(EditorCompletion, PostgreSQLQueriesOfferTheirTablesAndAliases)
          "LANGUAGE sql",
          {".u"}},
         {"DISTINCT ON without its parenthesis", "SELECT DISTINCT ON a.| FROM t a", {".t"}},
+        {"a WHERE after a third word in the select list", "SELECT a b c FROM emp e WHERE e.|", {".emp"}},
+        {"the same after a column sub-query's alias", "SELECT (SELECT 1) s y FROM emp e WHERE e.|", {".emp"}},
         {"a call left open before the FROM", "SELECT f(x.| FROM t x", {".t"}},
         {"a window definition left open before the FROM",
          "SELECT count(*) OVER (PARTITION BY x.| FROM t x",

@@ -86,6 +86,20 @@ TEST(PostgreSQLEditorCompletion, AListLeftOpenBeforeTheFromKeepsTheQuerysTables)
     });
 }
 
+// A stray word after an item's alias is an error, but the FROM after it stays the query's: the
+// qualifier in a later clause names its table.
+TEST(PostgreSQLEditorCompletion, AStrayWordInTheSelectListKeepsTheClausesAfterIt)
+{
+    const std::vector<Candidate> emp = {{"", "emp", 4, 2}};
+    expectCompletions({
+        {"a WHERE after a third word", "SELECT a b c FROM emp e WHERE e.|", emp},
+        {"a GROUP BY after it", "SELECT a b c FROM emp e WHERE e.k = 1 GROUP BY e.|", emp},
+        {"a HAVING after it", "SELECT a b c FROM emp e GROUP BY a HAVING e.|", emp},
+        {"after a column sub-query's alias", "SELECT (SELECT 1) s y FROM emp e WHERE e.|", emp},
+        {"after the second item", "SELECT x, a b c FROM emp e WHERE e.|", emp},
+    });
+}
+
 // The FROM or FOR inside the parentheses of EXTRACT or SUBSTRING is the call's own: the qualifier after
 // it names the query's table, with the parenthesis closed or left open.
 TEST(PostgreSQLEditorCompletion, AQualifierAfterACallsOwnFromNamesTheQuerysTable)
