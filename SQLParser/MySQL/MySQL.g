@@ -777,7 +777,7 @@ select_expr
     ;
     catch [pANTLR3_EXCEPTION e] {
         myRecoverPass(PARSER, MY_STOP_ITEM);
-        myRecoverPass(PARSER, MY_STOP_ITEM2);
+        myRecoverLaterPass(PARSER, MY_STOP_ITEM2, MY_STOP_ITEM);
     }
 
 column_ref

@@ -889,6 +889,26 @@ void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set)
     stop->free(stop);
 }
 
+void myRecoverLaterPass(pANTLR3_PARSER parser, enum MyStopSet set, enum MyStopSet earlier)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    pANTLR3_BITSET stop = stopSet(earlier);
+    // Still where the earlier pass stopped, on a token it stops at: the runtime's recovery would consume
+    // that token (FROM, ORDER, a comma, a closing parenthesis) and lose the clause or item it begins.
+    const bool stands =
+        rec->state->lastErrorIndex == parser->tstream->istream->index(parser->tstream->istream) &&
+        stop->isMember(stop, la(parser, 1));
+    stop->free(stop);
+    if (stands) {
+        rec->state->error = ANTLR3_FALSE;
+        rec->state->failed = ANTLR3_FALSE;
+        return;
+    }
+    myRecoverPass(parser, set);
+}
+
 void myRecoverElement(pANTLR3_PARSER parser)
 {
     if (kgsFailWhileTrying(parser))

@@ -214,6 +214,9 @@ enum MyStopSet {
 };
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void myRecoverPass(pANTLR3_PARSER parser, enum MyStopSet set);
+// A pass after an earlier one: nothing when the input still stands where that pass stopped, on a token of
+// its set; else one pass to the set.
+void myRecoverLaterPass(pANTLR3_PARSER parser, enum MyStopSet set, enum MyStopSet earlier);
 // Skips to the set (outside trial parses only: the callers check).
 void mySkip(pANTLR3_PARSER parser, enum MyStopSet set);
 // Skips to the semicolon and gives the statement's root token its range from begin.

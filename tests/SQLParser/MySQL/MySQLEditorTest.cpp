@@ -72,6 +72,15 @@ TEST(MySQLEditorCompletion, TablesAliasesAndDerivedTables)
             {"inside a CASE of a condition",
              "SELECT * FROM t1 a WHERE CASE WHEN a.| = 1 THEN 2 END = 2",
              {{"", "t1", 4, 2}}},
+            {"a WHERE after a third word in the select list",
+             "SELECT a b c FROM emp e WHERE e.|",
+             {{"", "emp", 4, 2}}},
+            {"an ORDER BY after the same, past WHERE and GROUP BY",
+             "SELECT a b c FROM emp e WHERE e.k = 1 GROUP BY a HAVING 1 = 1 ORDER BY e.|",
+             {{"", "emp", 4, 2}}},
+            {"a WHERE after a third word behind a sub-query's alias",
+             "SELECT (SELECT 1) s y FROM emp e WHERE e.|",
+             {{"", "emp", 4, 2}}},
         });
 }
 
