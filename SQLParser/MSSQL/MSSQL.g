@@ -188,6 +188,10 @@ static void attemptOperStep(void *c)
     pMSSQLParser ctx = (pMSSQLParser)c;
     if (MS_IN(OPERATOR, LA(1)))
         MS_STEP(ctx->expr_oper(ctx));
+    // A sub-query's opening words settle the step: an error inside the query is the query's own to
+    // recover from, and must not end the expression before it (x IN (SELECT a b c FROM u) AND y = 1).
+    if (msSubqueryElement(msElemForm(PARSER, &ctx->queryRun)))
+        return;
     MS_STEP(ctx->expr_elem(ctx));
 }
 static void attemptExpr(void *c)

@@ -609,6 +609,11 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
     }
 }
 
+int msSubqueryElement(enum MsElemForm form)
+{
+    return form == MS_ELEM_QUERY || form == MS_ELEM_SUBQUERY || form == MS_ELEM_IN_QUERY;
+}
+
 int msQualifiersAhead(pANTLR3_PARSER parser)
 {
     return afterQualifiers(parser) > 1;

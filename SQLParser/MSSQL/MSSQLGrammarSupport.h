@@ -77,6 +77,8 @@ enum MsElemForm {
     MS_ELEM_METHOD          // .name( ... ) after a value
 };
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// The forms that stand for a parenthesised query, with or without the words before it.
+int msSubqueryElement(enum MsElemForm form);
 // A trial parse (kgsTry) whose outcome is kept per trial and token in the parser's rule memo table under
 // the number trial (no generated rule's, below 32768): a trial's outcome depends on the input alone, and
 // nested parentheses would otherwise try the same fragment again at every level of every enclosing trial.

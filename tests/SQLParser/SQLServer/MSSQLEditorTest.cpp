@@ -87,6 +87,12 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
         {"the same after a column sub-query's alias",
          "SELECT (SELECT 1) s y FROM t1 x WHERE x.|",
          {{"", "t1", 4, 2}}},
+        {"inside an IN sub-query with a third word in its select list",
+         "SELECT * FROM t1 WHERE k IN (SELECT a b c FROM u y WHERE y.|)",
+         {{"", "u", 4, 2}}},
+        {"a sub-query in the condition after it",
+         "SELECT * FROM t1 WHERE k IN (SELECT a b c FROM u) AND EXISTS (SELECT 1 FROM u y WHERE y.|)",
+         {{"", "u", 4, 2}}},
     });
 }
 
