@@ -1252,7 +1252,7 @@ options { memoize = true; k = 1; }
       {MS_IN(SELECT_EXPR_FOLLOW, LA(1)) || msNextStatementAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
-        msRecoverPass(PARSER, MS_STOP_ITEM);
+        msRecoverItemPass(PARSER, MS_STOP_ITEM);
         msRecoverLaterPass(PARSER, MS_STOP_ITEM2, MS_STOP_ITEM);
     }
 

@@ -628,6 +628,21 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
     stop->free(stop);
 }
 
+void msRecoverItemPass(pANTLR3_PARSER parser, enum MsStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    // The next statement's first word ends the item as a semicolon does: the runtime's recovery would
+    // skip it and the statement it begins on to the query's next clause word (SELECT a b c SELECT d FROM t).
+    kgsRecoverBefore(parser,
+                     msNextStatementAhead(parser) ? la(parser, 1) : static_cast<ANTLR3_UINT32>(SEMICOLON));
+}
+
 void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier)
 {
     if (kgsFailWhileTrying(parser))

@@ -153,6 +153,8 @@ enum MsAliasListForm { MS_ALIAS_LIST_NONE, MS_ALIAS_LIST_AHEAD, MS_ALIAS_LIST_AB
 enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// A select item's first pass: as msRecoverPass, and the error cleared before the next statement's first word.
+void msRecoverItemPass(pANTLR3_PARSER parser, enum MsStopSet set);
 // A pass after an earlier one: nothing when the input still stands where that pass stopped, on a token of
 // its set; else one pass to the set.
 void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier);
