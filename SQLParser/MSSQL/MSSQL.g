@@ -1474,13 +1474,14 @@ options { memoize = true; }
     : c=KEY_CASE^ { if (MS_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
       ( {MS_IN(CASE_START, LA(1)) && MS_TRY_(Expr)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
-      ( {LA(1) == KEY_ELSE && MS_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      // ELSE with no expression after it is still the CASE's, unless a statement follows: the ELSE of an IF.
+      ( {LA(1) == KEY_ELSE && (MS_TRY_(ElseExpr) || !msStatementAfterElse(PARSER))}?=> KEY_ELSE expr )?
       ( {LA(1) == KEY_END}?=> KEY_END! )?
       { if (MS_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_CASE);
-        msRecoverPass(PARSER, MS_STOP_CASE2);
+        msRecoverLaterPass(PARSER, MS_STOP_CASE2, MS_STOP_CASE);
     }
 
 case_expr_when
@@ -1492,7 +1493,7 @@ options { memoize = true; }
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_CASE);
-        msRecoverPass(PARSER, MS_STOP_CASE2);
+        msRecoverLaterPass(PARSER, MS_STOP_CASE2, MS_STOP_CASE);
     }
 
 // ---------------------------------------------------------------------------------------------------

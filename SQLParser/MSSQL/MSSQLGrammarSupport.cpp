@@ -1080,6 +1080,11 @@ int msStatementStartAhead(pANTLR3_PARSER parser)
     return statementStartAt(parser, 1);
 }
 
+int msStatementAfterElse(pANTLR3_PARSER parser)
+{
+    return statementStartAt(parser, 2);
+}
+
 int msBeginsTransaction(pANTLR3_PARSER parser)
 {
     return la(parser, 1) == KEY_BEGIN && (wordAt(parser, 2, "TRAN") || wordAt(parser, 2, "TRANSACTION") ||

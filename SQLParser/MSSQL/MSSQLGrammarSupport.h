@@ -200,6 +200,8 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
 // SET, EXEC, OPEN, PRINT, GOTO and the like, a GOTO label, END CONVERSATION), which may follow the statement
 // before it without a semicolon.
 int msStatementStartAhead(pANTLR3_PARSER parser);
+// A statement's first word after the next token (an ELSE).
+int msStatementAfterElse(pANTLR3_PARSER parser);
 
 // After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
 // of a statement after an odd number; none when the input ends before another token.
