@@ -188,6 +188,10 @@ static void attemptOperStep(void *c)
     pMSSQLParser ctx = (pMSSQLParser)c;
     if (MS_IN(OPERATOR, LA(1)))
         MS_STEP(ctx->expr_oper(ctx));
+    // A sub-query's opening words settle the step: an error inside the query is the query's own to
+    // recover from, and must not end the expression before it (x IN (SELECT a b c FROM u) AND y = 1).
+    if (msSubqueryElement(msElemForm(PARSER, &ctx->queryRun)))
+        return;
     MS_STEP(ctx->expr_elem(ctx));
 }
 static void attemptExpr(void *c)
@@ -1248,7 +1252,7 @@ options { memoize = true; k = 1; }
       {MS_IN(SELECT_EXPR_FOLLOW, LA(1)) || msNextStatementAhead(PARSER)}?
     ;
     catch [pANTLR3_EXCEPTION e] {
-        msRecoverPass(PARSER, MS_STOP_ITEM);
+        msRecoverItemPass(PARSER, MS_STOP_ITEM);
         msRecoverLaterPass(PARSER, MS_STOP_ITEM2, MS_STOP_ITEM);
     }
 
@@ -1470,13 +1474,14 @@ options { memoize = true; }
     : c=KEY_CASE^ { if (MS_LIVE) kgsSetOpenRange($c, kgsStartOf(PARSER, $c)); }
       ( {MS_IN(CASE_START, LA(1)) && MS_TRY_(Expr)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
-      ( {LA(1) == KEY_ELSE && MS_TRY_(ElseExpr)}?=> KEY_ELSE expr )?
+      // ELSE with no expression after it is still the CASE's, unless a statement follows: the ELSE of an IF.
+      ( {LA(1) == KEY_ELSE && (MS_TRY_(ElseExpr) || !msStatementAfterElse(PARSER))}?=> KEY_ELSE expr )?
       ( {LA(1) == KEY_END}?=> KEY_END! )?
       { if (MS_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_CASE);
-        msRecoverPass(PARSER, MS_STOP_CASE2);
+        msRecoverLaterPass(PARSER, MS_STOP_CASE2, MS_STOP_CASE);
     }
 
 case_expr_when
@@ -1488,7 +1493,7 @@ options { memoize = true; }
     ;
     catch [pANTLR3_EXCEPTION e] {
         msRecoverPass(PARSER, MS_STOP_CASE);
-        msRecoverPass(PARSER, MS_STOP_CASE2);
+        msRecoverLaterPass(PARSER, MS_STOP_CASE2, MS_STOP_CASE);
     }
 
 // ---------------------------------------------------------------------------------------------------

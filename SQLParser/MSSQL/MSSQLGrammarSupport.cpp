@@ -609,6 +609,11 @@ enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run)
     }
 }
 
+int msSubqueryElement(enum MsElemForm form)
+{
+    return form == MS_ELEM_QUERY || form == MS_ELEM_SUBQUERY || form == MS_ELEM_IN_QUERY;
+}
+
 int msQualifiersAhead(pANTLR3_PARSER parser)
 {
     return afterQualifiers(parser) > 1;
@@ -621,6 +626,21 @@ void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set)
     pANTLR3_BITSET stop = stopSet(set);
     kgsRecoverPassBefore(parser, stop, SEMICOLON);
     stop->free(stop);
+}
+
+void msRecoverItemPass(pANTLR3_PARSER parser, enum MsStopSet set)
+{
+    if (kgsFailWhileTrying(parser))
+        return;
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    rec->reportError(rec);
+    pANTLR3_BITSET stop = stopSet(set);
+    kgsSkipUntil(parser, stop);
+    stop->free(stop);
+    // The next statement's first word ends the item as a semicolon does: the runtime's recovery would
+    // skip it and the statement it begins on to the query's next clause word (SELECT a b c SELECT d FROM t).
+    kgsRecoverBefore(parser,
+                     msNextStatementAhead(parser) ? la(parser, 1) : static_cast<ANTLR3_UINT32>(SEMICOLON));
 }
 
 void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier)
@@ -1058,6 +1078,11 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser)
 int msStatementStartAhead(pANTLR3_PARSER parser)
 {
     return statementStartAt(parser, 1);
+}
+
+int msStatementAfterElse(pANTLR3_PARSER parser)
+{
+    return statementStartAt(parser, 2);
 }
 
 int msBeginsTransaction(pANTLR3_PARSER parser)

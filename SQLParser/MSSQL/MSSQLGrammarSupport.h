@@ -77,6 +77,8 @@ enum MsElemForm {
     MS_ELEM_METHOD          // .name( ... ) after a value
 };
 enum MsElemForm msElemForm(pANTLR3_PARSER parser, struct KgsQueryRun *run);
+// The forms that stand for a parenthesised query, with or without the words before it.
+int msSubqueryElement(enum MsElemForm form);
 // A trial parse (kgsTry) whose outcome is kept per trial and token in the parser's rule memo table under
 // the number trial (no generated rule's, below 32768): a trial's outcome depends on the input alone, and
 // nested parentheses would otherwise try the same fragment again at every level of every enclosing trial.
@@ -151,6 +153,8 @@ enum MsAliasListForm { MS_ALIAS_LIST_NONE, MS_ALIAS_LIST_AHEAD, MS_ALIAS_LIST_AB
 enum MsAliasListForm msAliasListForm(pANTLR3_PARSER parser);
 // One recovery pass to the set (report, skip, the runtime's recovery).
 void msRecoverPass(pANTLR3_PARSER parser, enum MsStopSet set);
+// A select item's first pass: as msRecoverPass, and the error cleared before the next statement's first word.
+void msRecoverItemPass(pANTLR3_PARSER parser, enum MsStopSet set);
 // A pass after an earlier one: nothing when the input still stands where that pass stopped, on a token of
 // its set; else one pass to the set.
 void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier);
@@ -196,6 +200,8 @@ enum MsDeclareForm msDeclareForm(pANTLR3_PARSER parser);
 // SET, EXEC, OPEN, PRINT, GOTO and the like, a GOTO label, END CONVERSATION), which may follow the statement
 // before it without a semicolon.
 int msStatementStartAhead(pANTLR3_PARSER parser);
+// A statement's first word after the next token (an ELSE).
+int msStatementAfterElse(pANTLR3_PARSER parser);
 
 // After BEGIN: TRY is the keyword when no semicolon or an even number of them follows it, the first word
 // of a statement after an odd number; none when the input ends before another token.

@@ -904,7 +904,8 @@ case_expr[CodeUnit *holder] returns [ExprInfo *value]
     : ^(c=KEY_CASE { walkers::setRange(WALK, $value, $c); }
         ( o=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $o.value)); } )?
         ( w=case_expr_when[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $w.value)); } )*
-        ( KEY_ELSE e=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $e.value)); } )?
+        // ELSE stands alone when its expression failed to parse.
+        ( KEY_ELSE ( e=expr[$value] { if ($value) $value->addExprObject(walkers::claim(WALK, $e.value)); } )? )?
       )
     ;
 

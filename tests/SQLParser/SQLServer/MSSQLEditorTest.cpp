@@ -66,6 +66,9 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
          "SELECT * FROM t WHERE x IN (SELECT u.| FROM u)",
          {{"", "u", 4, 2}}},
         {"a CASE condition", "SELECT CASE WHEN a.| = 1 THEN 0 END FROM t1 a", {{"", "t1", 4, 2}}},
+        {"a WHERE after a CASE whose ELSE has no expression",
+         "SELECT CASE WHEN a THEN 1 ELSE THEN END FROM t1 x WHERE x.|",
+         {{"", "t1", 4, 2}}},
         {"a call's arguments", "SELECT COUNT(a.|) FROM t1 a", {{"", "t1", 4, 2}}},
         {"a derived table's alias: its columns", "SELECT d.| FROM (SELECT a FROM t) d", {{"", "a", 2, 2}}},
         {"inside a derived table's own query", "SELECT * FROM (SELECT x.| FROM u x) d", {{"", "u", 4, 2}}},
@@ -87,6 +90,15 @@ TEST_P(MSSQLEditor, InsideExpressionsClausesAndRowSources)
         {"the same after a column sub-query's alias",
          "SELECT (SELECT 1) s y FROM t1 x WHERE x.|",
          {{"", "t1", 4, 2}}},
+        {"inside an IN sub-query with a third word in its select list",
+         "SELECT * FROM t1 WHERE k IN (SELECT a b c FROM u y WHERE y.|)",
+         {{"", "u", 4, 2}}},
+        {"the next statement after a third word in a select list",
+         "SELECT a b c UPDATE t1 SET k = 1 WHERE t1.|",
+         {{"", "t1", 4, 2}}},
+        {"a sub-query in the condition after it",
+         "SELECT * FROM t1 WHERE k IN (SELECT a b c FROM u) AND EXISTS (SELECT 1 FROM u y WHERE y.|)",
+         {{"", "u", 4, 2}}},
     });
 }
 
