@@ -250,6 +250,28 @@ ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *c
     return success;
 }
 
+ANTLR3_BOOLEAN kgsTryKept(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial,
+                          const struct KgsNesting *nesting)
+{
+    pANTLR3_BASE_RECOGNIZER rec = parser->rec;
+    pANTLR3_INT_STREAM input = parser->tstream->istream;
+    const ANTLR3_MARKER start = input->index(input);
+    if (rec->state->ruleMemo != NULL && !nesting->pastGuard) {
+        const ANTLR3_MARKER known = rec->getRuleMemoization(rec, trial, start);
+        if (known != static_cast<ANTLR3_MARKER>(MEMO_RULE_UNKNOWN))
+            return known != static_cast<ANTLR3_MARKER>(MEMO_RULE_FAILED) ? ANTLR3_TRUE : ANTLR3_FALSE;
+    }
+    const ANTLR3_BOOLEAN passed = kgsTry(parser, attempt, ctx);
+    if (rec->state->ruleMemo != NULL && !nesting->pastGuard) {
+        // The memo records failure from the failed flag, which the trial has cleared again.
+        const ANTLR3_BOOLEAN failed = rec->state->failed;
+        rec->state->failed = passed ? ANTLR3_FALSE : ANTLR3_TRUE;
+        rec->memoize(rec, trial, start);
+        rec->state->failed = failed;
+    }
+    return passed;
+}
+
 namespace {
 
 KgsTrialRoots *trialRootsOf(pANTLR3_BASE_TREE_ADAPTOR adaptor)

@@ -103,6 +103,13 @@ void kgsSkipToEnd(pANTLR3_PARSER parser);
 // A trial parse: runs attempt(ctx) one backtracking level up, so that actions, ranges and skips stay
 // off, then rewinds the input; true when it went through without failing.
 ANTLR3_BOOLEAN kgsTry(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx);
+// The same, its outcome kept per trial number and start token in the parser's rule memo table (under a
+// number no generated rule takes, below the table's 32768): the runtime remembers the rules that pass, not
+// those that fail, so a failing trial under nested parentheses would run again at every level of every
+// enclosing trial, twice as often per level. Nothing is kept once the nesting guard stops every rule
+// (nesting->pastGuard): the outcome then depends on the stack, not on the input.
+ANTLR3_BOOLEAN kgsTryKept(pANTLR3_PARSER parser, void (*attempt)(void *ctx), void *ctx, int trial,
+                          const struct KgsNesting *nesting);
 
 // Every rule makes its root node on entry, trial parses too, where nothing is ever added to it and the
 // runtime never takes it back: a long script's trials would keep tens of megabytes of roots. Once

@@ -104,9 +104,26 @@ static int myNestedJoinConditions(pMySQLParser ctx, pANTLR3_BASE_TREE join)
 
 // An alias may follow: AS, a name or a string, but not the WINDOW of a WINDOW clause.
 #define MY_ALIAS_AHEAD ((LA(1) == KEY_AS || LA(1) == IDENT || LA(1) == STRING) && !myWindowClauseAhead(PARSER))
+// A parenthesised table list, without and with its alias. The runtime remembers the rules that pass, not
+// those that fail: the bare list's outcome is kept (trial numbers no generated rule takes), or the list and
+// the alternatives after it would each read the same failing list again at every level of nesting.
+enum { MY_TRIAL_PAREN_TABLES = 30000 };
+static void attemptParenTables(void *c)
+{
+    pMySQLParser ctx = (pMySQLParser)c;
+    MY_TOKEN(LPAREN);
+    MY_STEP(ctx->from_comma(ctx));
+    MY_TOKEN(RPAREN);
+}
+#define MY_PAREN_TABLES_AHEAD                                                                              \
+    kgsTryKept(PARSER, attemptParenTables, ctx, MY_TRIAL_PAREN_TABLES, &ctx->nesting)
 static void attemptParenTableList(void *c)
 {
     pMySQLParser ctx = (pMySQLParser)c;
+    if (!MY_PAREN_TABLES_AHEAD) {
+        FAILEDFLAG = ANTLR3_TRUE;
+        return;
+    }
     MY_TOKEN(LPAREN);
     MY_STEP(ctx->from_comma(ctx));
     MY_TOKEN(RPAREN);
@@ -847,7 +864,7 @@ options { memoize = true; }
       | {LA(1) == LPAREN && MY_TRY_(ParenTableList)}?=>
         LPAREN from_comma RPAREN ( {MY_ALIAS_AHEAD}?=> alias )?
       | {LA(1) == LPAREN && myQueryAhead(PARSER, &ctx->queryRun, 1)}?=> subquery_ref
-      | {LA(1) == LPAREN}?=> LPAREN! from_comma RPAREN!
+      | {LA(1) == LPAREN && (MY_LIVE || MY_PAREN_TABLES_AHEAD)}?=> LPAREN! from_comma RPAREN!
       )
       {MY_IN(TABLE_ELEM_FOLLOW, LA(1)) || myWindowClauseAhead(PARSER)}?
     ;

@@ -5,6 +5,7 @@
 #include "SQLParser/KParser.h"
 #include "SQLParser/MySQL/MySQLGrammarSupport.h"
 #include "tests/SQLParser/MySQL/support/MySQLParse.h"
+#include "tests/support/HeapHeld.h"
 #include "tests/support/ThreadCpuTime.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,48 @@ TEST(MySQLDepth, DeepNestingKeepsATreeWithoutOverflowingTheStack)
                 root = tree->getType(tree);
         });
         EXPECT_EQ(root, row.root) << row.name;
+    }
+}
+
+// Parentheses opened after a join word that lacks its JOIN (UPDATE t LEFT ((( JOIN ...) nest table lists
+// whose trials fail at every level: the parse must hold memory that grows with the text, not with the
+// trials. The tree keeps the statement and the table before the error; the error is reported.
+TEST(MySQLDepth, ParenthesesAfterAStrayJoinWordHoldBoundedMemory)
+{
+    auto text = [](int depth) {
+        return "UPDATE t LEFT " + std::string(depth, '(') +
+               "JOIN (SELECT a, MIN(b) AS m FROM t GROUP BY a) AS s USING (a) SET b = b - m";
+    };
+    auto engine = mysqlEngine();
+    struct Held
+    {
+        size_t bytes = 0;
+        ANTLR3_UINT32 root = 0;
+        bool table = false;
+        unsigned errors = 0;
+    };
+    auto parsed = [&](int depth) {
+        Held held;
+        korvane::test::grammar::runOnStack(8u << 20, [&] {
+            const size_t before = korvane::test::heapHeldBytes();
+            MySQLParse parse(text(depth), engine.get());
+            const size_t after = korvane::test::heapHeldBytes();
+            held.bytes = after > before ? after - before : 0;
+            pANTLR3_BASE_TREE tree = parse.tree();
+            held.root = tree ? tree->getType(tree) : 0;
+            held.table = treeHolds(tree, TABLE);
+            held.errors = parse.errors();
+        });
+        return held;
+    };
+    const Held shallow = parsed(2);
+    for (int depth : {2, 20, 200}) {
+        const Held deep = parsed(depth);
+        EXPECT_EQ(deep.root, KEY_UPDATE) << depth;
+        EXPECT_TRUE(deep.table) << depth;
+        EXPECT_NE(deep.errors, 0u) << depth;
+        // A few kilobytes of tokens and nodes per parenthesis, not a doubling per level.
+        EXPECT_LT(deep.bytes, shallow.bytes + size_t(depth) * 64 * 1024) << depth;
     }
 }
 

@@ -7,25 +7,13 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "SQLParser/EditorRows.h"
 #include "SQLParser/KParser.h"
+#include "tests/support/HeapHeld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVANE_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANE_TEST_ASAN 1
-#endif
-#endif
-#ifdef KORVANE_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
-#else
-#include <malloc.h>
-#endif
 
 using korvane::test::Candidate;
 using korvane::test::EditorSession;
@@ -394,17 +382,6 @@ TEST(PostgreSQLEditorOutline, AFunctionListsItsParametersAndNoBodyBlock)
 
 namespace {
 
-// What the heap holds now: the sanitizer's allocator when it is there, else glibc's.
-size_t heldBytes()
-{
-#ifdef KORVANE_TEST_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
-
 // What an engine holds after parsing n small functions with PL/pgSQL bodies.
 size_t heldAfterFunctions(KParser *engine, int n)
 {
@@ -416,7 +393,7 @@ size_t heldAfterFunctions(KParser *engine, int n)
     char *buffer = kparser_alloc_sql_memory(engine, text.size() + 1);
     std::memcpy(buffer, text.c_str(), text.size() + 1);
     EXPECT_TRUE(kparser_parse(engine, buffer));
-    return heldBytes();
+    return korvane::test::heapHeldBytes();
 }
 
 } // namespace
