@@ -1475,7 +1475,13 @@ options { memoize = true; }
       ( {MS_IN(CASE_START, LA(1)) && MS_TRY_(Expr)}?=> expr )?
       ( {LA(1) == KEY_WHEN}?=> case_expr_when )*
       // ELSE with no expression after it is still the CASE's, unless a statement follows: the ELSE of an IF.
-      ( {LA(1) == KEY_ELSE && (MS_TRY_(ElseExpr) || !msStatementAfterElse(PARSER))}?=> KEY_ELSE expr )?
+      // Right before END the missing expression is an error of the real parse only: END stays the CASE's,
+      // and a trial holds, so a CASE in a THEN keeps the branch.
+      ( {LA(1) == KEY_ELSE && (MS_TRY_(ElseExpr) || !msStatementAfterElse(PARSER))}?=> KEY_ELSE
+        ( {LA(1) == KEY_END}?=> { if (MS_LIVE) RECOGNIZER->reportError(RECOGNIZER); }
+        | {LA(1) != KEY_END}?=> {} expr
+        )
+      )?
       ( {LA(1) == KEY_END}?=> KEY_END! )?
       { if (MS_LIVE) kgsSetRangeEnd($c, kgsLastStop(PARSER)); }
     ;

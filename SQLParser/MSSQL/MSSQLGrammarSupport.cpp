@@ -637,10 +637,11 @@ void msRecoverItemPass(pANTLR3_PARSER parser, enum MsStopSet set)
     pANTLR3_BITSET stop = stopSet(set);
     kgsSkipUntil(parser, stop);
     stop->free(stop);
-    // The next statement's first word ends the item as a semicolon does: the runtime's recovery would
-    // skip it and the statement it begins on to the query's next clause word (SELECT a b c SELECT d FROM t).
-    kgsRecoverBefore(parser,
-                     msNextStatementAhead(parser) ? la(parser, 1) : static_cast<ANTLR3_UINT32>(SEMICOLON));
+    // The next statement's first word and a block's END end the item as a semicolon does: the runtime's
+    // recovery would skip them and what follows to the query's next clause word (SELECT a b c SELECT d FROM
+    // t, BEGIN SELECT a b c END SELECT 1 FROM u).
+    const bool ends = msNextStatementAhead(parser) || msBlockEndAhead(parser);
+    kgsRecoverBefore(parser, ends ? la(parser, 1) : static_cast<ANTLR3_UINT32>(SEMICOLON));
 }
 
 void msRecoverLaterPass(pANTLR3_PARSER parser, enum MsStopSet set, enum MsStopSet earlier)
