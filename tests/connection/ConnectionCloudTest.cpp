@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -963,13 +962,11 @@ TEST(ImportIntoAProject, KilledMidwayLeavesTheLocalConnectionOfItsNameWhole)
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ImportAtService.HeldImportChild"});
     ASSERT_TRUE(child.waitForStarted(30000));
     QString output;
-    QElapsedTimer clock;
-    clock.start();
     static const QRegularExpression held(QStringLiteral("held (.+)\n(.+)\n"));
-    while (!held.match(output).hasMatch() && child.state() == QProcess::Running && clock.elapsed() < 120000) {
-        child.waitForReadyRead(50);
+    // Each wait ends with the child's next output or its end; a child that says nothing more ends it.
+    while (!held.match(output).hasMatch() && child.state() == QProcess::Running &&
+           child.waitForReadyRead(120000))
         output += QString::fromUtf8(child.readAllStandardOutput());
-    }
     const QRegularExpressionMatch said = held.match(output);
     child.kill(); // SIGKILL: nothing of the child runs after this
     ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
