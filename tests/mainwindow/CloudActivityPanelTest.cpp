@@ -745,10 +745,7 @@ TEST_F(CloudActivityPanel, ABatchThatPartlyWentShowsWhatWentInTheFeed)
                   .first,
               200);
     QStringList sheets;
-    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
-        sheets << sheet->text();
-        sheet->buttons().first()->click();
-    });
+    korvane::test::AnswerCenterSheetsInto(center, sheets);
     list->setFocus();
     // Both rows selected, as a click and a Ctrl-click leave them.
     list->setCurrentIndex(rowsNamed().value("alpha"));

@@ -215,10 +215,7 @@ TEST_F(CloudQueriesTree, LocalQueriesDroppedOntoTheCloudSchemaGoUpAsOneBatchAndT
                   .first,
               200);
     QStringList sheets;
-    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
-        sheets << sheet->text();
-        sheet->buttons().first()->click();
-    });
+    korvane::test::AnswerCenterSheetsInto(center, sheets);
 
     ProgressWindowWatch watch;
     EXPECT_FALSE(main->dragAndDrop()->copyItems(items, localScott, kDragQueries, cloudScott, true))
@@ -284,10 +281,7 @@ TEST_F(CloudQueriesTree, ADragCopyPartlyRefusedShowsItsTargetLikeOneThatAllWent)
             ASSERT_EQ(service->post("/_test/file_fault", refusal.dump()).first, 200);
         }
         QStringList sheets;
-        center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
-            sheets << sheet->text();
-            sheet->buttons().first()->click();
-        });
+        korvane::test::AnswerCenterSheetsInto(center, sheets);
         const bool done = main->dragAndDrop()->copyItems(items, localScott, kDragQueries, cloudScott, true);
         center->setQuestionAnswerer(nullptr);
         if (*c.refused) {
@@ -559,10 +553,7 @@ TEST_F(CloudQueriesList, ADuplicateTheServiceDoesNotTakeIsListedAllTheSame)
         SCOPED_TRACE(set.dump());
         ASSERT_TRUE(fault("/v1/queries/upload", set));
         QStringList sheets;
-        center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
-            sheets << sheet->text();
-            sheet->buttons().first()->click();
-        });
+        korvane::test::AnswerCenterSheetsInto(center, sheets);
         ASSERT_TRUE(selectRow("weekly"));
         ColorOutlineView *list = main->majoroutlineview();
         const QPoint at = list->visualRect(list->selectionModel()->selectedRows().value(0)).center();
@@ -622,28 +613,14 @@ TEST_F(CloudQueriesList, AMoveToLocalTheServicePartlyRefusesLeavesNoRowThatDelet
                   .first,
               200);
     QStringList sheets;
-    center->setQuestionAnswerer([&sheets](QMessageBox *sheet) {
-        sheets << sheet->text();
-        sheet->buttons().first()->click();
-    });
-    int asked = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&asked] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->informativeText() != Localized("rusuremovequery"))
-            return;
-        ++asked;
-        for (QAbstractButton *button : box->buttons())
-            if (button->text() == Localized("ok"))
-                button->click();
-    });
-    answer.start(10);
+    korvane::test::AnswerCenterSheetsInto(center, sheets);
+    MoveQuestionAnswer moveQuestion;
 
     EXPECT_FALSE(main->dragAndDrop()->moveItems(items, cloudScott, kDragQueries, localScott))
         << "one did not leave the cloud";
     center->setQuestionAnswerer(nullptr);
-    answer.stop();
-    EXPECT_EQ(asked, 1);
+    moveQuestion.stop();
+    EXPECT_EQ(moveQuestion.asked, 1);
     EXPECT_EQ(sheets.size(), 1) << "the refused one is named";
     EXPECT_TRUE(sheets.value(0).contains("june")) << sheets.join('|').toStdString();
     ASSERT_TRUE(service->post("/_test/file_fault", json{{"file_name", "june"}}.dump()).first == 200);

@@ -262,25 +262,14 @@ TEST_F(DragAndDrop, AQueryMovedOntoAnotherSchemaTakesItsFileThereButNotOntoItsOw
     main->connectionTreeModel()->rowCount(main->treeIndexOf(others));
     ASSERT_TRUE(rowOf(hr).isValid());
     // The model's own question before a move, answered "ok".
-    int asked = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&asked] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->informativeText() != Localized("rusuremovequery"))
-            return;
-        ++asked;
-        for (QAbstractButton *button : box->buttons())
-            if (button->text() == Localized("ok"))
-                button->click();
-    });
-    answer.start(10);
+    MoveQuestionAnswer moveQuestion;
 
     choice = 3; // "movehere"
     auto data = dragged({query});
     ASSERT_TRUE(data);
     ASSERT_EQ(dd->validateDrop(tree(), data.get(), rowOf(hr), -1), Qt::CopyAction);
     EXPECT_TRUE(dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {}));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(moveQuestion.asked, 1);
     const QString moved = TAdmQuery::folderOfHolder(hr.get()) + "/weekly.sql";
     EXPECT_TRUE(QFile::exists(moved));
     EXPECT_FALSE(QFile::exists(before));
@@ -291,7 +280,7 @@ TEST_F(DragAndDrop, AQueryMovedOntoAnotherSchemaTakesItsFileThereButNotOntoItsOw
 
     data = dragged({query});
     dd->acceptDrop(tree(), data.get(), rowOf(hr), -1, {});
-    EXPECT_EQ(asked, 1) << "nothing to ask for its own schema";
+    EXPECT_EQ(moveQuestion.asked, 1) << "nothing to ask for its own schema";
     EXPECT_TRUE(QFile::exists(moved));
     EXPECT_EQ(query->holder(), hr);
 }

@@ -75,6 +75,7 @@ public:
         });
         m_poll.start(10);
     }
+    void stop() { m_poll.stop(); }
     int asked = 0;
     QString label;
     QString title;
@@ -157,6 +158,30 @@ private:
 // The sheets of the name shown now, as "text|informative text", each closed once read; when some are
 // expected, waits (bounded) until that many are shown. A sheet does not block its caller: a test waits
 // for it instead.
+// Answers the model's question before a move of queries with OK whenever it shows, counting the times.
+class MoveQuestionAnswer
+{
+public:
+    MoveQuestionAnswer()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || box->informativeText() != Localized("rusuremovequery"))
+                return;
+            ++asked;
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == Localized("ok"))
+                    button->click();
+        });
+        m_poll.start(10);
+    }
+    void stop() { m_poll.stop(); }
+    int asked = 0;
+
+private:
+    QTimer m_poll;
+};
+
 inline QStringList TakeShownSheets(const QString &name, int expected = 0)
 {
     const auto shown = [&name] {

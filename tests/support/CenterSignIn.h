@@ -8,7 +8,10 @@
 #include "cloud/QCXCenter.h"
 #include "cloud/sync/korvanesync.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QStringList>
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -20,6 +23,15 @@ namespace korvane::test {
 // Clears the sign-in once no call runs. A running call may wait for the main thread (an expired
 // sign-in is shown there), so the wait serves the main thread's events instead of blocking it; a call
 // still running after a minute fails the test.
+// The centre's sheets answered with their first button, their texts kept in order of showing.
+inline void AnswerCenterSheetsInto(QCXCenter *center, QStringList &texts)
+{
+    center->setQuestionAnswerer([&texts](QMessageBox *sheet) {
+        texts << sheet->text();
+        sheet->buttons().first()->click();
+    });
+}
+
 inline void ClearSignIn(struct_qcx_data *data)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
