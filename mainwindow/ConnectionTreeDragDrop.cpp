@@ -399,9 +399,9 @@ bool ConnectionTreeDragDrop::acceptDrop(ColorOutlineView *view, const QMimeData 
         return project && copyConnection(first, project);
     }
     case DropAction::SelectFirst:
+        // A connection dropped on the project it is in is there already: the drop is taken.
         selectInTree(first);
-        // Nothing was copied: the drop is not reported as done.
-        return false;
+        return true;
     }
     return false;
 }

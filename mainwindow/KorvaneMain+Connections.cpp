@@ -38,6 +38,7 @@ void ShowPasswordsNotSaved(QWidget *parent)
 {
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")),
                     Localized(QStringLiteral("savepasswordunavailable")), QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("passwordsNotSaved"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
@@ -276,6 +277,8 @@ void KorvaneMainConnections::OpenDatabase(TAdmObjectSpace *space)
     if (auto schema = std::dynamic_pointer_cast<TAdmSchema>(target))
         schema->OpenSchema(m_main.resources() && m_main.resources()->mainViewDetailItem->isChecked(),
                            m_main.selectedType());
+    // The list caches no fields and shows no tool tips of its rows: its reload is all the opened
+    // schema's rows need.
     m_main.RefreshMajorOutlineView();
     m_main.reloadConnectionTreeItem(nullptr);
     if (m_main.connectionTreeModel()) {
@@ -297,6 +300,7 @@ void KorvaneMainConnections::CloseObjectSpace(TAdmObjectSpace *space)
     if (!target)
         return;
     if (target->Close()) {
+        // No tool tips of the closed schema's rows to take down: the list shows none.
         m_main.RefreshMajorOutlineView();
         m_main.setupStatusBar(m_main.majoroutlineview());
     }

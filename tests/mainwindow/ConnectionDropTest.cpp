@@ -8,6 +8,8 @@
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QMimeData>
 
 namespace {
@@ -79,6 +81,40 @@ protected:
         for (const TAdmServerPtr &connection : connections)
             rows << rowOf(connection);
         return std::unique_ptr<QMimeData>(dd->writeItems(main->connectionTree(), rows));
+    }
+    // The mouse drags the row and lets go over the other one; answers whether the tree took the drop.
+    // The test platform ends a drag at once and delivers no drop: what the mouse's drag carries comes
+    // to the tree where the mouse lets go, as the window system delivers a drop.
+    bool dragWithTheMouse(const QModelIndex &from, const QModelIndex &onto)
+    {
+        ConnectionOutlineView *tree = main->connectionTree();
+        QWidget *viewport = tree->viewport();
+        tree->doItemsLayout();
+        const QPoint at = tree->visualRect(from).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        // The first move makes the press a drag, the next one past the drag distance starts it.
+        const QPoint away = at + QPoint(0, QApplication::startDragDistance() + 4);
+        QTest::mouseMove(viewport, at + QPoint(0, 1));
+        QTest::mouseMove(viewport, away);
+        QMimeData carried;
+        const QDrag *drag = tree->findChild<QDrag *>();
+        EXPECT_TRUE(drag && drag->mimeData()) << "the move began a drag";
+        if (drag && drag->mimeData()) {
+            for (const QString &format : drag->mimeData()->formats())
+                carried.setData(format, drag->mimeData()->data(format));
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, away);
+        const QPoint to = tree->visualRect(onto).center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(to, offered, &carried, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent over(to, offered, &carried, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(viewport, &over);
+        EXPECT_TRUE(over.isAccepted()) << "the row offers the drop";
+        QDropEvent drop(QPointF(to), offered, &carried, Qt::NoButton, {});
+        drop.setDropAction(over.dropAction());
+        QCoreApplication::sendEvent(viewport, &drop);
+        return drop.isAccepted();
     }
     TAdmProjectPtr addProject(const QString &uuid, const QString &name)
     {
@@ -197,11 +233,11 @@ TEST_F(ConnectionDrops, SignedInDropsCopyBetweenTheLocalListAndProjects)
          {"copyToProject a p1"},
          "",
          ""},
-        {"a cloud connection onto its own project copies nothing and answers NO",
+        {"a cloud connection onto its own project copies nothing and is taken",
          {"shared"},
          ProjectTeam,
          0,
-         false,
+         true,
          {},
          "",
          ""},
@@ -327,4 +363,39 @@ TEST_F(ConnectionDrops, SignedInTheCopyInAProjectEndsSelectedThere)
     EXPECT_NE(copy, server("b"));
     EXPECT_EQ(main->GetSelectedServer(), copy);
     EXPECT_TRUE(main->connectionTree()->isExpanded(rowOf(team)));
+}
+
+// Signed in, a cloud connection dragged with the mouse onto the project it is in is there already: the
+// tree takes the drop and copies nothing, where a drop it refuses is not taken.
+TEST_F(ConnectionDrops, SignedInADropOntoTheConnectionsOwnProjectIsTakenAndCopiesNothing)
+{
+    const TAdmProjectPtr team = addProject("p1", "Team"), other = addProject("p2", "Other");
+    const TAdmServerPtr shared = addCloudConnection("shared", "p1");
+    const TAdmServerList baseline = TAdmServer::servers();
+    const struct
+    {
+        const char *name;
+        TAdmServerPtr dragged;
+        TAdmObjectPtr onto; // null: the local heading
+        bool taken;
+        QStringList calls;
+    } cases[] = {
+        {"onto its own project", shared, team, true, {}},
+        {"onto another project", shared, other, true, {"copyToProject shared p2"}},
+        {"a local one onto the local heading", server("a"), nullptr, false, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAdmServer::servers() = baseline;
+        showSignedIn();
+        cloud->calls.clear();
+        const QModelIndex onto = c.onto ? rowOf(c.onto) : localHeading();
+        ASSERT_TRUE(rowOf(c.dragged).isValid() && onto.isValid());
+        EXPECT_EQ(dragWithTheMouse(rowOf(c.dragged), onto), c.taken);
+        EXPECT_EQ(cloud->calls, c.calls);
+        if (c.calls.isEmpty()) {
+            EXPECT_EQ(TAdmServer::servers().size(), baseline.size()) << "nothing copied";
+            EXPECT_EQ(main->GetSelectedServer(), c.dragged) << "the dragged connection stays selected";
+        }
+    }
 }

@@ -12,7 +12,6 @@
 #include "platform/Localized.h"
 #include "query/ExecuteBatch.h"
 #include "support/RunEventsUntil.h"
-#include "ui/controls/ColorOutlineView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -366,13 +365,7 @@ protected:
         QCoreApplication::processEvents();
         const QModelIndex row = ChildNamed(tree, others, schema);
         ASSERT_TRUE(row.isValid());
-        ColorOutlineView *view = main->connectionTree();
-        view->scrollTo(row);
-        view->doItemsLayout();
-        const QPoint at = view->visualRect(row).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        DoubleClickRow(main->connectionTree(), row);
         QCoreApplication::processEvents();
         const TAdmObjectSpacePtr space = main->GetSelectedServer()->FindDatabase(schema);
         ASSERT_TRUE(space && space->Active());

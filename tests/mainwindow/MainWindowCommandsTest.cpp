@@ -27,6 +27,7 @@
 #include "platform/UserDefaults.h"
 #include "support/GuiThreadWatched.h"
 #include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 #include "transfer/DTTransfer.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
@@ -338,7 +339,9 @@ TEST_F(Commands, ReloadsKeepTheSelectionOrItsNearestSurvivingAncestor)
 }
 
 // Close Schema from the schema row's menu: the list of its tables goes with it, as the status bar says.
-TEST_F(Commands, ClosingTheSchemaFromItsMenuEmptiesItsList)
+// Open Schema from the same menu lists what the server holds now; the list keeps nothing of a row beside
+// its cells (no tool tip), so nothing of the closed schema's rows is left to drop.
+TEST_F(Commands, ClosingTheSchemaFromItsMenuEmptiesItsListAndOpeningItListsItAfresh)
 {
     saveConnection("KORVANE_DEMO", "scott");
     main = started<KorvaneMain>();
@@ -346,19 +349,51 @@ TEST_F(Commands, ClosingTheSchemaFromItsMenuEmptiesItsList)
     selectInTree({{"KORVANE_DEMO", "SCOTT"}});
     const ObjectListModel *list = main->objectListModel();
     ASSERT_TRUE(RunEventsUntil([&] { return list->rowCount() > 0; }, 10000)) << "the tables listed";
-    QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
-        main->connectionTree(), main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
-    ASSERT_TRUE(menu);
-    emit menu->aboutToShow();
-    QAction *close = nullptr;
-    for (QAction *item : menu->actions())
-        if (item->text() == Localized("closedatabase"))
-            close = item;
+    // The item of the selected schema row's menu, as a right click opens it.
+    const auto menuItem = [this](const char *key) -> QAction * {
+        QMenu *menu = main->connectionTree()->colorDelegate().menuForRow(
+            main->connectionTree(),
+            main->connectionTree()->rowForIndex(main->connectionTree()->currentIndex()));
+        if (!menu)
+            return nullptr;
+        emit menu->aboutToShow();
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized(key))
+                return item;
+        return nullptr;
+    };
+    const auto listed = [list] {
+        QStringList names;
+        for (int r = 0; r < list->rowCount(); ++r)
+            names << list->index(r, 0).data().toString();
+        return names;
+    };
+    const auto tips = [list] {
+        int count = 0;
+        for (int r = 0; r < list->rowCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c)
+                count += list->index(r, c).data(Qt::ToolTipRole).isValid() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(tips(), 0);
+    QAction *close = menuItem("closedatabase");
     ASSERT_TRUE(close && close->isEnabled());
     close->trigger();
     EXPECT_TRUE(RunEventsUntil([&] { return list->rowCount() == 0; }, 5000)) << list->rowCount() << " rows";
     ASSERT_TRUE(main->GetSelectedDatabase());
     EXPECT_FALSE(main->GetSelectedDatabase()->Active());
+
+    ASSERT_EQ(errorOf("CREATE TABLE SALGRADE (GRADE NUMBER)"), "");
+    ASSERT_EQ(errorOf("DROP TABLE BONUS"), "");
+    QAction *open = menuItem("opendatabase");
+    ASSERT_TRUE(open && open->isEnabled());
+    open->trigger();
+    EXPECT_TRUE(RunEventsUntil([&] { return listed().contains("SALGRADE"); }, 10000))
+        << listed().join(' ').toStdString();
+    EXPECT_FALSE(listed().contains("BONUS"));
+    ASSERT_TRUE(main->GetSelectedDatabase());
+    EXPECT_TRUE(main->GetSelectedDatabase()->Active());
+    EXPECT_EQ(tips(), 0);
 }
 
 // A designer that saved a view says so: without a schema the selected schema's views are read again,
@@ -858,13 +893,7 @@ TEST_F(Commands, ADoubleClickInTheTreeActsByTheRowsKind)
         QCoreApplication::processEvents();
         const QModelIndex row = found(path);
         ASSERT_TRUE(row.isValid());
-        tree->scrollTo(row);
-        tree->doItemsLayout();
-        // As the window system delivers a double click: press, release, double click, release.
-        const QPoint at = tree->visualRect(row).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        DoubleClickRow(tree, row);
         QCoreApplication::processEvents();
     };
     const QStringList schema{"KORVANE_DEMO", "SCOTT"};
@@ -920,14 +949,9 @@ TEST_F(Commands, ADoubleClickedSchemaOpensWithItsSessionAndListsReadOffTheGuiThr
         QCoreApplication::processEvents();
         const QModelIndex row = found();
         ASSERT_TRUE(row.isValid());
-        tree->scrollTo(row);
-        tree->doItemsLayout();
         // The session is proven, the schema chosen and the lists read on the connection's worker.
         const GuiThreadWatched watched;
-        const QPoint at = tree->visualRect(row).center();
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        DoubleClickRow(tree, row);
         QCoreApplication::processEvents();
     };
     const auto connection = [&] { return child({}, "KORVANE_DEMO"); };
@@ -1014,6 +1038,67 @@ TEST_F(Commands, ACloudConnectionAsksOnceWhetherToSaveItsPasswords)
         main->GetSelectedServer()->savepassword = false;
         InstallSavedPasswordStore(previous);
     }
+}
+
+namespace {
+
+// The demo connection as the demo set-up saves it, in a window of the test's own.
+class DemoCommands : public DemoMainWindow
+{
+protected:
+    void TearDown() override
+    {
+        main.reset();
+        DemoMainWindow::TearDown();
+    }
+    std::unique_ptr<KorvaneMain> main;
+};
+
+} // namespace
+
+// Save on the once-only question, with no saved-password store to seal the passwords: the user is told
+// in words, and nothing claims to be saved, neither the connection nor its stored settings.
+TEST_F(DemoCommands, SaveOnThePasswordQuestionWithoutAStoreSavesNothingAndSaysSo)
+{
+    const auto previous = InstallSavedPasswordStore(nullptr);
+    const auto restore = qScopeGuard([&] { InstallSavedPasswordStore(previous); });
+    main = started<KorvaneMain>();
+    ColorOutlineView *tree = main->connectionTree();
+    const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, "KORVANE_DEMO");
+    ASSERT_TRUE(row.isValid());
+    tree->setCurrentIndex(row);
+    const TAdmServerPtr server = main->GetSelectedServer();
+    ASSERT_TRUE(server);
+    server->shouldasksavepassword = true; // as the cloud client adds a connection
+    QString told;
+    WhenModal("passwordsNotSaved", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        told = box->text();
+        box->accept();
+    });
+    PasswordPromptAnswer answer(QString("demo"));
+    DoubleClickRow(tree, row);
+    const auto sheet = [&] { return main->window()->findChild<QMessageBox *>("savePasswordSheet"); };
+    ASSERT_TRUE(RunEventsUntil([&] { return sheet() && sheet()->isVisible(); }, 20000)) << "the question";
+    QAbstractButton *save = nullptr;
+    for (QAbstractButton *button : sheet()->buttons())
+        if (button->text() == Localized("save"))
+            save = button;
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty() && !server->shouldasksavepassword; }, 20000));
+    EXPECT_EQ(told.toStdString(),
+              "Passwords cannot be saved on this computer: the password store is not available.");
+    EXPECT_FALSE(server->savepassword);
+    EXPECT_TRUE(server->Active()) << "the connection opens all the same";
+    const QVariantMap stored = GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle, QString())
+                                   .value("MyConnections")
+                                   .toMap()
+                                   .value("KORVANE_DEMO")
+                                   .toMap();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.value(SavedConnectionKey::SavePassword).toInt(), 0);
+    EXPECT_TRUE(stored.value(SavedConnectionKey::Password).toByteArray().isEmpty()) << "no password kept";
 }
 
 // Opening a connection does not write its settings again unless the save-password question was asked:

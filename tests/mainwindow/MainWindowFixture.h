@@ -26,6 +26,7 @@
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 #include "ui/tabs/TabControlView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -51,6 +52,18 @@ public:
     }
     QStringList asked;
 };
+
+// A double click on the row as the window system delivers it (press, release, double click, release),
+// the row scrolled into view first.
+inline void DoubleClickRow(QAbstractItemView *view, const QModelIndex &row)
+{
+    view->scrollTo(row);
+    view->doItemsLayout();
+    const QPoint at = view->visualRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+}
 
 // Answers the password box of the connections whenever it shows: the text, or cancel for none.
 // With the field "getinfofield" it answers the common input box instead (a name prompt).
