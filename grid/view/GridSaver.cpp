@@ -546,9 +546,15 @@ bool GridSaver::manualCommit() const
 // The end of every save of a row, whether or not it reloaded the rows.
 void GridSaver::finishSave(int keptColumn)
 {
-    m_view.dataset()->getEditedCellInGrid().clear();
-    if (!m_view.dataset()->getAllValues().isEmpty())
-        m_view.rebuildAllValues();
+    if (const std::shared_ptr<SQLDataset> dataset = m_view.dataset()) {
+        dataset->getEditedCellInGrid().clear();
+        if (!dataset->getAllValues().isEmpty())
+            m_view.rebuildAllValues();
+    } else {
+        // The save's reload failed and took the rows: there is no row to go on in.
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
+    }
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
         m_view.showSaveError(m_view.dataset()->connection()->lastTransactionLossMessage());
@@ -656,8 +662,12 @@ void GridSaver::saveRow(bool (GridSaver::*run)())
     m_view.keptRows().noteClickedRow = -1;
     m_view.keptRows().noteClickedColumn = -1;
     setBeginTransaction();
-    if (!(this->*run)())
+    if (!(this->*run)()) {
+        // Nothing was sent: no save ends to take the user where the click went.
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
         Cancel();
+    }
 }
 
 bool GridSaver::determinePost(int64_t row)
@@ -889,12 +899,18 @@ void GridSaver::popUpWarningMessageForCommitChanges()
               });
 }
 
+// A row or batch being edited or saved; a load in progress is none: the window that owns it stops it
+// when it closes.
+bool GridSaver::editsPending() const
+{
+    const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
+    return m_view.state() != kGridBrowse && !loading;
+}
+
 bool GridSaver::ShouldClose()
 {
     m_saving.willCloseWindow = true;
-    // A load in progress is no edit: the window that owns it stops it when it closes.
-    const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
-    const bool editing = m_view.state() != kGridBrowse && !loading;
+    const bool editing = editsPending();
     QPointer<QObject> self(m_view.gridObject());
     SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
@@ -917,7 +933,11 @@ bool GridSaver::ShouldClose()
         if (editing) {
             m_saving.commitRollbackAfterThread = true;
             Post();
-        } else {
+        }
+        // A row with nothing to save went back to browse: the close goes on as from there, and no
+        // later save asks the question for it.
+        if (!editsPending()) {
+            m_saving.commitRollbackAfterThread = false;
             popUpWarningMessageForCommitChanges();
         }
     } else if (editing && (m_view.isTableView() || m_view.resultViewType() == kResultViewQuery)) {
@@ -930,6 +950,12 @@ bool GridSaver::ShouldClose()
                       if (button == 0) {
                           m_saving.confirmedSave = true;
                           Post();
+                          // Nothing to save: no save's end closes the window, and no later save may.
+                          if (!editsPending()) {
+                              m_saving.confirmedSave = false;
+                              if (owner)
+                                  owner->closeWindow();
+                          }
                       } else if (button == 1) {
                           Cancel();
                           if (owner)
@@ -943,7 +969,7 @@ bool GridSaver::ShouldClose()
                           owner->continueClosingPendingTabs();
                   });
     }
-    return !editing && !m_saving.needCommit;
+    return !editsPending() && !m_saving.needCommit;
 }
 
 void GridSaver::closeWindowAfterThread()
