@@ -438,7 +438,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         takeBackLostChanges();
         m_view.ResetFields();
         m_view.showSaveError(result.lastErrorMessage);
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(true);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         return;
@@ -448,13 +448,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         if (m_saving.showErrorMsgForThread) {
             m_view.showSaveError(result.lastErrorMessage);
         }
-        if (m_saving.willCloseWindow) {
-            if (m_saving.showErrorMsgForThread)
-                m_saving.willCloseWindow = false;
-            else
-                closeWindowAfterThread();
-        }
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(m_saving.showErrorMsgForThread);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         m_view.finder().resumeWaitingFind(false);
@@ -558,7 +552,7 @@ void GridSaver::finishSave(int keptColumn)
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
         m_view.showSaveError(m_view.dataset()->connection()->lastTransactionLossMessage());
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(true);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         return;
@@ -573,6 +567,19 @@ void GridSaver::finishSave(int keptColumn)
     } else if (m_saving.willCloseWindow) {
         closeWindowAfterThread();
     }
+}
+
+// A close waiting on a save that failed is given up once the failure was told, and goes on when the
+// statement was stopped (nothing told); either way no later save asks or closes for it.
+void GridSaver::closeAfterFailedSave(bool told)
+{
+    m_saving.commitRollbackAfterThread = false;
+    if (!m_saving.willCloseWindow)
+        return;
+    if (told)
+        m_saving.willCloseWindow = false;
+    else
+        closeWindowAfterThread();
 }
 
 void GridSaver::reloadEnded()

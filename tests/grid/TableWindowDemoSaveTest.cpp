@@ -30,7 +30,9 @@ enum class SaveEnd {
     CommitCut,
     BatchRowBeside,
     BatchRowDeletedAbove,
-    BatchCloseAsksToCommit
+    BatchCloseAsksToCommit,
+    CloseSessionCut,
+    CloseBatchRefused
 };
 
 struct SaveEndCase
@@ -276,6 +278,50 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         closeWindow(window);
         break;
     }
+    case SaveEnd::CloseSessionCut:
+    case SaveEnd::CloseBatchRefused: {
+        // A close whose save fails tells the failure and stays open; the saves after it are no close:
+        // they ask nothing and close nothing.
+        const bool cut = c.end == SaveEnd::CloseSessionCut;
+        ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", "commit");
+        if (cut) {
+            ASSERT_TRUE(typeName(window, kJones, typed, raw));
+            ASSERT_EQ(server->setFaults({1, 3113, -1, 0}), 0);
+        } else {
+            ASSERT_TRUE(replaceAll(window, before, "FAR TOO LONG A NAME")); // ORA-12899
+        }
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return !question.alerts.isEmpty(); }, 10000))
+            << "the failure is told";
+        ASSERT_TRUE(saveEnded(grid));
+        if (cut) {
+            EXPECT_EQ(server->setFaults({}), 1) << "the save's statement was cut";
+        }
+        ASSERT_FALSE(open.isNull()) << "the window stays";
+        EXPECT_EQ(grid->state(), kGridBatchEdit);
+        if (cut) {
+            ASSERT_TRUE(saveFromTheMenu(window)) << "the rows saved again";
+            ASSERT_TRUE(waitForLoad(window));
+        } else {
+            ASSERT_TRUE(choose(window, "CancelButton:"));
+            ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBrowse; }, 10000));
+            QLineEdit *editor = typeName(window, kJones, typed, raw);
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_TRUE(saveEnded(grid));
+        }
+        EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 0)
+            << "a save after the failed close asks no commit question";
+        ASSERT_FALSE(open.isNull()) << "and closes nothing";
+        ASSERT_TRUE(choose(window, "Commit:"));
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(nameOnServer(kBlake), stored);
+        EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
     case SaveEnd::BatchRowDeletedAbove: {
         // SCOTT typed into below JONES, which waits in the batch and is then deleted: SCOTT moves up a
         // row, and what the mode holds as SQL in it moves with it.
@@ -331,7 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveEndCase{"BatchRowDeletedAbovePlain", SaveEnd::BatchRowDeletedAbove, false},
                       SaveEndCase{"BatchRowDeletedAboveRaw", SaveEnd::BatchRowDeletedAbove, true},
                       SaveEndCase{"BatchCloseAsksToCommitPlain", SaveEnd::BatchCloseAsksToCommit, false},
-                      SaveEndCase{"BatchCloseAsksToCommitRaw", SaveEnd::BatchCloseAsksToCommit, true}),
+                      SaveEndCase{"BatchCloseAsksToCommitRaw", SaveEnd::BatchCloseAsksToCommit, true},
+                      SaveEndCase{"CloseSessionCutPlain", SaveEnd::CloseSessionCut, false},
+                      SaveEndCase{"CloseSessionCutRaw", SaveEnd::CloseSessionCut, true},
+                      SaveEndCase{"CloseBatchRefusedPlain", SaveEnd::CloseBatchRefused, false},
+                      SaveEndCase{"CloseBatchRefusedRaw", SaveEnd::CloseBatchRefused, true}),
     [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });
 
 enum class NothingSaved { CloseSheetSaves, CloseCloses, CloseAsksToCommit, ClickThenReturn };
