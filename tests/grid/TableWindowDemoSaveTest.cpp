@@ -82,6 +82,11 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         return saveEnded(window->datasetView()) && window->datasetView()->needCommit();
     }
+    // Commit chosen from the menu: false unless it was enabled and the COMMIT ended.
+    static bool committedFromTheMenu(TableView *window)
+    {
+        return choose(window, "Commit:") && saveEnded(window->datasetView());
+    }
     // A save, a COMMIT or a ROLLBACK ended.
     static bool saveEnded(SQLDatasetView *grid)
     {
@@ -164,8 +169,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_TRUE(grid->needCommit());
         EXPECT_EQ(grid->state(), kGridBrowse);
         EXPECT_EQ(nameOnServer(kJones), before) << "not committed yet";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         closeWindow(window);
         EXPECT_EQ(question.confirmations.size(), 1);
@@ -191,8 +195,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         ASSERT_TRUE(waitForLoad(window));
         EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), stored)
             << "the grid shows what the server stored";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(boxes.alerts.size(), 1) << "the cut told once: " << boxes.alerts.join(" | ").toStdString();
@@ -225,8 +228,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->state(), kGridBatchEdit) << "the row waits to be saved again";
         ASSERT_TRUE(saveFromTheMenu(window)) << "the save after the server is back";
         ASSERT_TRUE(waitForLoad(window));
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
         closeWindow(window);
@@ -270,8 +272,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
         EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 1)
             << "a plain save asks no commit question";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(question.alerts.size(), 0) << question.alerts.join(" | ").toStdString();
@@ -314,8 +315,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 0)
             << "a save after the failed close asks no commit question";
         ASSERT_FALSE(open.isNull()) << "and closes nothing";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
@@ -459,8 +459,7 @@ TEST_P(DemoNothingSavedWindow, AnEditThatSavesNothingLeavesNoCloseAndNoClickBehi
         // A question the save asked is open now, whether or not the answerer has seen it yet.
         EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 1)
             << "a plain save asks no commit question";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(open.isNull()) << "the commit closes nothing";
         EXPECT_EQ(nameOnServer(kBlake), "SAVED");
