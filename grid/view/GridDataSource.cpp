@@ -289,10 +289,10 @@ bool GridDataSource::doCommandBySelector(CellEditCommand command, int64_t row, i
     } else {
         m_view.noteClickedCell(to, goOnColumn);
     }
-    const bool saving = m_view.state() == kGridEdit || m_view.state() == kGridInsert || batch;
     m_view.Post();
-    if (!saving && command != CellEditCommand::MoveUp) {
-        m_view._addAndSelectRow(); // nothing to save: the new row comes at once
+    // Nothing was sent (nothing was edited, or the edit changed nothing): the new row comes at once.
+    if (m_view.state() == kGridBrowse && command != CellEditCommand::MoveUp) {
+        m_view._addAndSelectRow();
         editColumnOfSelectedRow(column);
     }
     return true;

@@ -224,10 +224,9 @@ void GridRowCache::moveToRow(int64_t target)
         m_kept.lastClickedRow = target;
         m_kept.lastClickedColumn = -1;
         m_view.Post();
-        if (m_view.isThreadRunning() || m_kept.lastClickedRow != target)
+        if (m_view.isThreadRunning())
             return;
-        // Nothing was sent (the row had nothing to save and went back): move now, and leave no
-        // target behind for a later save.
+        // Nothing was sent (the row had nothing to save and went back, its target with it): move now.
         m_kept.lastClickedRow = -1;
         if (m_view.state() == kGridBrowse && target < numberOfRows())
             selectRow(m_view.dbgrid(), target);

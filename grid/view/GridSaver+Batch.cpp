@@ -234,12 +234,7 @@ void GridSaver::AfterBatchQueryString(const BatchResult &result)
             m_view.dbgrid()->selectionModel()->setCurrentIndex(
                 m_view.tableModel()->index(static_cast<int>(failing), 0),
                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (m_saving.willCloseWindow) {
-            if (m_saving.showErrorMsgForThread)
-                m_saving.willCloseWindow = false;
-            else
-                closeWindowAfterThread();
-        }
+        closeAfterFailedSave(m_saving.showErrorMsgForThread);
         return;
     }
     if (!all.isEmpty())

@@ -438,7 +438,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         takeBackLostChanges();
         m_view.ResetFields();
         m_view.showSaveError(result.lastErrorMessage);
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(true);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         return;
@@ -448,13 +448,7 @@ void GridSaver::afterSave(const SaveResult &result, bool isUpdate)
         if (m_saving.showErrorMsgForThread) {
             m_view.showSaveError(result.lastErrorMessage);
         }
-        if (m_saving.willCloseWindow) {
-            if (m_saving.showErrorMsgForThread)
-                m_saving.willCloseWindow = false;
-            else
-                closeWindowAfterThread();
-        }
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(m_saving.showErrorMsgForThread);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         m_view.finder().resumeWaitingFind(false);
@@ -546,13 +540,19 @@ bool GridSaver::manualCommit() const
 // The end of every save of a row, whether or not it reloaded the rows.
 void GridSaver::finishSave(int keptColumn)
 {
-    m_view.dataset()->getEditedCellInGrid().clear();
-    if (!m_view.dataset()->getAllValues().isEmpty())
-        m_view.rebuildAllValues();
+    if (const std::shared_ptr<SQLDataset> dataset = m_view.dataset()) {
+        dataset->getEditedCellInGrid().clear();
+        if (!dataset->getAllValues().isEmpty())
+            m_view.rebuildAllValues();
+    } else {
+        // The save's reload failed and took the rows: there is no row to go on in.
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
+    }
     if (takeBackLostChanges()) {
         // Saved into a new session, while what was saved before went with the lost one.
         m_view.showSaveError(m_view.dataset()->connection()->lastTransactionLossMessage());
-        m_saving.commitRollbackAfterThread = false;
+        closeAfterFailedSave(true);
         m_view.keptRows().lastClickedRow = -1;
         m_view.keptRows().lastClickedColumn = -1;
         return;
@@ -567,6 +567,19 @@ void GridSaver::finishSave(int keptColumn)
     } else if (m_saving.willCloseWindow) {
         closeWindowAfterThread();
     }
+}
+
+// A close waiting on a save that failed is given up once the failure was told, and goes on when the
+// statement was stopped (nothing told); either way no later save asks or closes for it.
+void GridSaver::closeAfterFailedSave(bool told)
+{
+    m_saving.commitRollbackAfterThread = false;
+    if (!m_saving.willCloseWindow)
+        return;
+    if (told)
+        m_saving.willCloseWindow = false;
+    else
+        closeWindowAfterThread();
 }
 
 void GridSaver::reloadEnded()
@@ -656,8 +669,12 @@ void GridSaver::saveRow(bool (GridSaver::*run)())
     m_view.keptRows().noteClickedRow = -1;
     m_view.keptRows().noteClickedColumn = -1;
     setBeginTransaction();
-    if (!(this->*run)())
+    if (!(this->*run)()) {
+        // Nothing was sent: no save ends to take the user where the click went.
+        m_view.keptRows().lastClickedRow = -1;
+        m_view.keptRows().lastClickedColumn = -1;
         Cancel();
+    }
 }
 
 bool GridSaver::determinePost(int64_t row)
@@ -889,12 +906,18 @@ void GridSaver::popUpWarningMessageForCommitChanges()
               });
 }
 
+// A row or batch being edited or saved; a load in progress is none: the window that owns it stops it
+// when it closes.
+bool GridSaver::editsPending() const
+{
+    const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
+    return m_view.state() != kGridBrowse && !loading;
+}
+
 bool GridSaver::ShouldClose()
 {
     m_saving.willCloseWindow = true;
-    // A load in progress is no edit: the window that owns it stops it when it closes.
-    const bool loading = m_view.state() == kGridBusy && !m_saving.threadIsRunning;
-    const bool editing = m_view.state() != kGridBrowse && !loading;
+    const bool editing = editsPending();
     QPointer<QObject> self(m_view.gridObject());
     SQLConnection *connection = m_view.dataset() ? m_view.dataset()->connection() : nullptr;
     if (m_saving.threadIsRunning && !m_saving.confirmedSave) {
@@ -917,7 +940,11 @@ bool GridSaver::ShouldClose()
         if (editing) {
             m_saving.commitRollbackAfterThread = true;
             Post();
-        } else {
+        }
+        // A row with nothing to save went back to browse: the close goes on as from there, and no
+        // later save asks the question for it.
+        if (!editsPending()) {
+            m_saving.commitRollbackAfterThread = false;
             popUpWarningMessageForCommitChanges();
         }
     } else if (editing && (m_view.isTableView() || m_view.resultViewType() == kResultViewQuery)) {
@@ -930,6 +957,12 @@ bool GridSaver::ShouldClose()
                       if (button == 0) {
                           m_saving.confirmedSave = true;
                           Post();
+                          // Nothing to save: no save's end closes the window, and no later save may.
+                          if (!editsPending()) {
+                              m_saving.confirmedSave = false;
+                              if (owner)
+                                  owner->closeWindow();
+                          }
                       } else if (button == 1) {
                           Cancel();
                           if (owner)
@@ -943,7 +976,7 @@ bool GridSaver::ShouldClose()
                           owner->continueClosingPendingTabs();
                   });
     }
-    return !editing && !m_saving.needCommit;
+    return !editsPending() && !m_saving.needCommit;
 }
 
 void GridSaver::closeWindowAfterThread()

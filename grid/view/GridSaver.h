@@ -162,6 +162,8 @@ private:
     // keptColumn: the column the current cell takes up again after a reload (-1: none).
     void finishSave(int keptColumn = -1);
     bool manualCommit() const;
+    bool editsPending() const;
+    void closeAfterFailedSave(bool told);
     void endTransaction(const QString &statement, std::function<void(const QString &)> ended);
     // keptColumn: the current cell's column when no cell was clicked (-1: the current index's).
     void continueWhereClicked(int keptColumn = -1);

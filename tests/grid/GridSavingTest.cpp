@@ -1375,6 +1375,7 @@ TEST_F(GridSaving, EdgeKeysInACellSaveTheRowAndGoOnInANewOne)
     };
     const Case cases[] = {
         {"Down unchanged", 4, 1, nullptr, Qt::Key_Down, 6, 5, 1, "n5"},
+        {"Down with the value typed over by itself", 4, 1, "n5", Qt::Key_Down, 6, 5, 1, "n5"},
         {"Down on the last row", 4, 1, "last", Qt::Key_Down, 6, 5, 1, "last"},
         {"Tab in the last column of the last row", 4, 2, "tail", Qt::Key_Tab, 6, 5, 0, "tail"},
         {"Tab in the last column of another row", 2, 2, "mid", Qt::Key_Tab, 5, -1, -1, "mid"},

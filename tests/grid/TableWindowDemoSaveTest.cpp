@@ -29,7 +29,10 @@ enum class SaveEnd {
     CloseRollsBack,
     CommitCut,
     BatchRowBeside,
-    BatchRowDeletedAbove
+    BatchRowDeletedAbove,
+    BatchCloseAsksToCommit,
+    CloseSessionCut,
+    CloseBatchRefused
 };
 
 struct SaveEndCase
@@ -44,7 +47,8 @@ void PrintTo(const SaveEndCase &c, std::ostream *out)
     *out << c.what;
 }
 
-class DemoSaveWindow : public DemoViewWindow, public ::testing::WithParamInterface<SaveEndCase>
+// The steps of a row's save in the EMP window, as the user takes them.
+class DemoSaveSteps : public DemoViewWindow
 {
 protected:
     // The EMP window opened fresh with the commit mode given.
@@ -78,6 +82,11 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         return saveEnded(window->datasetView()) && window->datasetView()->needCommit();
     }
+    // Commit chosen from the menu: false unless it was enabled and the COMMIT ended.
+    static bool committedFromTheMenu(TableView *window)
+    {
+        return choose(window, "Commit:") && saveEnded(window->datasetView());
+    }
     // A save, a COMMIT or a ROLLBACK ended.
     static bool saveEnded(SQLDatasetView *grid)
     {
@@ -87,6 +96,10 @@ protected:
     {
         return queryAsDemo(QString("SELECT ENAME FROM EMP WHERE EMPNO = %1").arg(empno));
     }
+};
+
+class DemoSaveWindow : public DemoSaveSteps, public ::testing::WithParamInterface<SaveEndCase>
+{
 };
 
 // Every end step of a save runs in both modes: a find asked while a row is edited saves the row, then
@@ -156,8 +169,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_TRUE(grid->needCommit());
         EXPECT_EQ(grid->state(), kGridBrowse);
         EXPECT_EQ(nameOnServer(kJones), before) << "not committed yet";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         closeWindow(window);
         EXPECT_EQ(question.confirmations.size(), 1);
@@ -183,8 +195,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         ASSERT_TRUE(waitForLoad(window));
         EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), ename).data(), stored)
             << "the grid shows what the server stored";
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(nameOnServer(kBlake), stored);
         EXPECT_EQ(boxes.alerts.size(), 1) << "the cut told once: " << boxes.alerts.join(" | ").toStdString();
@@ -217,8 +228,7 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         EXPECT_EQ(grid->state(), kGridBatchEdit) << "the row waits to be saved again";
         ASSERT_TRUE(saveFromTheMenu(window)) << "the save after the server is back";
         ASSERT_TRUE(waitForLoad(window));
-        ASSERT_TRUE(choose(window, "Commit:"));
-        ASSERT_TRUE(saveEnded(grid));
+        ASSERT_TRUE(committedFromTheMenu(window));
         EXPECT_EQ(nameOnServer(kJones), stored);
         EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
         closeWindow(window);
@@ -245,6 +255,70 @@ TEST_P(DemoSaveWindow, TheSaveEndsAsThePlainSaveDoesInRawModeToo)
         ASSERT_TRUE(waitForLoad(window));
         EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), columnNamed(grid, "ENAME")).data(),
                   replaced);
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::BatchCloseAsksToCommit: {
+        // A close saves the pending batch, then asks; Cancel keeps the window, and the next plain save
+        // is no close: it asks nothing.
+        ASSERT_TRUE(replaceAll(window, before, stored));
+        ConfirmationAnswer question("commitchangesquestion", "cancel");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return question.confirmations.size() == 1; }, 10000))
+            << "the commit question after the batch";
+        ASSERT_FALSE(open.isNull()) << "the window stays";
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_TRUE(grid->needCommit());
+        ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
+        EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 1)
+            << "a plain save asks no commit question";
+        ASSERT_TRUE(committedFromTheMenu(window));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(nameOnServer(kBlake), stored);
+        EXPECT_EQ(question.alerts.size(), 0) << question.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    case SaveEnd::CloseSessionCut:
+    case SaveEnd::CloseBatchRefused: {
+        // A close whose save fails tells the failure and stays open; the saves after it are no close:
+        // they ask nothing and close nothing.
+        const bool cut = c.end == SaveEnd::CloseSessionCut;
+        ASSERT_TRUE(savedUncommitted(window, kBlake, typed, raw));
+        ConfirmationAnswer question("commitchangesquestion", "commit");
+        if (cut) {
+            ASSERT_TRUE(typeName(window, kJones, typed, raw));
+            ASSERT_EQ(server->setFaults({1, 3113, -1, 0}), 0);
+        } else {
+            ASSERT_TRUE(replaceAll(window, before, "FAR TOO LONG A NAME")); // ORA-12899
+        }
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return !question.alerts.isEmpty(); }, 10000))
+            << "the failure is told";
+        ASSERT_TRUE(saveEnded(grid));
+        if (cut) {
+            EXPECT_EQ(server->setFaults({}), 1) << "the save's statement was cut";
+        }
+        ASSERT_FALSE(open.isNull()) << "the window stays";
+        EXPECT_EQ(grid->state(), kGridBatchEdit);
+        if (cut) {
+            ASSERT_TRUE(saveFromTheMenu(window)) << "the rows saved again";
+            ASSERT_TRUE(waitForLoad(window));
+        } else {
+            ASSERT_TRUE(choose(window, "CancelButton:"));
+            ASSERT_TRUE(RunEventsUntil([&] { return grid->state() == kGridBrowse; }, 10000));
+            QLineEdit *editor = typeName(window, kJones, typed, raw);
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_TRUE(saveEnded(grid));
+        }
+        EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 0)
+            << "a save after the failed close asks no commit question";
+        ASSERT_FALSE(open.isNull()) << "and closes nothing";
+        ASSERT_TRUE(committedFromTheMenu(window));
+        EXPECT_EQ(nameOnServer(kJones), stored);
+        EXPECT_EQ(nameOnServer(kBlake), stored);
+        EXPECT_EQ(question.alerts.size(), 1) << "told once: " << question.alerts.join(" | ").toStdString();
         closeWindow(window);
         break;
     }
@@ -301,5 +375,169 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveEndCase{"BatchRowBesidePlain", SaveEnd::BatchRowBeside, false},
                       SaveEndCase{"BatchRowBesideRaw", SaveEnd::BatchRowBeside, true},
                       SaveEndCase{"BatchRowDeletedAbovePlain", SaveEnd::BatchRowDeletedAbove, false},
-                      SaveEndCase{"BatchRowDeletedAboveRaw", SaveEnd::BatchRowDeletedAbove, true}),
+                      SaveEndCase{"BatchRowDeletedAboveRaw", SaveEnd::BatchRowDeletedAbove, true},
+                      SaveEndCase{"BatchCloseAsksToCommitPlain", SaveEnd::BatchCloseAsksToCommit, false},
+                      SaveEndCase{"BatchCloseAsksToCommitRaw", SaveEnd::BatchCloseAsksToCommit, true},
+                      SaveEndCase{"CloseSessionCutPlain", SaveEnd::CloseSessionCut, false},
+                      SaveEndCase{"CloseSessionCutRaw", SaveEnd::CloseSessionCut, true},
+                      SaveEndCase{"CloseBatchRefusedPlain", SaveEnd::CloseBatchRefused, false},
+                      SaveEndCase{"CloseBatchRefusedRaw", SaveEnd::CloseBatchRefused, true}),
     [](const ::testing::TestParamInfo<SaveEndCase> &info) { return std::string(info.param.what); });
+
+enum class NothingSaved { CloseSheetSaves, CloseCloses, CloseAsksToCommit, ClickThenReturn };
+
+struct NothingSavedCase
+{
+    const char *what;
+    NothingSaved step;
+    bool autoCommit;
+    bool beginTransaction; // Begin Transaction chosen from the menu first
+};
+
+void PrintTo(const NothingSavedCase &c, std::ostream *out)
+{
+    *out << c.what;
+}
+
+class DemoNothingSavedWindow : public DemoSaveSteps, public ::testing::WithParamInterface<NothingSavedCase>
+{
+};
+
+// A row typed over with its own values has nothing to save. A close that saves it first goes on as a
+// close of an unedited grid: with autocommit the close sheet's Save closes the window; without, the
+// window closes, or asks the commit question once when an earlier change waits for its commit, and a
+// later plain save asks nothing and closes nothing. A click on another row that left it behind is no
+// row for the next save to go to: Return's save stays on its own row.
+TEST_P(DemoNothingSavedWindow, AnEditThatSavesNothingLeavesNoCloseAndNoClickBehind)
+{
+    const GuiThreadWatched watched;
+    const NothingSavedCase &c = GetParam();
+    constexpr int kJones = 7566, kBlake = 7698, kScott = 7788;
+    TableView *window = openEmp(c.autoCommit);
+    ASSERT_NE(window, nullptr);
+    QPointer<TableView> open(window);
+    SQLDatasetView *grid = window->datasetView();
+    const QString jones = nameOnServer(kJones), blake = nameOnServer(kBlake);
+    if (c.beginTransaction) {
+        ASSERT_TRUE(choose(window, "BeginTransaction:"));
+    }
+    if (c.step == NothingSaved::CloseAsksToCommit) {
+        ASSERT_TRUE(savedUncommitted(window, kBlake, "SAVED", false)) << "a change waits for its commit";
+    }
+    ASSERT_TRUE(typeName(window, kJones, jones, false));
+    ASSERT_EQ(grid->state(), kGridEdit);
+    switch (c.step) {
+    case NothingSaved::CloseSheetSaves: {
+        ConfirmationAnswer save("wanttosave", "save");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000))
+            << "nothing to save: the window closes";
+        EXPECT_EQ(save.confirmations.size(), 1);
+        EXPECT_EQ(save.alerts.size(), 0) << save.alerts.join(" | ").toStdString();
+        break;
+    }
+    case NothingSaved::CloseCloses: {
+        ConfirmationAnswer boxes("none");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000))
+            << "nothing to save or commit: the window closes";
+        EXPECT_EQ(boxes.alerts.size(), 0) << "no question: " << boxes.alerts.join(" | ").toStdString();
+        break;
+    }
+    case NothingSaved::CloseAsksToCommit: {
+        ConfirmationAnswer question("commitchangesquestion", "cancel");
+        closeWindow(window);
+        EXPECT_TRUE(RunEventsUntil([&] { return question.confirmations.size() == 1; }, 10000))
+            << "the commit question at the close";
+        ASSERT_FALSE(open.isNull()) << "the window stays";
+        EXPECT_EQ(grid->state(), kGridBrowse);
+        EXPECT_TRUE(grid->needCommit());
+        QLineEdit *editor = typeName(window, kScott, "SAVED", false);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        // A question the save asked is open now, whether or not the answerer has seen it yet.
+        EXPECT_EQ(question.confirmations.size() + TakeShownSheets("commitchangesquestion").size(), 1)
+            << "a plain save asks no commit question";
+        ASSERT_TRUE(committedFromTheMenu(window));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(open.isNull()) << "the commit closes nothing";
+        EXPECT_EQ(nameOnServer(kBlake), "SAVED");
+        EXPECT_EQ(nameOnServer(kScott), "SAVED");
+        EXPECT_EQ(nameOnServer(kJones), jones);
+        EXPECT_EQ(question.alerts.size(), 0) << question.alerts.join(" | ").toStdString();
+        closeWindow(window);
+        break;
+    }
+    case NothingSaved::ClickThenReturn: {
+        QTableView *view = grid->dbgrid();
+        const QModelIndex clicked =
+            grid->tableModel()->index(rowOfEmployee(grid, kBlake), columnNamed(grid, "ENAME"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(clicked).center());
+        ASSERT_EQ(grid->state(), kGridBrowse);
+        ASSERT_EQ(grid->selectedRow(), clicked.row());
+        QLineEdit *editor = typeName(window, kScott, "SAVED", false);
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(saveEnded(grid));
+        EXPECT_EQ(nameOnServer(kScott), "SAVED");
+        EXPECT_EQ(grid->selectedRow(), rowOfEmployee(grid, kScott)) << "Return's save stays on its row";
+        EXPECT_EQ(view->indexWidget(view->currentIndex()), nullptr) << "no cell goes into editing";
+        EXPECT_EQ(nameOnServer(kBlake), blake);
+        closeWindow(window);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NothingToSave, DemoNothingSavedWindow,
+    ::testing::Values(
+        NothingSavedCase{"CloseSheetSaves", NothingSaved::CloseSheetSaves, true, false},
+        NothingSavedCase{"CloseWithoutAutocommit", NothingSaved::CloseCloses, false, false},
+        NothingSavedCase{"CloseInABegunTransaction", NothingSaved::CloseCloses, true, true},
+        NothingSavedCase{"CloseWithoutAutocommitAsksToCommit", NothingSaved::CloseAsksToCommit, false, false},
+        NothingSavedCase{"CloseInABegunTransactionAsksToCommit", NothingSaved::CloseAsksToCommit, true, true},
+        NothingSavedCase{"ClickOnAnotherRowThenReturn", NothingSaved::ClickThenReturn, true, false}),
+    [](const ::testing::TestParamInfo<NothingSavedCase> &info) { return std::string(info.param.what); });
+
+// A Raw Mode save reads the rows again; when that read fails the grid is left empty, as every reload
+// that fails leaves it, rather than showing the typed literals as stored values. The row is saved, the
+// failure told once, the save ended (a close closes), and a reload brings the stored rows back.
+TEST_F(DemoSaveSteps, ARawSaveWhoseReloadFailsLeavesTheRowSavedAndTheGridEmpty)
+{
+    const GuiThreadWatched watched;
+    constexpr int kJones = 7566;
+    TableView *window = openEmp(true);
+    ASSERT_NE(window, nullptr);
+    QPointer<TableView> open(window);
+    SQLDatasetView *grid = window->datasetView();
+    const int64_t rows = grid->numberOfRows();
+    QLineEdit *editor = typeName(window, kJones, "'SAV'||'ED'", true);
+    ASSERT_TRUE(editor);
+    ConfirmationAnswer boxes("none");
+    standin::FaultSwitches cut;
+    cut.dropAfterFetches = 0;
+    cut.fetchText = "KORVANE_TABLE"; // the grid's rows, not the saved row read back
+    cut.fetchFailCode = 1555;
+    ASSERT_GE(server->setFaults(cut), 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(RunEventsUntil([&] { return !boxes.alerts.isEmpty(); }, 10000)) << "the failure is told";
+    ASSERT_TRUE(waitForLoad(window));
+    EXPECT_GT(server->setFaults({}), 0) << "the reload's read was cut";
+    EXPECT_EQ(nameOnServer(kJones), "SAVED");
+    ASSERT_EQ(boxes.alerts.size(), 1) << boxes.alerts.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.alerts.first().contains("ORA-01555")) << boxes.alerts.first().toStdString();
+    EXPECT_EQ(grid->state(), kGridBrowse);
+    EXPECT_EQ(grid->editMode(), 0);
+    EXPECT_EQ(grid->numberOfRows(), 0) << "no literal is shown as a stored value";
+    ASSERT_TRUE(choose(window, "ReloadDataButton:"));
+    ASSERT_TRUE(waitForLoad(window));
+    ASSERT_EQ(grid->numberOfRows(), rows);
+    EXPECT_EQ(grid->tableModel()->index(rowOfEmployee(grid, kJones), columnNamed(grid, "ENAME")).data(),
+              "SAVED");
+    closeWindow(window);
+    EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000))
+        << "nothing of the save is left waiting";
+    EXPECT_EQ(boxes.alerts.size(), 1);
+}
