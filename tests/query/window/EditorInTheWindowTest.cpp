@@ -144,6 +144,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // schema's.
         {"SELECT * FROM emp e JOIN dept d ON ", "", true, {"EMP", "E", "DEPT", "D"}},
         {"SELECT * FROM emp e JOIN dept d ON e.deptno = ", "", true, {"EMP", "E", "DEPT", "D"}},
+        // A comparison half typed in a closed sub-query: the sub-query's table and alias, then the outer's.
+        {"SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.deptno = ",
+         ")",
+         true,
+         {"DEPT", "D", "EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
         {"SELECT * FROM DEPT D JOIN EMP E ON E.",
