@@ -150,7 +150,9 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         FindIdentResult result = FindIdentNotMatched;
         bool first = true;
         bool blockNamed = false; // a block's variable or record answered the word
-        for (CodeUnit *unit = stmt->findScope(offset, streamStartingPos); unit;) {
+        // Blanks before a closing parenthesis are the group's: a sub-query's range ends at its last token.
+        const uint64_t scopeOffset = tokenEngineAt(offset)->scopeOffsetAt(offset, streamStartingPos);
+        for (CodeUnit *unit = stmt->findScope(scopeOffset, streamStartingPos); unit;) {
             auto *scope = static_cast<CodeScope *>(unit);
             if (scope->isClassType(ClassTypeSelectStmt)) {
                 // A qualifier offers its own object's members only, never every table of a join.
@@ -312,17 +314,14 @@ bool KParser::tokensInTextOrder(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t str
     return ordered;
 }
 
-pANTLR3_COMMON_TOKEN KParser::tokenAtOrBefore(uint64_t offset, uint64_t streamStart)
+uint32_t KParser::tokensUpTo(uint64_t offset, uint64_t streamStart)
 {
     pANTLR3_COMMON_TOKEN_STREAM stream = getTokenStream();
     if (!stream || !stream->tokens)
-        return nullptr;
+        return 0;
     pANTLR3_VECTOR buffer = stream->tokens;
-    const auto tokenAt = [&](uint32_t i) {
-        return static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
-    };
     const auto startOf = [&](uint32_t i) {
-        pANTLR3_COMMON_TOKEN t = tokenAt(i);
+        auto t = static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
         return static_cast<uint64_t>(t->getStartIndex(t)) - streamStart;
     };
     uint32_t after = 0; // the first token that starts after the offset
@@ -339,7 +338,41 @@ pANTLR3_COMMON_TOKEN KParser::tokenAtOrBefore(uint64_t offset, uint64_t streamSt
         while (after < buffer->count && startOf(after) <= offset)
             ++after;
     }
-    return after == 0 ? nullptr : tokenAt(after - 1);
+    return after;
+}
+
+pANTLR3_COMMON_TOKEN KParser::tokenAtOrBefore(uint64_t offset, uint64_t streamStart)
+{
+    const uint32_t after = tokensUpTo(offset, streamStart);
+    pANTLR3_VECTOR buffer = after ? getTokenStream()->tokens : nullptr;
+    return after == 0 ? nullptr : static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, after - 1));
+}
+
+uint64_t KParser::scopeOffsetAt(uint64_t offset, uint64_t streamStart)
+{
+    const uint32_t after = tokensUpTo(offset, streamStart);
+    if (after == 0)
+        return offset;
+    pANTLR3_VECTOR buffer = getTokenStream()->tokens;
+    const auto tokenAt = [&](uint32_t i) {
+        return static_cast<pANTLR3_COMMON_TOKEN>(buffer->get(buffer, i));
+    };
+    const auto hidden = [&](uint32_t i) { return tokenAt(i)->getChannel(tokenAt(i)) == HIDDEN; };
+    const auto stopOf = [&](uint32_t i) {
+        return static_cast<uint64_t>(tokenAt(i)->getStopIndex(tokenAt(i))) - streamStart;
+    };
+    // Blanks the lexer keeps no token for lie between two tokens too.
+    if (!hidden(after - 1) && offset <= stopOf(after - 1))
+        return offset;
+    uint32_t next = after;
+    while (next < buffer->count && hidden(next))
+        ++next;
+    if (next == buffer->count || std::strcmp(tokenText(tokenAt(next)), ")") != 0)
+        return offset;
+    uint32_t before = after - 1;
+    while (before > 0 && hidden(before))
+        --before;
+    return hidden(before) ? offset : stopOf(before);
 }
 
 const char *KParser::findIdentInTokens(uint64_t offset, uint64_t streamStart, bool &afterDot)

@@ -144,8 +144,14 @@ private:
     // Whether the stream's tokens stand in text order (each starts and ends no earlier than the one
     // before), so a token at an offset is found by halving; read once per stream and count.
     bool tokensInTextOrder(pANTLR3_COMMON_TOKEN_STREAM stream, uint64_t streamStart);
+    // The number of tokens that start at or before the offset.
+    uint32_t tokensUpTo(uint64_t offset, uint64_t streamStart);
     // The last token that starts at or before the offset, or null.
     pANTLR3_COMMON_TOKEN tokenAtOrBefore(uint64_t offset, uint64_t streamStart);
+    // Where the scope holding the offset is looked for: on blanks (or comments) before a closing
+    // parenthesis, the last character of the token before them, so that the caret stays in the
+    // parenthesised sub-query it is typed in; elsewhere the offset itself.
+    uint64_t scopeOffsetAt(uint64_t offset, uint64_t streamStart);
     pANTLR3_COMMON_TOKEN_STREAM orderedStream = nullptr;
     uint32_t orderedCount = 0;
     uint64_t orderedStart = 0;

@@ -4,6 +4,7 @@
 #include "MacOSX/parser/API/src/kparser.h"
 #include "MacOSX/parser/API/src/ksplitter.h"
 #include "query/editor/EditorSQLScanner.h"
+#include "query/editor/MergeAsQuery.h"
 #include "query/editor/OpenBlockClosers.h"
 
 #include <algorithm>
@@ -234,6 +235,65 @@ void addDeclaredAliases(KParser *parser, QStringList *aliases)
     free_possible_idents(idents);
 }
 
+// The names of one statement: what the engine offers at its places (where a query's select list, an
+// UPDATE's SET list, a condition or a block's statements begin) and the aliases its parse declares.
+void addNamesOf(KParser *parser, int dialect, const editorsql::Dialect &scanning, std::string_view text,
+                QStringList *names, QStringList *aliases)
+{
+    // The blank after the word: an UPDATE or a DELETE names its table and alias only there.
+    std::vector<unsigned long> places;
+    bool endsAtPlace = false; // a word of those ends the statement: pasted, no blank follows it yet
+    editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
+        if (t.kind != editorsql::Kind::Word || (t.end < text.size() && !isBlank(text[t.end])))
+            return;
+        const std::string word = editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin));
+        if (std::find(std::begin(kNamePlaceWords), std::end(kNamePlaceWords), word) ==
+            std::end(kNamePlaceWords))
+            return;
+        places.push_back(static_cast<unsigned long>(t.end));
+        endsAtPlace = t.end == text.size();
+    });
+    if (places.empty())
+        return;
+    // Read with the blank the next key would type, so that the names are those of the text typed.
+    std::string padded;
+    if (endsAtPlace) {
+        padded.assign(text).push_back(' ');
+        text = padded;
+    }
+    // In an Oracle package body each member's places are read with the other members left out, as a
+    // request at them reads them: the answers are the same, and no parse holds the whole body.
+    const std::vector<MemberSpan> members = packageMembersOf(parser, dialect, text);
+    int parsed = -2; // the member the engine holds the parse of; -1 the text outside every member
+    std::vector<KeptSpan> kept;
+    for (unsigned long place : places) {
+        const int member = memberHolding(members, place);
+        if (member != parsed) {
+            parsed = member;
+            std::string read;
+            kept = keptOutside(members, member, text, &read);
+            char *memory = engineCopyOf(parser, dialect, members.empty() ? text : read).memory;
+            if (!memory) {
+                parsed = -2;
+                continue;
+            }
+            try {
+                kparser_parse(parser, memory);
+            } catch (const std::exception &) {
+                // What it read still answers.
+            }
+            addDeclaredAliases(parser, aliases);
+        }
+        const EngineCandidateList candidates =
+            candidatesAt(parser, nullptr, members.empty() ? place : offsetIn(kept, place));
+        if (!candidates)
+            continue;
+        for (const QVariantMap &candidate : *candidates)
+            if (candidate.value("mask").toUInt() & kEngineNameMask)
+                addName(names, candidate.value("name2").toString());
+    }
+}
+
 } // namespace
 
 QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text)
@@ -251,61 +311,13 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
         const SplitStatementRange *statement = ksplitter_statement_at(splitter, i);
         if (!statement || statement->end <= statement->start)
             continue;
-        std::string_view text(read.constData() + statement->start,
-                              static_cast<size_t>(statement->end - statement->start + 1));
-        // Where a query's select list, an UPDATE's SET list, a condition or a block's statements begin
-        // (the blank after the word): an UPDATE or a DELETE names its table and alias only there.
-        std::vector<unsigned long> places;
-        bool endsAtPlace = false; // a word of those ends the statement: pasted, no blank follows it yet
-        editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
-            if (t.kind != editorsql::Kind::Word || (t.end < text.size() && !isBlank(text[t.end])))
-                return;
-            const std::string word = editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin));
-            if (std::find(std::begin(kNamePlaceWords), std::end(kNamePlaceWords), word) ==
-                std::end(kNamePlaceWords))
-                return;
-            places.push_back(static_cast<unsigned long>(t.end));
-            endsAtPlace = t.end == text.size();
-        });
-        if (places.empty())
-            continue;
-        // Read with the blank the next key would type, so that the names are those of the text typed.
-        std::string padded;
-        if (endsAtPlace) {
-            padded.assign(text).push_back(' ');
-            text = padded;
-        }
-        // In an Oracle package body each member's places are read with the other members left out, as a
-        // request at them reads them: the answers are the same, and no parse holds the whole body.
-        const std::vector<MemberSpan> members = packageMembersOf(parser, dialect, text);
-        int parsed = -2; // the member the engine holds the parse of; -1 the text outside every member
-        std::vector<KeptSpan> kept;
-        for (unsigned long place : places) {
-            const int member = memberHolding(members, place);
-            if (member != parsed) {
-                parsed = member;
-                std::string read;
-                kept = keptOutside(members, member, text, &read);
-                char *memory = engineCopyOf(parser, dialect, members.empty() ? text : read).memory;
-                if (!memory) {
-                    parsed = -2;
-                    continue;
-                }
-                try {
-                    kparser_parse(parser, memory);
-                } catch (const std::exception &) {
-                    // What it read still answers.
-                }
-                addDeclaredAliases(parser, &aliases);
-            }
-            const EngineCandidateList candidates =
-                candidatesAt(parser, nullptr, members.empty() ? place : offsetIn(kept, place));
-            if (!candidates)
-                continue;
-            for (const QVariantMap &candidate : *candidates)
-                if (candidate.value("mask").toUInt() & kEngineNameMask)
-                    addName(&names, candidate.value("name2").toString());
-        }
+        const std::string_view text(read.constData() + statement->start,
+                                    static_cast<size_t>(statement->end - statement->start + 1));
+        addNamesOf(parser, dialect, scanning, text, &names, &aliases);
+        // The Oracle engine passes a MERGE over: the query it amounts to names its tables and aliases.
+        if (dialect == kServerTypeOracle)
+            for (const std::string &query : MergesAsQueries(text, scanning))
+                addNamesOf(parser, dialect, scanning, query, &names, &aliases);
     }
     for (const QString &alias : aliases)
         addName(&names, alias);

@@ -163,6 +163,34 @@ TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
          nullptr,
          {{"", "SALGRADE", 4, 2}, {"", "S", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}}},
     });
+    // The blanks before a closed sub-query's parenthesis are the sub-query's, whatever its condition
+    // holds so far: its own names come first, then the outer query's.
+    const std::vector<Candidate> both = {
+        {"", "SALGRADE", 4, 2}, {"", "S", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}};
+    const std::vector<Candidate> deptFirst = {
+        {"", "DEPT", 4, 2}, {"", "D", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}};
+    const std::string inner = outer + "e.sal > (SELECT AVG(s.sal) FROM salgrade s WHERE ";
+    expectCompletions({
+        {"a comparison half typed", inner + "s.losal > |)", nullptr, both},
+        {"a comparison half typed, a line before the parenthesis", inner + "s.losal = |\n)", nullptr, both},
+        {"BETWEEN half typed", inner + "s.losal BETWEEN |)", nullptr, both},
+        {"a whole comparison", inner + "s.losal > 1 |)", nullptr, both},
+        {"after AND", inner + "s.losal > 1 AND |)", nullptr, both},
+        {"EXISTS, a comment before the parenthesis",
+         "SELECT * FROM emp e WHERE EXISTS (SELECT 1 FROM salgrade s WHERE s.losal < | /* x */)", nullptr,
+         both},
+        {"IN, its comparison half typed",
+         "SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
+         deptFirst},
+        {"NOT IN, its comparison half typed",
+         "SELECT * FROM emp e WHERE e.deptno NOT IN (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
+         deptFirst},
+        // Blanks after the parenthesis are the outer query's.
+        {"after the closed sub-query",
+         inner + "s.losal > 1) |",
+         nullptr,
+         {{"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+    });
 }
 
 // The aliases a parsed text declares, as the editor reads them to draw them as names: of a table, a

@@ -144,6 +144,11 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // schema's.
         {"SELECT * FROM emp e JOIN dept d ON ", "", true, {"EMP", "E", "DEPT", "D"}},
         {"SELECT * FROM emp e JOIN dept d ON e.deptno = ", "", true, {"EMP", "E", "DEPT", "D"}},
+        // A comparison half typed in a closed sub-query: the sub-query's table and alias, then the outer's.
+        {"SELECT * FROM emp e WHERE e.deptno IN (SELECT d.deptno FROM dept d WHERE d.deptno = ",
+         ")",
+         true,
+         {"DEPT", "D", "EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
         {"SELECT * FROM DEPT D JOIN EMP E ON E.",
@@ -505,8 +510,8 @@ TEST_F(EditorInTheWindow, AliasesAreDrawnAsNamesAndBeautifyKeepsTheirCase)
 }
 
 // A one-letter alias that spells a word of the language is drawn as a name whatever follows it (SET,
-// WHERE, the end of the text), in a query, an UPDATE and a DELETE, typed or pasted whole; and a statement
-// after a full stop alone on its line begins with a keyword again.
+// WHERE, the end of the text), in a query, an UPDATE, a DELETE and a MERGE, typed or pasted whole; and a
+// statement after a full stop alone on its line begins with a keyword again.
 TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullStopLineBeginsWithAKeyword)
 {
     openDemoWindow();
@@ -544,6 +549,15 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "DEPT D ", 5, false},
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "D WHERE", 2, true},
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE D.SAL =", "DEPT D ", 5, false},
+        // A MERGE's target and source aliases, a source query's own alias too.
+        {"MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE SET E.SAL = 1",
+         "EMP E ", 4, false},
+        {"MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE SET E.SAL = 1",
+         "DEPT D ", 5, false},
+        {"MERGE INTO EMP T USING (SELECT DEPTNO FROM DEPT D) A ON (T.DEPTNO = A.DEPTNO)", "DEPT D)", 5,
+         false},
+        {"MERGE INTO EMP T USING (SELECT DEPTNO FROM DEPT D) A ON (T.DEPTNO = A.DEPTNO)", ") A ", 2, false},
+        {"MERGE INTO EMP T USING (SELECT DEPTNO FROM DEPT D) A ON (T.DEPTNO = A.DEPTNO)", "USING", 0, true},
     };
     // Pasted first: the lists typing opens name what they offer, the alias among them.
     for (const bool pasted : {true, false})
