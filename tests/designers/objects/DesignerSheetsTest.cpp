@@ -1,7 +1,7 @@
 // The designers' sheets as the user meets them: opened by their button on a designer tab of the main
 // window, closed with Return or with Escape. Once a sheet is gone the window has the keys again, so
-// its shortcuts work at once; before, they did nothing until a click, though the window had been
-// active before.
+// its shortcuts (here the View menu's Ctrl+2) work at once; before, they did nothing until a click,
+// though the window had been active before.
 
 #include "DesignersOnDemo.h"
 #include "designers/common/PhysicalAttributes.h"
@@ -9,6 +9,7 @@
 #include "designers/objects/JavaDesign.h"
 #include "designers/objects/MaterializedViewLogDesign.h"
 #include "designers/objects/TablespaceDesign.h"
+#include "support/DesignerJobs.h"
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
@@ -28,7 +29,15 @@ protected:
         const QList<T *> tabs = openTabs<T>();
         return tabs.isEmpty() ? nullptr : tabs.last();
     }
-    static int tabCount() { return int(TabControlViewManager::sharedInstance()->allTabs().size()); }
+    // The View menu's item of that shortcut.
+    QAction *viewItem(const QKeySequence &keys)
+    {
+        QMenu *view = MainMenuTitled(*main, "menuview");
+        for (QAction *item : view ? view->actions() : QList<QAction *>())
+            if (item->shortcut() == keys)
+                return item;
+        return nullptr;
+    }
 };
 
 TEST_F(DesignerSheets, ClosedWithReturnOrEscapeTheyLeaveTheWindowItsShortcuts)
@@ -72,14 +81,19 @@ TEST_F(DesignerSheets, ClosedWithReturnOrEscapeTheyLeaveTheWindowItsShortcuts)
          },
          {Qt::Key_Escape}},
     };
+    QAction *views = viewItem(QKeySequence(Qt::CTRL | Qt::Key_2));
+    ASSERT_TRUE(views) << "the View menu's Views item";
+    int listedViews = 0;
+    QObject::connect(views, &QAction::triggered, views, [&] { ++listedViews; });
+    QApplication::setActiveWindow(main->window());
     for (const Row &row : rows) {
         SCOPED_TRACE(row.sheet);
         for (const Qt::Key key : row.closingKeys) {
             SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
             QAbstractButton *button = row.designer();
             ASSERT_TRUE(button && button->isEnabled());
-            QApplication::setActiveWindow(main->window());
-            ASSERT_TRUE(RunEventsUntil([&] { return main->window()->isActiveWindow(); }, 5000));
+            ASSERT_TRUE(RunEventsUntil([&] { return main->window()->isActiveWindow(); }, 5000))
+                << "the window has the keys as the sheet opens";
             bool closed = false;
             WhenModal(row.sheet, [&](QWidget *sheet) {
                 QWidget *focus = QApplication::focusWidget();
@@ -91,11 +105,9 @@ TEST_F(DesignerSheets, ClosedWithReturnOrEscapeTheyLeaveTheWindowItsShortcuts)
                 << "the sheet shown and closed by its key";
             EXPECT_TRUE(RunEventsUntil([&] { return main->window()->isActiveWindow(); }, 5000))
                 << "the window has the keys again";
-            // The designer's File > New: one more tab.
-            const int before = tabCount();
-            QTest::keyClick(main->window(), Qt::Key_N, Qt::ControlModifier);
-            EXPECT_TRUE(RunEventsUntil([&] { return tabCount() == before + 1; }, 10000)) << "Ctrl+N works";
-            WaitForDesignerJobs();
+            const int before = listedViews;
+            QTest::keyClick(main->window(), Qt::Key_2, Qt::ControlModifier);
+            EXPECT_EQ(listedViews, before + 1) << "Ctrl+2 lists the views";
         }
     }
 }
