@@ -1,6 +1,7 @@
 #include "app/ProgressShower.h"
 
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -61,10 +62,9 @@ void ProgressShower::showProgressWindow()
 void ProgressShower::showModalProgressWindow()
 {
     if (wndProgress) {
-        wndProgress->setWindowModality(Qt::ApplicationModal);
         m_modalRunStarted = true;
         // The end may release this controller during the run: nothing of it is touched afterwards.
-        wndProgress->exec();
+        RunModal(wndProgress);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "cloud/QCXServicePages.h"
 #include "cloud/sync/korvanesync.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +98,7 @@ QCXAccountTermsWindow::QCXAccountTermsWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QCXAccountTermsWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
+    MakeSheet(this);
     setWindowTitle(Localized(QStringLiteral("termsofservice")));
     resize(460, 500);
     auto *layout = new QVBoxLayout(this);

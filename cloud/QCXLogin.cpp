@@ -5,6 +5,7 @@
 #include "cloud/QCXServicePages.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/KRVPercentageBarBox.h"
 
 #include <QContextMenuEvent>
@@ -115,7 +116,7 @@ void QCXLoginImageView::chooseAvatar()
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setOption(QFileDialog::DontUseNativeDialog);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     const QPointer<QCXLogin> login(m_qcxLogin);
     // Queued: the upload and what it tells come once the panel has closed.
     connect(

@@ -7,6 +7,7 @@
 #include "connection/Connection.h"
 #include "model/TunnelParamForms.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ void chooseInto(QWidget *parent, QLineEdit *field, QFileDialog::FileMode mode, b
         panel->setOption(QFileDialog::ShowDirsOnly);
     if (showHidden)
         panel->setFilter(panel->filter() | QDir::Hidden);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(panel, &QFileDialog::filesSelected, field, [field](const QStringList &files) {
         if (!files.isEmpty())
@@ -225,7 +226,7 @@ void BeginConnectionFailSheet(QWidget *window, QString message)
     alert->setIcon(QMessageBox::Critical);
     alert->setWindowTitle(Localized("connectionfail"));
     alert->setAccessoryText(message);
-    alert->setWindowModality(Qt::WindowModal);
+    MakeSheet(alert.get());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();
 }

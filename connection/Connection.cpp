@@ -861,7 +861,6 @@ void Connection::showPanel(const QString &titleKey, const QString &messageKey, c
     auto *box =
         NewSheet(QMessageBox::Warning, Localized(titleKey), message, QString(), QMessageBox::NoButton, this);
     box->setObjectName(messageKey);
-    box->setWindowModality(Qt::ApplicationModal);
     box->addButton(button, QMessageBox::AcceptRole);
     box->open();
 }

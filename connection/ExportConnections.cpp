@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/StandardPaths.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 #include "ui/controls/TableCells.h"
@@ -448,7 +449,7 @@ void ExportConnections::OKButton()
             Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), detail,
             this);
         box->setObjectName(name);
-        box->setWindowModality(Qt::WindowModal);
+        MakeSheet(box.get());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box.release()->open();
     };
@@ -468,7 +469,7 @@ void ExportConnections::OKButton()
     panel->setFileMode(QFileDialog::AnyFile);
     panel->setNameFilter(QStringLiteral("*.kcx"));
     panel->setDefaultSuffix(QStringLiteral("kcx"));
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::fileSelected, this, [this, alert](QString path) {
         if (!path.endsWith(QStringLiteral(".kcx")))

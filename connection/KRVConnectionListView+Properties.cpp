@@ -11,6 +11,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/StringEncoding.h"
 
 #include <QComboBox>
@@ -317,7 +318,7 @@ void KRVConnectionListView::reportConnectFailure(SQLConnectionBase &connection)
                 label->setOpenExternalLinks(true);
             }
         sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowModality(Qt::WindowModal);
+        MakeSheet(sheet);
         sheet->open();
         return;
     }

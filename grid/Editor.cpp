@@ -10,6 +10,7 @@
 #include "platform/Alert.h"
 #include "platform/Hook.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NullValue.h"
 
 #include <QFile>
@@ -275,7 +276,7 @@ void EditorSynchronization::openFilePanel(int acceptMode, const std::function<vo
     panel->setAcceptMode(static_cast<QFileDialog::AcceptMode>(acceptMode));
     if (acceptMode == QFileDialog::AcceptOpen)
         panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<SQLDatasetView> grid(m_datasetView);
     QObject::connect(panel, &QFileDialog::fileSelected, panel, [grid, chosen](const QString &path) {

@@ -34,6 +34,7 @@
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/FreeWindow.h"
 #include "ui/controls/KRVViews.h"
@@ -127,6 +128,7 @@ void AskProgramPath(QWidget *window, const QString &title, const QString &prefer
     panel->setObjectName(name);
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAttribute(Qt::WA_DeleteOnClose);
+    MakeSheet(panel);
     QObject::connect(panel, &QFileDialog::fileSelected, panel, [preference](const QString &path) {
         QVariantMap stored = GetPreferencesDictionary();
         stored.insert(preference, path);

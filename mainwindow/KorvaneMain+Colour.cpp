@@ -10,6 +10,7 @@
 #include "mainwindow/ConnectionTreeModel.h"
 #include "model/TAdmObjectSpace.h"
 #include "platform/FinderCompare.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/MyColorPickerView.h"
 
@@ -129,6 +130,7 @@ void KorvaneMain::colorPickerViewDidSelectOtherColor()
     m_shouldChangeServerColor = false;
     auto *dialog = new QColorDialog(m_window.mainsheet);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    MakeSheet(dialog);
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
     dialog->setCurrentColor(server->color().isValid() ? server->color() : QColor(0, 0, 0, 0));
     m_shouldChangeServerColor = true;

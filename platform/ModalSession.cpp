@@ -29,6 +29,17 @@ void GiveKeysBack(const QPointer<QWidget> &owner)
     });
 }
 
+// Once the dialog is done, the window under it gets the keys back; hooked once per dialog, so a dialog
+// kept for reuse can be made a sheet again at each opening.
+void GiveKeysBackWhenDone(QDialog *dialog, const QPointer<QWidget> &owner)
+{
+    static const char *const kHooked = "korvaneGivesKeysBack";
+    if (!owner || dialog->property(kHooked).toBool())
+        return;
+    dialog->setProperty(kHooked, true);
+    QObject::connect(dialog, &QDialog::finished, owner, [owner] { GiveKeysBack(owner); });
+}
+
 } // namespace
 
 int RunModal(QDialog *dialog)
@@ -57,6 +68,13 @@ void MakeSheet(QDialog *dialog)
 {
     const QPointer<QWidget> owner = OwnerOf(dialog);
     dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-    if (owner)
-        QObject::connect(dialog, &QDialog::finished, owner, [owner] { GiveKeysBack(owner); });
+    GiveKeysBackWhenDone(dialog, owner);
+}
+
+void OpenApplicationModal(QDialog *dialog)
+{
+    const QPointer<QWidget> owner = OwnerOf(dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    GiveKeysBackWhenDone(dialog, owner);
+    dialog->show();
 }

@@ -10,4 +10,9 @@ void StopModal(QDialog *dialog, int code);
 
 // Makes the dialog a sheet on its parent's window (application-modal without a parent), for open():
 // once it is done, that window takes the keys and clicks again, as after RunModal.
+// Safe to call again on a dialog kept for reuse.
 void MakeSheet(QDialog *dialog);
+
+// Shows the dialog application-modal without waiting for it (not a sheet, not a nested run); once it
+// is done, its parent's window takes the keys and clicks again.
+void OpenApplicationModal(QDialog *dialog);

@@ -11,6 +11,7 @@
 #include "mainwindow/ObjectIcons.h"
 #include "mainwindow/ToolWindowOpeners.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "tools/DMModelDesign.h"
 
@@ -533,8 +534,7 @@ void InstallModelImportWizard()
     SetModelImportWizardOpener([] {
         MainWindowServices *main = MainWindowServices::shared();
         DMImportWizard wizard(nullptr, main ? main->window() : nullptr);
-        wizard.setWindowModality(Qt::ApplicationModal);
-        return wizard.exec();
+        return RunModal(&wizard);
     });
 }
 
@@ -576,5 +576,6 @@ void DMImportWizard::help()
     box->setObjectName(QStringLiteral("DMImportHelp"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    MakeSheet(box);
     box->open();
 }

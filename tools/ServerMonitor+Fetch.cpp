@@ -5,6 +5,7 @@
 #include "app/CommonWindows.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "tools/ServerMonitor.h"
 #include "tools/ServerMonitorGridModel.h"
 #include "tools/ServerMonitorShared.h"
@@ -336,7 +337,7 @@ void ServerMonitor::showStatementError(const QString &message)
         Localized(QStringLiteral("error")), Localized(QStringLiteral("ok")), QString(), QString(), message,
         view()->window());
     alert->setObjectName(QStringLiteral("servermonitorerror"));
-    alert->setWindowModality(Qt::WindowModal);
+    MakeSheet(alert.get());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();
 }

@@ -13,6 +13,7 @@
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "platform/StringEncoding.h"
 #include "platform/SystemLog.h"
 #include "platform/Task.h"
@@ -299,7 +300,8 @@ void DTTransfer::showAlert(const QString &text)
         box.setWindowTitle(Localized(QStringLiteral("error")));
         SetPlainAlertTexts(box, message, details);
         box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
-        box.setWindowModality(bar ? Qt::WindowModal : Qt::ApplicationModal);
+        // A sheet on the dump's window, waited for: the engine goes on once it is read.
+        MakeSheet(&box);
         box.exec();
     });
 }

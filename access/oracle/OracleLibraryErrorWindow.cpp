@@ -3,6 +3,7 @@
 #include "platform/Hook.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
 
@@ -29,7 +30,6 @@ OracleLibraryErrorWindow::OracleLibraryErrorWindow(const QString &loaderMessages
     : QDialog(parent)
 {
     setWindowTitle("Load Library Error");
-    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     txtError = new QLabel(Localized("oracleclientnotfound"), this);
     txtError->setWordWrap(true);
@@ -73,6 +73,6 @@ void ShowOracleLibraryError(const QString &loaderMessages)
     }
     RunOnMainThreadAndWait([&] {
         OracleLibraryErrorWindow window(loaderMessages);
-        window.exec();
+        RunModal(&window);
     });
 }

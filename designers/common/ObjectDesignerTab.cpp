@@ -18,6 +18,7 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/SegmentedTabController.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 #include "ui/dialogs/OnlineDocument.h"
@@ -430,7 +431,7 @@ void ObjectDesignerTab::showErrorSheet(const QString &name, const QString &messa
         view()->window());
     alert->setObjectName(name);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    MakeSheet(alert.get());
     alert.release()->open();
 }
 
@@ -511,7 +512,7 @@ void ObjectDesignerTab::askToSaveBeforeClosing()
     // The question names what the tab designs, not a record: closing several tabs asks each in turn.
     alert->setInformativeText(
         LocalizedWithArguments(QStringLiteral("wanttosavedesign"), {ShownName(designedObject())}));
-    alert->setWindowModality(Qt::WindowModal);
+    MakeSheet(alert);
     QPushButton *save = alert->addButton(Localized(QStringLiteral("save")), QMessageBox::AcceptRole);
     QPushButton *discard =
         alert->addButton(Localized(QStringLiteral("donotsave")), QMessageBox::DestructiveRole);

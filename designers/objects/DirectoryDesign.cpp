@@ -10,6 +10,7 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmDirectory.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QFormLayout>
@@ -100,7 +101,7 @@ void DirectoryDesign::showReadError(const QString &message)
         window);
     alert->setObjectName(QStringLiteral("directoryReadAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    MakeSheet(alert.get());
     alert.release()->open();
 }
 

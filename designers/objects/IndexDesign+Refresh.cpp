@@ -12,6 +12,7 @@
 #include "model/oracle/OracleDictionaryRows.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
@@ -127,7 +128,7 @@ void IndexDesign::reportError(const QString &message)
             message, window);
         alert->setObjectName(QStringLiteral("indexErrorAlert"));
         alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
+        MakeSheet(alert.get());
         alert.release()->open();
         return;
     }

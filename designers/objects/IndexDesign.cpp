@@ -9,6 +9,7 @@
 #include "model/TAdmSchema.h"
 #include "model/oracle/TAdmIndex_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -514,6 +515,6 @@ void IndexDesign::endEditing()
 
 void IndexDesign::PhysicalAttributesButton()
 {
-    m_physicalAttributes->setWindowModality(Qt::WindowModal);
+    MakeSheet(m_physicalAttributes);
     m_physicalAttributes->open();
 }

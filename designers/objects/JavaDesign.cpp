@@ -15,6 +15,7 @@
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
@@ -295,7 +296,7 @@ void JavaDesign::ChooseFile()
     panel->setObjectName(QStringLiteral("chooseFilePanel"));
     panel->setFileMode(QFileDialog::ExistingFile);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     connect(panel, &QFileDialog::fileSelected, this, [this](const QString &path) {
         m_txtFile->setText(path);
         setModifiedFlag(true);

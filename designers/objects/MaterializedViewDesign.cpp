@@ -11,6 +11,7 @@
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "ui/dialogs/KRVDatePickerPanel.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -395,7 +396,7 @@ void MaterializedViewDesign::openPhysicalAttributes(bool index)
         if (result == 1 && sheet->changed())
             setSqlEdited(true);
     });
-    sheet->setWindowModality(Qt::WindowModal);
+    MakeSheet(sheet);
     sheet->open();
 }
 

@@ -11,6 +11,7 @@
 #include "model/TAdmTable.h"
 #include "model/oracle/TAdmMaterializedViewLog.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColumnWidths.h"
 
 #include <QCheckBox>
@@ -234,7 +235,7 @@ void MaterializedViewLogDesign::refreshDesignerView()
 
 void MaterializedViewLogDesign::PhysicalAttributesButton()
 {
-    m_pa->setWindowModality(Qt::WindowModal);
+    MakeSheet(m_pa);
     // The sheet opens beside the log's own settings from the master's row down, not over them,
     // inside the window as far as it fits. Its frame is known only once shown: placed again then.
     const auto place = [this](const QSize &size) {

@@ -12,6 +12,7 @@
 #include "model/oracle/TAdmTablespace.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -347,8 +348,7 @@ void TablespaceDesign_oracle::showForm(const TablespaceForm &f)
 void TablespaceDesign_oracle::StorageOptionButton()
 {
     // Application-modal, not a sheet; open() would make it window-modal.
-    m_pa->setWindowModality(Qt::ApplicationModal);
-    m_pa->show();
+    OpenApplicationModal(m_pa);
 }
 
 bool TablespaceDesign_oracle::loadDesignerView()

@@ -24,6 +24,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
@@ -422,7 +423,7 @@ bool PrivilegeDesign_oracle::showLoadError(QTableView *page, const QString &mess
         window);
     alert->setObjectName(QStringLiteral("privilegeLoadAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    MakeSheet(alert.get());
     alert.release()->open();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "model/TAdmFieldDef.h"
 #include "model/TAdmObjectSpace.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QCheckBox>
@@ -296,7 +297,7 @@ void FieldProperty::SaveFieldDef(std::function<void(bool saved)> then)
                                                                   Localized(QStringLiteral("ok")), QString(),
                                                                   QString(), run.message, this);
             alert->setObjectName(QStringLiteral("fieldPropertyError"));
-            alert->setWindowModality(Qt::WindowModal);
+            MakeSheet(alert.get());
             alert->setAttribute(Qt::WA_DeleteOnClose);
             alert.release()->open();
             then(false);

@@ -6,6 +6,7 @@
 #include "model/oracle/TAdmPhysicalAttributes.h"
 #include "model/oracle/TAdmTable_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,7 +370,7 @@ void TableOptionsPage::openSheet(PhysicalAttributes *sheet)
 {
     if (!sheet)
         return;
-    sheet->setWindowModality(Qt::WindowModal);
+    MakeSheet(sheet);
     disconnect(sheet, &QDialog::finished, this, nullptr);
     connect(sheet, &QDialog::finished, this, [this, sheet](int result) {
         if (result == 1 && sheet->changed())

@@ -17,6 +17,7 @@
 #include "access/SQLResult.h"
 #include "model/format/FormatIdent.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NullValue.h"
 #include "platform/Task.h"
 
@@ -218,7 +219,7 @@ void GridLargeValues::SaveLOBAs()
         return;
     auto *panel = new QFileDialog(m_view.callbackViewWindow());
     panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setWindowModality(Qt::WindowModal);
+    MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QObject> alive(m_view.gridObject());
     QObject::connect(panel, &QFileDialog::fileSelected, panel, [this, alive, data](const QString &path) {

@@ -11,6 +11,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UserDefaults.h"
 #include "query/editor/KRVQueryEditor.h"
@@ -392,6 +393,6 @@ void ViewDesignBase::showScrollableSheet(const QString &name, const QString &tit
         title, Localized("ok"), QString(), QString(), text, view()->window());
     alert->setObjectName(name);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
+    MakeSheet(alert.get());
     alert.release()->open();
 }

@@ -158,6 +158,18 @@ protected:
         RunPostedCalls(); // the expansion's queued updates
         return server;
     }
+    // Signs out; the centre's callback arrives on a worker thread.
+    static void signOutOnAWorker()
+    {
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            QCXCenter::defaultCenter()->qcxLogout(false);
+            done = true;
+        });
+        // A worker still waiting past the bound ends the program (its thread cannot be left behind).
+        ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the logout on the worker thread";
+        worker.join();
+    }
     // Clicks the first tree row that answers yes; whether there was one.
     bool clickTreeRow(const std::function<bool(const QModelIndex &)> &which)
     {
@@ -1327,15 +1339,7 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
                                                  "user-1", "kid-1");
     ASSERT_FALSE(GetAllServersSettingsByServerTypeAndUUID(3, "user-1").isEmpty());
 
-    // The centre's callback arrives on a worker thread.
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        QCXCenter::defaultCenter()->qcxLogout(false);
-        done = true;
-    });
-    // A worker still waiting past the bound ends the program (its thread cannot be left behind).
-    ASSERT_TRUE(RunEventsUntil([&] { return done.load(); }, 60000)) << "the logout on the worker thread";
-    worker.join();
+    ASSERT_NO_FATAL_FAILURE(signOutOnAWorker());
     EXPECT_FALSE(TAdmServer::servers().contains(cloud));
     EXPECT_FALSE(TAdmServer::serversRemained().contains(cloud));
     EXPECT_FALSE(TAdmServer::servers().isEmpty());
@@ -1354,6 +1358,69 @@ TEST_F(Chrome, SigningOutRemovesTheCloudFromTreeListsSettingsAndMenus)
     EXPECT_TRUE(GetLoginDataSettings().toMap().value("id").toString().isEmpty()) << "then the sign-in data";
     for (QMenu *menu : ConnectionMenus(*main))
         EXPECT_FALSE(ItemWithTag(menu, 30004)->isVisible());
+}
+
+// Signing out while a cloud connection's tables are listed takes the selection away: the bar's row is
+// then the one without a server, whose Add has no pull-down. The pull-down Add of the connection's
+// row is not left on under it (the label drawn twice), though the bar was laid out again as the
+// activity log pane closed.
+TEST_F(Chrome, AfterSigningOutTheBottomBarShowsOneAdd)
+{
+    saveConnection("LOCAL", "scott");
+    StorePreferencesDictionary(QVariantMap{{"showActivityLog", true}});
+    signIn();
+    main = started<KorvaneMain>();
+    auto cloud = TAdmServer::GetInstanceByServerType(3);
+    cloud->setName("CLOUDY");
+    cloud->setQcxSyncTmp(true);
+    cloud->setQcxProjectUUIDTmp("p1");
+    cloud->qcxCommitTmp();
+    TAdmServer::servers() << cloud;
+    TAdmServer::serversRemained() = TAdmServer::servers();
+    const TAdmProjectPtr project = TAdmProject::initWithAdmObject();
+    project->setQcxProjectUUID("p1");
+    project->setName("Team");
+    TAdmProject::projects() << project;
+    main->treeDataSource().m_cloudProjects = TAdmProject::projects();
+    main->refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
+    QAction *activityLog = main->resources()->mainShowProjectActivityLog;
+    activityLog->setVisible(true);
+    if (!activityLog->isChecked())
+        activityLog->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return main->activityLogView()->isVisible(); })) << "the activity log shown";
+    main->setSelectedType(1);
+    main->connectionTree()->expandAll();
+    RunPostedCalls();
+    ASSERT_TRUE(clickTreeRow([](const QModelIndex &index) { return index.data().toString() == "CLOUDY"; }));
+    QWidget *bar = main->mainTab()->bottomBarButtonWithKey("add")->parentWidget();
+    const auto shownAdds = [&] {
+        QList<QWidget *> adds;
+        for (auto *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+            if (button->isVisibleTo(bar) && button->text() == Localized("add"))
+                adds << button;
+        return adds;
+    };
+    ASSERT_EQ(shownAdds(), (QList<QWidget *>{main->mainTab()->bottomBarButtonWithKey("addWithArrow")}))
+        << "the pull-down Add of an Oracle connection's tables";
+    SavePicture("bottom-bar-signed-in", bar);
+
+    ASSERT_NO_FATAL_FAILURE(signOutOnAWorker());
+    ASSERT_TRUE(WaitUntil([&] {
+        return main->splitView()->sizes().value(2) == 0 || !main->activityLogView()->isVisible();
+    })) << "the activity log pane closed";
+    RunPostedCalls();
+    ASSERT_FALSE(main->GetSelectedServer()) << "the cloud row gone, nothing stays selected";
+    SavePicture("bottom-bar-signed-out", bar);
+    EXPECT_EQ(shownAdds(), (QList<QWidget *>{main->mainTab()->bottomBarButtonWithKey("add")}))
+        << "one Add, the plain one";
+    // Nothing of the bar drawn over another.
+    QList<QRect> shown;
+    for (auto *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(bar))
+            shown << button->geometry();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i].intersects(shown[j])) << i << " and " << j;
 }
 
 TEST_F(Chrome, SignOutIsRefusedWhileACloudConnectionIsOpen)

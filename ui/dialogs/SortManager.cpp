@@ -1,6 +1,7 @@
 #include "ui/dialogs/SortManager.h"
 
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -492,8 +493,7 @@ qint64 SortManager::runModalForSortKeys(const QStringList &keys, const QList<Sor
 {
     if (!prepareForSortKeys(keys, descriptors))
         return 0;
-    setWindowModality(Qt::ApplicationModal);
-    return exec() == 1 ? 1 : 0;
+    return RunModal(this) == 1 ? 1 : 0;
 }
 
 void SortManager::tile()

@@ -290,28 +290,28 @@ void KorvaneMainTabViewItem::ownerStatusStringDidChange()
     emit statusStringChanged();
 }
 
+QList<std::pair<QString, QWidget *>> KorvaneMainTabViewItem::bottomBarButtons() const
+{
+    return {{QStringLiteral("add"), btn_add},
+            {QStringLiteral("addWithArrow"), btn_addWithArrow},
+            {QStringLiteral("remove"), btn_remove},
+            {QStringLiteral("edit"), btn_edit},
+            {QStringLiteral("open"), btn_open},
+            {QStringLiteral("import"), btn_import},
+            {QStringLiteral("export"), btn_export},
+            {QStringLiteral("refresh"), btn_refresh},
+            {QStringLiteral("more info"), btn_moreInfo},
+            {QStringLiteral("schedule"), btn_schedule},
+            {QStringLiteral("execute"), btn_execute},
+            {QStringLiteral("flashback"), btn_flashback},
+            {QStringLiteral("purge"), btn_purge}};
+}
+
 QWidget *KorvaneMainTabViewItem::bottomBarButtonWithKey(const QString &key) const
 {
-    const struct
-    {
-        const char *key;
-        QWidget *button;
-    } table[] = {{"add", btn_add},
-                 {"addWithArrow", btn_addWithArrow},
-                 {"remove", btn_remove},
-                 {"edit", btn_edit},
-                 {"open", btn_open},
-                 {"import", btn_import},
-                 {"export", btn_export},
-                 {"refresh", btn_refresh},
-                 {"more info", btn_moreInfo},
-                 {"schedule", btn_schedule},
-                 {"execute", btn_execute},
-                 {"flashback", btn_flashback},
-                 {"purge", btn_purge}};
-    for (const auto &entry : table) {
-        if (key == QLatin1String(entry.key))
-            return entry.button;
+    for (const auto &[name, button] : bottomBarButtons()) {
+        if (key == name)
+            return button;
     }
     return nullptr;
 }
@@ -353,6 +353,12 @@ void KorvaneMainTabViewItem::updateBottomBarButtonPosition()
             buttons << button;
             widths << (button ? button->width() : 0);
         }
+    }
+    // The row follows the selection (a pull-down Add only for some servers), which may have changed
+    // since the bar was prepared: a button of another row never stays on, drawn over this row's.
+    for (const auto &[key, button] : bottomBarButtons()) {
+        if (button && !buttons.contains(button))
+            button->hide();
     }
     const QList<int> positions = BottomBarButtonPositions(row, widths, view_bottomControlBar->width());
     for (qsizetype i = 0; i < buttons.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
+#include <utility>
 
 class PullDownButton;
 class QLabel;
@@ -90,6 +91,8 @@ protected:
 
 private:
     void _bottomBarButtonPrepare();
+    // Every button of the bar by its key.
+    QList<std::pair<QString, QWidget *>> bottomBarButtons() const;
     QToolButton *makeButton(const QString &key, const QString &titleKey, const QString &pictureName,
                             const QString &toolTipKey);
     void animateSearchContainer(int width, bool showField);

@@ -2,6 +2,7 @@
 
 #include "app/ApplicationFolders.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/tabs/KRVViewController.h"
 #include "ui/tabs/KRVViewControllerTabViewItem.h"
 #include "ui/tabs/TabControlEnclosingWindow.h"
@@ -375,6 +376,7 @@ bool TabControlView::tabViewShouldCloseTabViewItem(TabControlTabView *tabView, K
     if (QDialog *alert = controller->tabClosingAlert()) {
         alert->setParent(window(), alert->windowFlags() | Qt::Sheet);
         alert->setAttribute(Qt::WA_DeleteOnClose);
+        MakeSheet(alert);
         QPointer<KRVViewController> asking(controller);
         connect(alert, &QDialog::finished, this, [asking](int returnCode) {
             if (!asking)
