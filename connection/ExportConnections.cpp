@@ -471,9 +471,9 @@ void ExportConnections::OKButton()
     panel->setDefaultSuffix(QStringLiteral("kcx"));
     MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [this, alert](QString path) {
-        if (!path.endsWith(QStringLiteral(".kcx")))
-            path += QStringLiteral(".kcx");
+    connect(panel, &QFileDialog::fileSelected, this, [this, alert](const QString &chosen) {
+        // Only an exchange file is written: another extension typed gives way to its own.
+        const QString path = NameWithReplacedExtension(chosen, QStringLiteral("kcx"));
         connManager->setPath(path);
         // A file that could not be written is said so; the window stays open for another place.
         if (!connManager->save()) {

@@ -10,6 +10,7 @@
 #include "app/QueryLogFile.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionDialogHook.h"
+#include "mainwindow/ConnectionImportRun.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/QueryLogViewer.h"
 #include "mainwindow/SelectionRows.h"
@@ -42,9 +43,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QHash>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QUrl>
 
 int MainActions::NewConnection(KorvaneMain &main)
@@ -244,78 +243,6 @@ void MainActions::ImportConnections(KorvaneMain &main, QObject *)
     panel->open();
 }
 
-namespace {
-
-// One imported connection added to the project (or, in place of one of its name there, updated);
-// refused, it leaves the window's list and the settings as they were.
-void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed,
-                           const QString &projectUUID)
-{
-    QCXCenter *center = QCXCenter::defaultCenter();
-    // The reader stored nothing of it: the settings hold it once the project does, and a local
-    // connection of that name is left as it was, whatever happens on the way.
-    server->setQcxLoginUserUUID(center->uuid());
-    server->setQcxProjectUUIDTmp(projectUUID);
-    const auto completion = [&main, server, removed](int code) {
-        if (code == 0) {
-            TAdmServer::saveOneServerToPlist(server.get());
-            return;
-        }
-        if (code == 5)
-            return;
-        // Refused: the window and the settings keep what they had before this connection came.
-        TAdmServer::servers().removeAll(server);
-        if (removed)
-            TAdmServer::servers().append(removed);
-        QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(),
-                        QMessageBox::Ok, main.mainWindow());
-        // One box per connection: each says which one, as the file wrote its name.
-        SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
-        box.setObjectName(QStringLiteral("failedtosaveserver"));
-        box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-        box.exec();
-    };
-    if (removed) {
-        server->setQcxDirtyFlag(true);
-        server->setQcxUUID(removed->qcxUUID());
-        server->setQcxUUIDTmp(removed->qcxUUIDTmp());
-        server->setQcxLastRetrievedHashTmp(removed->qcxLastRetrievedHash());
-        server->setQcxSyncTmp(removed->qcxSyncTmp());
-        center->updateToSyncAsyncWithAdmServer(*server, removed->name(), completion);
-    } else {
-        server->setQcxSyncTmp(true);
-        center->addToSyncAsyncWithAdmServer(*server, completion);
-    }
-}
-
-// The replaced connection closes first, as Close Connection closes it (its tabs asked); false when it
-// stays open. A local one then takes back the place the reader gave the imported one in the settings,
-// its entry as it was before the file was read and under its own name, whatever the letter case the
-// file wrote; its view settings were never the reader's (which stores nothing that goes to a project).
-bool closedForReplacement(KorvaneMain &main, const TAdmServerPtr &server, const TAdmServerPtr &removed,
-                          bool intoProject, const QVariantMap &storedBefore)
-{
-    if (removed->hasOpenSession())
-        main.CloseConnection(removed.get());
-    if (!removed->hasOpenSession())
-        return true;
-    if (!intoProject)
-        removed->restoreStoredEntry(storedBefore.value(removed->name()), server->name());
-    return false;
-}
-
-void tellKeptOpen(KorvaneMain &main, const QStringList &names)
-{
-    QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("warning")), QString(), QMessageBox::Ok,
-                    main.mainWindow());
-    SetPlainAlertTexts(box, Localized(QStringLiteral("importkeptopenconnections")), names.join(u'\n'));
-    box.setObjectName(QStringLiteral("importkeptopenconnections"));
-    box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box.exec();
-}
-
-} // namespace
-
 int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud,
                                            const QString &projectUUID)
 {
@@ -330,36 +257,7 @@ int MainActions::importConnectionsFromFile(KorvaneMain &main, const QString &pat
     const QVariantMap storedBefore = intoProject ? QVariantMap() : TAdmServer::storedLocalEntries();
     // The reader asks about the names taken in the place they go to, the one replaced below.
     const TAdmServerList imported = read(main.services(), path, place);
-    // The connections of the place they go to, by name, found once: a file may bring thousands.
-    QHash<QString, TAdmServerPtr> present;
-    for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
-        if (server && IsServerOfProject(*server, server->serverType(), place))
-            present.insert(server->name().toLower() + QChar(server->serverType()), server);
-    qint64 order = main.selection().largestServerOrder();
-    QStringList keptOpen;
-    for (const TAdmServerPtr &server : imported) {
-        const QString key = server->name().toLower() + QChar(server->serverType());
-        TAdmServerPtr removed = present.value(key);
-        if (removed && !closedForReplacement(main, server, removed, intoProject, storedBefore)) {
-            keptOpen << removed->name();
-            continue;
-        }
-        server->order = ++order;
-        if (removed)
-            TAdmServer::servers().removeAll(removed);
-        TAdmServer::servers().append(server);
-        present.insert(key, server);
-        if (intoProject)
-            sendImportedToProject(main, server, removed, projectUUID);
-    }
-    if (!imported.isEmpty()) {
-        // The reader stores no order: the one given here is stored once for the whole file.
-        main.SaveServerOrder();
-        main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
-    }
-    if (!keptOpen.isEmpty())
-        tellKeptOpen(main, keptOpen);
-    return int(imported.size() - keptOpen.size());
+    return ConnectionImportRun::start(main, imported, place, storedBefore);
 }
 
 void MainActions::ConnectionInformation(KorvaneMain &main, QObject *)

@@ -23,7 +23,8 @@ void ExportConnections(KorvaneMain &main, QObject *sender);
 // An open panel as a sheet; a chosen file goes to importConnectionsFromFile.
 void ImportConnections(KorvaneMain &main, QObject *sender);
 // Adds the connections the file gives (replacing ones of the same name where they go) and, with a
-// cloud project selected, sends them to that project. The number of connections read.
+// cloud project selected, sends them to that project. The number placed when it returns: one whose
+// replaced connection's close waits for a tab's question is placed, or kept out, once it is answered.
 int importConnectionsFromFile(KorvaneMain &main, const QString &path, bool forCloud,
                               const QString &projectUUID = QString());
 void ConnectionInformation(KorvaneMain &main, QObject *sender);

@@ -31,12 +31,29 @@ QString DisplayFileObjectName(const QString &stored)
     return shown.replace(QLatin1Char(':'), QLatin1Char('/'));
 }
 
+namespace {
+
+// What follows a name's last dot is an extension when it is a word of letters and digits with a letter:
+// "v1.2" and "v1.2 nightly" end in a number and a phrase, not in one.
+bool IsExtension(const QString &suffix)
+{
+    bool letter = false;
+    for (const QChar c : suffix) {
+        if (!c.isLetterOrNumber())
+            return false;
+        letter = letter || c.isLetter();
+    }
+    return letter;
+}
+
+} // namespace
+
 QString NameWithReplacedExtension(const QString &name, const QString &extension)
 {
     const QString suffix = QFileInfo(name).suffix();
     if (suffix == extension)
         return name;
-    const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
+    const QString base = IsExtension(suffix) ? name.left(name.size() - suffix.size() - 1) : name;
     return base + QLatin1Char('.') + extension;
 }
 

@@ -15,8 +15,9 @@ QString ChooseDuplicateName(const QString &name, const std::function<bool(const 
 QString StoredFileObjectName(const QString &name);
 QString DisplayFileObjectName(const QString &stored);
 
-// The file name a typed profile name is saved under: the name with extension replacing an extension
-// that differs ("daily.xml" gives "daily.kope"), kept as it is when it already ends in it.
+// The file name a typed profile name (or a chosen file's path) is saved under: the name with extension
+// replacing an extension that differs ("daily.xml" and "daily.KOPE" give "daily.kope"), kept as it is
+// when it already ends in it; a name ending in a number or a phrase after its dot ("v1.2") keeps it.
 QString NameWithReplacedExtension(const QString &name, const QString &extension);
 
 // The folder of the files a holder keeps: a connection's save path, or an object space's save path

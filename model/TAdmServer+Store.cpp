@@ -409,6 +409,14 @@ bool renamedInCloud(TAdmServer &server, const QString &newName)
 
 } // namespace
 
+void TAdmServer::takeViewSettingsOf(const QString &replacedName)
+{
+    if (replacedName == name())
+        return;
+    ChangeSettingsInOneStep([&] { moveViewSettings(*this, replacedName, name()); });
+    SynchronizeSettings();
+}
+
 bool TAdmServer::renameStoredServer(const QString &newName, bool sendToCloud)
 {
     if (newName.isEmpty())

@@ -120,6 +120,9 @@ public:
     // This connection's stored entry put back under its own name as `entry` held it (its own dictionary
     // when invalid), in place of the one stored under `taken`; the view settings of both names stay.
     void restoreStoredEntry(const QVariant &entry, const QString &taken);
+    // The view settings stored under the name of the connection this one replaces (the same name in
+    // another letter case) move to this one's name, and are written.
+    void takeViewSettingsOf(const QString &replacedName);
     static bool dropOneDeletedServerFromPlist(TAdmObject *server);
     static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);
     // A saved profile records its connection's cloud project by name and owner. The name and owner of

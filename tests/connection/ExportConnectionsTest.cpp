@@ -6,6 +6,7 @@
 #include "connection/XMLConnectionManager.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
+#include "support/RunEventsUntil.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 
 #include <QAbstractItemModelTester>
@@ -333,6 +334,43 @@ TEST_F(ExportWindowTest, OKWritesTheTickedConnectionsHiddenOnesIncluded)
     EXPECT_EQ(file.count("<Connection "), 5);
     for (const char *name : {"alpha", "beta", "gamma", "mine", "Local"})
         EXPECT_TRUE(file.contains(QByteArray("ConnectionName=\"") + name + "\"")) << name;
+}
+
+// The name typed in the save panel, Return pressed: the file is an exchange file whatever extension
+// was typed, never one with its own in front of another.
+TEST_F(ExportWindowTest, ATypedExtensionGivesWayToTheExchangeFilesOwn)
+{
+    signIn();
+    QTemporaryDir dir;
+    const struct
+    {
+        const char *typed;
+        const char *file;
+    } cases[] = {{"plain", "plain.kcx"},
+                 {"kept.kcx", "kept.kcx"},
+                 {"other.csv", "other.kcx"},
+                 {"upper.KCX", "upper.kcx"},
+                 {"v1.2", "v1.2.kcx"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ExportConnections window(nullptr);
+        window.show();
+        window.findChild<QPushButton *>("selectall")->click();
+        window.findChild<QPushButton *>("btnOK")->click();
+        auto *panel = window.findChild<QFileDialog *>("exportsavepanel");
+        ASSERT_TRUE(panel && panel->isVisible());
+        panel->setDirectory(dir.path());
+        auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->clear();
+        QTest::keyClicks(name, c.typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        ASSERT_TRUE(RunEventsUntil([&] { return !window.isVisible(); }, 5000)) << "the window stays";
+        EXPECT_EQ(window.manager()->path(), dir.filePath(c.file));
+        EXPECT_TRUE(readAll(dir.filePath(c.file)).contains("<Connection "));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"kept.kcx", "other.kcx", "plain.kcx", "upper.kcx", "v1.2.kcx"}));
 }
 
 // A file that cannot be written is said so, naming it; the window stays for another place.

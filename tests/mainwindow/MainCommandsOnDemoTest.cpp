@@ -17,6 +17,7 @@
 #include "ui/tabs/KRVWindowControllerTabViewItem.h"
 #include "ui/tabs/KorvaneMainTabViewItem.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -218,28 +220,38 @@ bool importDemoOfNewHost(MainWindowUnderTest &main, const QByteArray &written = 
     return ImportThroughTheFileMenu(main.resources(), main.window(), path);
 }
 
-// Answers the questions an import asks when it closes an open connection: an edited query's with
-// Cancel, which keeps it open, and takes down the texts of the box that tells which connections stayed.
-class ClosingQuestionsDeclined
+// Answers the questions an import asks when it closes an open connection (an edited query's, with the
+// button of that title: Cancel keeps it open), once `answering` lets it, as a user reads a question
+// before answering it; takes down the texts of the box that tells which connections stayed, and
+// whether that box came before the question was answered.
+class ClosingQuestionsAnswered
 {
 public:
-    ClosingQuestionsDeclined()
+    explicit ClosingQuestionsAnswered(const char *answer = "cancel", bool answerAtOnce = true)
+        : answering(answerAtOnce)
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, answer] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (box && box->objectName() == "importkeptopenconnections") {
                 told << box->informativeText();
+                toldBeforeAnswered = toldBeforeAnswered || m_answered == 0;
                 box->button(QMessageBox::Ok)->click();
-            } else if (box && box->objectName() == "closeAlert") {
+            } else if (box && box->objectName() == "closeAlert" && answering) {
                 asked << box->informativeText();
-                box->escapeButton()->click();
+                ++m_answered;
+                for (QAbstractButton *button : box->buttons())
+                    if (button->text() == Localized(answer))
+                        button->click();
             }
         });
         m_poll.start(10);
     }
+    bool answering;
     QStringList told, asked;
+    bool toldBeforeAnswered = false;
 
 private:
+    int m_answered = 0;
     QTimer m_poll;
 };
 
@@ -296,7 +308,7 @@ TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
     const TAdmServerPtr old = main->GetSelectedServer();
 
     ConflictAnswers answers({{"replace"}});
-    ClosingQuestionsDeclined questions;
+    ClosingQuestionsAnswered questions("cancel");
     ASSERT_TRUE(importDemoOfNewHost(*main));
     ASSERT_TRUE(RunEventsUntil([&] { return !questions.told.isEmpty(); }, 10000)) << "nothing says it stayed";
     RunEventsUntil([&] { return !questions.asked.isEmpty(); }, 5000);
@@ -313,27 +325,28 @@ TEST_F(MainCommands, ImportKeepsAnOpenConnectionWhoseTabStaysAndSaysSo)
 
 namespace {
 
-// The letter case a file writes the open demo connection's name in, and whether an edited query on
-// it keeps it open (its question answered Cancel) when the import closes it.
+// The letter case a file writes the open demo connection's name in, and how the question of an edited
+// query on it is answered when the import closes it (none: no query asks, it closes at once).
 struct ImportOverOpenCase
 {
     const char *label;
     const char *written;
-    bool declined;
+    const char *answer;
+    bool keptOpen() const { return answer && std::string(answer) == "cancel"; }
 };
 
 class ImportOverTheOpenDemo : public MainCommands, public ::testing::WithParamInterface<ImportOverOpenCase>
 {
 };
 
-// The demo connection's view settings as the settings file on disk holds them.
-QVariant DemoViewSettingsOnDisk()
+// The view settings of the connection of that name as the settings file on disk holds them.
+QVariant ViewSettingsOnDisk(const QString &name)
 {
     PlistManager::defaultManager().loadPlistSetting(true);
     return GetAllServersPreferencesSettingsByServerTypeAndUUID(3, QString())
         .value("MyConnections")
         .toMap()
-        .value("KORVANE_DEMO");
+        .value(name);
 }
 
 std::string Shown(const QVariant &value)
@@ -345,7 +358,9 @@ std::string Shown(const QVariant &value)
 
 // The user declines to close the open connection a file replaces: it stays in the window under its
 // name, and the settings file keeps its entry and its view settings as they were, whatever the letter
-// case the file writes the name in. One that closes is replaced by the file's, named as the file has it.
+// case the file writes the name in; the box saying so comes once the question is answered. One that
+// closes, at once or once its question is answered Don't Save, is replaced by the file's, named as the
+// file has it, and its view settings go with the name, in the settings file a restart reads.
 TEST_P(ImportOverTheOpenDemo, DecliningToCloseKeepsTheConnectionWholeClosingReplacesIt)
 {
     const ImportOverOpenCase &c = GetParam();
@@ -355,10 +370,10 @@ TEST_P(ImportOverTheOpenDemo, DecliningToCloseKeepsTheConnectionWholeClosingRepl
         3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
         QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
     const QVariantMap entryBefore = stored().value("KORVANE_DEMO").toMap();
-    const QVariant viewBefore = DemoViewSettingsOnDisk();
+    const QVariant viewBefore = ViewSettingsOnDisk("KORVANE_DEMO");
     ASSERT_FALSE(entryBefore.isEmpty());
     ASSERT_NE(Shown(viewBefore).find("222"), std::string::npos) << Shown(viewBefore);
-    if (c.declined) {
+    if (c.answer) {
         ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
     } else {
         ASSERT_NO_FATAL_FAILURE(openDemo());
@@ -367,47 +382,71 @@ TEST_P(ImportOverTheOpenDemo, DecliningToCloseKeepsTheConnectionWholeClosingRepl
     const TAdmServerPtr old = main->GetSelectedServer();
 
     ConflictAnswers replace({{"replace"}});
-    ClosingQuestionsDeclined questions;
+    ClosingQuestionsAnswered questions(c.answer ? c.answer : "cancel", false);
     ASSERT_TRUE(importDemoOfNewHost(*main, c.written));
     EXPECT_EQ(replace.asked, 1);
-    const QVariantMap onDisk = stored();
-    if (c.declined) {
-        ASSERT_TRUE(RunEventsUntil([&] { return !questions.told.isEmpty(); }, 10000))
-            << "nothing says it stayed";
+    // The user answers what the import left on the screen.
+    questions.answering = true;
+    if (c.answer) {
         ASSERT_TRUE(RunEventsUntil([&] { return !questions.asked.isEmpty(); }, 5000))
             << "the edited query asks";
+    }
+    if (c.keptOpen()) {
+        ASSERT_TRUE(RunEventsUntil([&] { return !questions.told.isEmpty(); }, 10000))
+            << "nothing says it stayed";
+        EXPECT_FALSE(questions.toldBeforeAnswered) << "told it stayed before the user answered";
         EXPECT_EQ(questions.told, QStringList{"KORVANE_DEMO"});
         EXPECT_TRUE(old->hasOpenSession());
         EXPECT_EQ(TAdmServer::servers(), TAdmServerList{old});
         EXPECT_EQ(old->name(), "KORVANE_DEMO");
         EXPECT_TRUE(treeRow("KORVANE_DEMO").isValid());
+        const QVariantMap onDisk = stored();
         EXPECT_EQ(onDisk.keys(), QStringList{"KORVANE_DEMO"});
         EXPECT_TRUE(onDisk.value("KORVANE_DEMO") == QVariant(entryBefore))
             << Shown(onDisk.value("KORVANE_DEMO")) << "\nwas " << Shown(entryBefore);
-        const QVariant view = DemoViewSettingsOnDisk();
+        const QVariant view = ViewSettingsOnDisk("KORVANE_DEMO");
         EXPECT_TRUE(view == viewBefore) << Shown(view) << "\nwas " << Shown(viewBefore);
         return;
     }
-    EXPECT_TRUE(questions.told.isEmpty() && questions.asked.isEmpty());
-    EXPECT_FALSE(old->hasOpenSession());
+    // Once the question's answer closed it, the file's connection takes its place.
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !old->hasOpenSession() && !TAdmServer::servers().contains(old); }, 10000))
+        << "the closed connection stays listed";
+    EXPECT_TRUE(questions.told.isEmpty()) << questions.told.join(", ").toStdString();
+    EXPECT_EQ(questions.asked.size(), c.answer ? 1 : 0);
     ASSERT_EQ(TAdmServer::servers().size(), 1);
     const TAdmServerPtr replacement = TAdmServer::servers().first();
     EXPECT_NE(replacement, old);
     EXPECT_EQ(replacement->name(), written);
     EXPECT_EQ(replacement->sqlConnection()->address()->host(), "new-host");
     EXPECT_TRUE(treeRow(written).isValid());
+    const QVariantMap onDisk = stored();
     EXPECT_EQ(onDisk.keys(), QStringList{written});
     EXPECT_EQ(onDisk.value(written).toMap().value(SavedConnectionKey::Host).toString(), "new-host");
+
+    // A restart reads the replacement and its DEPT window's settings under the name it now has.
+    main.reset();
+    TAdmServer::servers().clear();
+    PlistManager::defaultManager().loadPlistSetting(true);
+    main = started();
+    ASSERT_TRUE(main->FindServer(written, 3));
+    EXPECT_EQ(GetServerPrefsUserDefaultValue(3, written, false, "", "", "", "DEMO", "DEPT", 2, "limitrecord"),
+              QVariant("500"));
+    EXPECT_TRUE(ViewSettingsOnDisk(written) == viewBefore) << Shown(ViewSettingsOnDisk(written));
+    if (written != "KORVANE_DEMO") {
+        EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid()) << "left under the replaced name";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ImportOverTheOpenDemo,
-                         ::testing::Values(ImportOverOpenCase{"SameCaseDeclined", "KORVANE_DEMO", true},
-                                           ImportOverOpenCase{"OtherCaseDeclined", "Korvane_Demo", true},
-                                           ImportOverOpenCase{"SameCaseClosed", "KORVANE_DEMO", false},
-                                           ImportOverOpenCase{"OtherCaseClosed", "Korvane_Demo", false}),
-                         [](const ::testing::TestParamInfo<ImportOverOpenCase> &info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportOverTheOpenDemo,
+    ::testing::Values(ImportOverOpenCase{"SameCaseDeclined", "KORVANE_DEMO", "cancel"},
+                      ImportOverOpenCase{"OtherCaseDeclined", "Korvane_Demo", "cancel"},
+                      ImportOverOpenCase{"SameCaseNotSaved", "KORVANE_DEMO", "donotsave"},
+                      ImportOverOpenCase{"OtherCaseNotSaved", "Korvane_Demo", "donotsave"},
+                      ImportOverOpenCase{"SameCaseClosed", "KORVANE_DEMO", nullptr},
+                      ImportOverOpenCase{"OtherCaseClosed", "Korvane_Demo", nullptr}),
+    [](const ::testing::TestParamInfo<ImportOverOpenCase> &info) { return std::string(info.param.label); });
 
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
 TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)

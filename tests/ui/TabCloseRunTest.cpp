@@ -74,6 +74,8 @@ public:
     void resumeQuit() override { log << "quit again"; }
     void resumeCloseConnection(TAdmServer *) override { log << "close connection again"; }
     void resumeCloseDatabase(TAdmObjectSpace *) override { log << "close database again"; }
+    void runEnded() override { ++ended; }
+    int ended = 0;
 
     int windowOf(QObject *tab) const
     {
@@ -273,3 +275,49 @@ TEST_F(TabCloseRunTest, ClosingSomethingThatIsNoObjectSpaceChangesNothing)
 }
 
 } // namespace
+
+// The end of a connection's run is told once, however it ends, and only once it has ended: what waits
+// for the close's answer (an import replacing the connection) is told then, never while a sheet asks.
+TEST_F(TabCloseRunTest, AConnectionsRunTellsItsEndOnceWhicheverWayItEnds)
+{
+    const TAdmServerPtr server = TAdmServer::GetInstanceByServerType(3);
+    struct Row
+    {
+        const char *name;
+        FakeTab::Answer answer;
+        // What the sheet's answer does next; none for a tab that did not ask.
+        std::function<void(TabCloseRun &, FakeTab *)> answered;
+    };
+    const Row rows[] = {
+        {"closed at once", FakeTab::Answer::Close, nullptr},
+        {"refused without a sheet", FakeTab::Answer::RefuseSilently, nullptr},
+        {"cancelled on its sheet", FakeTab::Answer::RefuseWithSheet,
+         [](TabCloseRun &r, FakeTab *) { r.cancelClosingPendingTabs(); }},
+        // The fake host's resumption does not start the close again: the pass the close would make.
+        {"closed after its sheet", FakeTab::Answer::RefuseWithSheet,
+         [&](TabCloseRun &r, FakeTab *asking) {
+             asking->answer = FakeTab::Answer::Close;
+             r.continueClosingPendingTabs();
+             r.closeObjectSpace(server.get(), {asking->document});
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QObject document;
+        FakeTab *closing = tab("closing", &document, row.answer);
+        host.windows = {{closing}};
+        host.ended = 0;
+        run.closeObjectSpace(server.get(), {&document});
+        if (row.answered) {
+            EXPECT_EQ(host.ended, 0) << "told while its sheet asks";
+            row.answered(run, closing);
+        }
+        EXPECT_EQ(host.ended, 1);
+        g_cancelClosingTab = true;
+    }
+    // A run of tabs alone (no connection's close) tells nothing.
+    host.ended = 0;
+    host.windows = {{tab("plain")}};
+    EXPECT_TRUE(run.closeTabs({host.windows[0][0]}));
+    EXPECT_EQ(host.ended, 0);
+}

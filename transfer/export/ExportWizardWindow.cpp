@@ -1526,9 +1526,7 @@ bool ExportWizardWindow::Save()
 bool ExportWizardWindow::SaveAs(const QString &chosen)
 {
     const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
-    QString path = chosen;
-    if (QFileInfo(path).suffix() != extension)
-        path = QFileInfo(path).path() + "/" + QFileInfo(path).completeBaseName() + "." + extension;
+    const QString path = NameWithReplacedExtension(chosen, extension);
     CreateDirectories(QFileInfo(path).path());
     CopyGUISettingsToProfile(*m_profile);
     if (!saveTo(path))

@@ -539,13 +539,12 @@ void ImportWizard::SaveAs()
     QString folder = m_profilePath.isEmpty() ? SaveFolderOfHolder(m_database.get())
                                              : QFileInfo(m_profilePath).absolutePath();
     QDir().mkpath(folder);
-    QString path = QFileDialog::getSaveFileName(this, Localized(QStringLiteral("saveas")), folder,
-                                                QStringLiteral("*.%1").arg(ext));
+    const QString path = QFileDialog::getSaveFileName(this, Localized(QStringLiteral("saveas")), folder,
+                                                      QStringLiteral("*.%1").arg(ext));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix() != ext)
-        path += QLatin1Char('.') + ext;
-    saveTo(path);
+    // Named as Save names a profile: another extension typed is replaced, not kept before the profile's.
+    saveTo(NameWithReplacedExtension(path, ext));
 }
 
 void ImportWizard::saveTo(const QString &path)

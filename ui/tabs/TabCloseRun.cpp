@@ -26,8 +26,11 @@ void TabCloseRun::start(PendingKind kind, TAdmObject *object, const QList<QObjec
 
 void TabCloseRun::clearPendingObject()
 {
+    const bool ended = m_pendingKind != PendingKind::None;
     m_pendingKind = PendingKind::None;
     m_pendingObject.reset();
+    if (ended)
+        m_host.runEnded();
 }
 
 bool TabCloseRun::closeObjectSpace(TAdmObject *objectSpace, const QList<QObject *> &documents)

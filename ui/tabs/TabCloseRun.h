@@ -41,6 +41,8 @@ public:
     virtual void resumeQuit() = 0;
     virtual void resumeCloseConnection(TAdmServer *server) = 0;
     virtual void resumeCloseDatabase(TAdmObjectSpace *objectSpace) = 0;
+    // A run of a quit, a connection or an object space ended: finished, cancelled or refused.
+    virtual void runEnded() {}
 };
 
 // Closes tabs one by one, from the right-most tab of the newest window backwards. A tab that refuses

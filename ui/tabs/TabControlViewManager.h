@@ -128,6 +128,9 @@ signals:
     void mainMenusChanged();
     // A tab control view joined the manager (a new tab window's among them).
     void tabControlViewAdded(TabControlView *view);
+    // The close of a connection, an object space or the program ended, whether it closed or not; sent
+    // from within the close, before the closed object let its session go.
+    void closeRunEnded();
 
 private:
     TabControlViewManager();
@@ -142,6 +145,7 @@ private:
     void resumeQuit() override;
     void resumeCloseConnection(TAdmServer *server) override;
     void resumeCloseDatabase(TAdmObjectSpace *objectSpace) override;
+    void runEnded() override { emit closeRunEnded(); }
 
     void forgetTabControlView(TabControlView *view);
 

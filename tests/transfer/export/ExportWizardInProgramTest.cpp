@@ -1145,7 +1145,7 @@ TEST_F(ExportWizardInProgram, SaveReplacesADifferentExtensionOfTheTypedName)
                  {"daily.xml", "daily.kope"},
                  {"daily.kope", "daily.kope"},
                  {"v1.2 nightly.xml", "v1.2 nightly.kope"},
-                 {"v1.2", "v1.kope"}};
+                 {"v1.2", "v1.2.kope"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         selectListed("EMP");

@@ -17,6 +17,7 @@
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
+#include "support/WhenModal.h"
 #include "tests/transfer/InProgramSupport.h"
 #include "transfer/export/OldExportArchive.h"
 #include "transfer/import/HttpPeer.h"
@@ -34,9 +35,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -673,6 +676,63 @@ TEST_F(ImportWizardInProgram, AProfileThatCannotBeSavedShowsTheErrorAndKeepsTheP
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFile::permissions(saved) & (others | QFile::ReadOwner | QFile::WriteOwner),
               QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Save As names the file in its panel as Save names a profile: an extension typed other than the
+// profile's is replaced by it, never kept in front of it; a name ending in a number keeps its number.
+TEST_F(ImportWizardInProgram, SaveAsReplacesATypedExtensionWithTheProfiles)
+{
+    const QString csv = write("six.csv", kSixRows);
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkIntoNewTable(wizard, kImportCSV, csv, "IMP1");
+    ASSERT_EQ(page(wizard), "stepMax");
+    const QString folder = saveFolder + "/DEMO";
+    const struct
+    {
+        const char *typed;
+        const char *file;
+    } cases[] = {
+        {"plain", "plain.kopi"},      {"kept.kopi", "kept.kopi"}, {"other.csv", "other.kopi"},
+        {"upper.KOPI", "upper.kopi"}, {"v1.2", "v1.2.kopi"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString panelFolder;
+        bool answered = false;
+        // The user types the name into the panel's name field and presses Return.
+        WhenModal([&](QWidget *modal) {
+            auto *panel = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(panel);
+            panelFolder = panel->directory().absolutePath();
+            auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+            ASSERT_TRUE(name);
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            answered = true;
+        });
+        click(wizard, "btnSaveMenu");
+        auto *menu = wizard->findChild<QMenu *>();
+        ASSERT_TRUE(menu && RunEventsUntil([&] { return menu->isVisible(); }, 5000));
+        QAction *saveAs = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized("saveas"))
+                saveAs = item;
+        ASSERT_TRUE(saveAs);
+        const QPoint at = menu->actionGeometry(saveAs).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        ASSERT_TRUE(RunEventsUntil([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
+        EXPECT_EQ(panelFolder, folder);
+        const QString expected = folder + "/" + c.file;
+        EXPECT_EQ(wizard->profilePath(), expected);
+        EXPECT_TRUE(QFile::exists(expected));
+    }
+    // No file with the typed extension left in front of the profile's.
+    EXPECT_EQ(QDir(folder).entryList({"*.csv*", "*.KOPI*", "*.kopi.kopi"}, QDir::Files | QDir::CaseSensitive),
+              QStringList());
 }
 
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
