@@ -34,7 +34,11 @@ void GiveKeysBack(const QPointer<QWidget> &owner)
 int RunModal(QDialog *dialog)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> owner = OwnerOf(dialog);
+    // A window of its own (the input box) stands over the window that was key when it opened.
+    QWidget *active = QApplication::activeWindow();
+    const QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data()
+                                    : active != dialog     ? active
+                                                           : nullptr;
     const int code = dialog->exec();
     GiveKeysBack(owner);
     return code;
