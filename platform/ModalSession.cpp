@@ -31,13 +31,11 @@ void GiveKeysBack(const QPointer<QWidget> &owner)
 
 } // namespace
 
-int RunModal(QDialog *dialog)
+int RunModal(QDialog *dialog, QWidget *over)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
-    // A window of its own (the input box) stands over the window that was key when it opened.
-    QWidget *active = QApplication::activeWindow();
     const QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data()
-                                    : active != dialog     ? active
+                                    : over                 ? over->window()
                                                            : nullptr;
     const int code = dialog->exec();
     GiveKeysBack(owner);
