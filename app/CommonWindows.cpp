@@ -29,7 +29,7 @@
 namespace {
 
 std::optional<QString> RunInputBox(const QString &title, const QString &label, const QString &initial,
-                                   const QString &remark, bool openFileButton)
+                                   const QString &remark, bool openFileButton, QWidget *over = nullptr)
 {
     GetInfo info(openFileButton);
     info.window->setWindowTitle(title);
@@ -38,7 +38,7 @@ std::optional<QString> RunInputBox(const QString &title, const QString &label, c
     info.getinforemark->setVisible(!remark.isEmpty());
     info.getpasswordfield->setVisible(false);
     info.getinfofield->setText(initial);
-    const int code = RunModal(info.window);
+    const int code = RunModal(info.window, over);
     info.window->hide();
     const QString text = info.getinfofield->text();
     info.close();
@@ -66,9 +66,10 @@ GetInfo *PrepareProgress(const QString &title, const QString &message, int maxim
 
 } // namespace
 
-std::optional<QString> InputBox(const QString &title, const QString &label, const QString &initial)
+std::optional<QString> InputBox(const QString &title, const QString &label, const QString &initial,
+                                QWidget *over)
 {
-    return RunInputBox(title, label, initial, QString(), false);
+    return RunInputBox(title, label, initial, QString(), false, over);
 }
 
 std::optional<QString> InputBoxWithRemark(const QString &title, const QString &label, const QString &initial,

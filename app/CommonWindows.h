@@ -9,9 +9,12 @@ class GetInfo;
 class QComboBox;
 class QFileDialog;
 class QFont;
+class QWidget;
 
-// Modal text input; std::nullopt when cancelled (even when text was typed).
-std::optional<QString> InputBox(const QString &title, const QString &label, const QString &initial);
+// Modal text input; std::nullopt when cancelled (even when text was typed). The window it is asked over,
+// when given, takes the keys back once it closes.
+std::optional<QString> InputBox(const QString &title, const QString &label, const QString &initial,
+                                QWidget *over = nullptr);
 std::optional<QString> InputBoxWithRemark(const QString &title, const QString &label, const QString &initial,
                                           const QString &remark);
 std::optional<QString> InputBoxWithOpenFileButton(const QString &title, const QString &label,

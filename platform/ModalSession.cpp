@@ -42,10 +42,12 @@ void GiveKeysBackWhenDone(QDialog *dialog, const QPointer<QWidget> &owner)
 
 } // namespace
 
-int RunModal(QDialog *dialog)
+int RunModal(QDialog *dialog, QWidget *over)
 {
     dialog->setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> owner = OwnerOf(dialog);
+    const QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data()
+                                    : over                 ? over->window()
+                                                           : nullptr;
     const int code = dialog->exec();
     GiveKeysBack(owner);
     return code;

@@ -1,11 +1,13 @@
 #pragma once
 
 class QDialog;
+class QWidget;
 
 // The one way to run a window modally: RunModal shows the dialog application-modal and returns the
-// code given to StopModal (or QDialog's own accept/reject code). StopModal may be called from any
+// code given to StopModal (or QDialog's own accept/reject code). The window under it (its parent's, else
+// the one it is run over) takes the keys back once it is done. StopModal may be called from any
 // thread; it is delivered on the main thread. Both must not outlive the dialog.
-int RunModal(QDialog *dialog);
+int RunModal(QDialog *dialog, QWidget *over = nullptr);
 void StopModal(QDialog *dialog, int code);
 
 // Makes the dialog a sheet on its parent's window (application-modal without a parent), for open():

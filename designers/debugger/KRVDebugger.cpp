@@ -522,7 +522,9 @@ void KRVDebugger::showInputBoxForSettingVariableValueOnDataAndWatchTableView(int
     if (!debugging() || row < 0 || row >= list.size())
         return;
     const KRVDebuggerVariable variable = list[row];
-    setValueOfRow(row, InputBox(variableInputBoxTitle(), variable.variableName, variable.variableValue));
+    // Asked over the debugger, which is key again after it, with its Debug menu in the bar.
+    setValueOfRow(row,
+                  InputBox(variableInputBoxTitle(), variable.variableName, variable.variableValue, this));
 }
 
 void KRVDebugger::setValueOfRow(int row, const std::optional<QString> &answer)

@@ -66,6 +66,7 @@ bool OracleDebugSession::start(const QString &block, const QList<KRVBreakPointPt
         m_stack.clear();
         m_controllerEnded = m_endedOnTheServer = m_attached = false;
         m_run.reset();
+        m_errorsLogged.clear();
     }
     m_terminateAsked = false;
     m_debugging = true;
@@ -100,7 +101,7 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
                                    const TaskTicket &ticket)
 {
     const auto fail = [this](const QString &error) {
-        m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
+        logError(error);
         stopDebug();
         return true;
     };
@@ -159,7 +160,7 @@ bool OracleDebugSession::runTarget(const QString &block, const QList<KRVBreakPoi
     }
     error = statement(ticket, t, block);
     if (!error.isEmpty())
-        m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
+        logError(error);
     statement(ticket, t, QString::fromLatin1(kDebugOff));
     m_listener->debugTargetFinished(t.getDBMSOutput());
     // The run ends when the controller is done too; its end is told after both.
@@ -258,8 +259,10 @@ void OracleDebugSession::doStep(const TaskTicket &run, int command)
         stop = ReadStop(outputs(ContinueStatement(command, true), ContinueBindLengths(), &error));
     }
     if (!error.isEmpty() || stop.status != kSuccess) {
-        m_listener->debugLog(error.isEmpty() ? stop.statusText + QLatin1Char('\n')
-                                             : QStringLiteral("Error: %1").arg(error));
+        if (error.isEmpty())
+            m_listener->debugLog(stop.statusText + QLatin1Char('\n'));
+        else
+            logError(error);
         m_continuing = false;
         stopDebug();
         return;
@@ -448,6 +451,17 @@ void OracleDebugSession::stopDebug()
         m_controllerEnded = true;
     }
     m_controllerEnd.notify_all();
+}
+
+void OracleDebugSession::logError(const QString &error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_errorsLogged.contains(error))
+            return;
+        m_errorsLogged << error;
+    }
+    m_listener->debugLog(QStringLiteral("Error: %1").arg(error));
 }
 
 OracleBreakPointState OracleDebugSession::breakPointState(const KRVBreakPoint *breakPoint) const

@@ -98,6 +98,8 @@ private:
     void postTerminate(const std::optional<TaskTicket> &run);
     void doSetBreakPoint(const KRVBreakPointPtr &breakPoint);
     void stopDebug();
+    // "Error: " and the server's message, once a run: a server lost answers both sessions alike.
+    void logError(const QString &error);
     QList<OracleExecutionLineInfo> getCallStack();
     // The names that are variables of the frame, with their values.
     QList<QPair<QString, QString>> readVariables(const QStringList &names);
@@ -116,6 +118,7 @@ private:
     bool m_endedOnTheServer = false; // the run ended by the server's word, not an error
     bool m_attached = false;         // the controller attached and the block about to run
     std::optional<TaskTicket> m_run; // the attached run's
+    QStringList m_errorsLogged;      // this run's
     std::condition_variable m_controllerEnd;
     QHash<const KRVBreakPoint *, OracleBreakPointState> m_states;
     OracleExecutionLineInfo m_currentInfo{-1, {}, {}, {}, 0};

@@ -255,7 +255,7 @@ QWidget *ExportWizardWindow::buildObjectsPage()
         {QString(), QString(), Localized("sourcename"), Localized("filename")});
     SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectCheck, 25);
     SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectKind, 25);
-    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectSource, 150);
+    SetColumnWidthShowingTitle(m_objects->horizontalHeader(), kObjectSource, 95);
     m_objects->horizontalHeader()->setStretchLastSection(true);
     m_objects->verticalHeader()->hide();
     connect(m_objects, &QTableWidget::cellChanged, this, &ExportWizardWindow::objectCellChanged);

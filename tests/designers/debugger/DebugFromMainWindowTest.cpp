@@ -26,6 +26,7 @@
 #include "support/DemoUnits.h"
 #include "support/DesignerJobs.h"
 #include "support/GuiThreadWatched.h"
+#include "ui/controls/TableCells.h"
 #include "ui/dialogs/OnlineDocument.h"
 
 #include <QComboBox>
@@ -42,6 +43,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintillabase.h>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -606,4 +608,71 @@ TEST_F(DebugFromMainWindow, AQueryTabsBlockRunsInTheDebugger)
         << d->logTextView()->toPlainText().toStdString();
     EXPECT_TRUE(d->logTextView()->toPlainText().contains("Block Debug Started\n"))
         << d->logTextView()->toPlainText().toStdString();
+}
+
+// A value set through the value cell's box, opened by its button or by a double click on the value and
+// answered from the keyboard, leaves the debugger key with its Debug menu in the bar, whose Continue
+// ends the run.
+TEST_F(DebugFromMainWindow, AValueSetInItsBoxKeepsTheDebugMenuInTheBar)
+{
+    OracleDebugger *d = debugRaiseSalaryStoppedAt(14);
+    ASSERT_TRUE(d);
+    const QString debug = Localized("debug");
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(waitUntil([&] { return barTitles(d).contains(debug); }))
+        << barTitles(d).join(',').toStdString();
+    QTableWidget *table = d->dataAndWatchTableView();
+    int row = -1;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) && table->item(r, 0)->text() == "P_PERCENT")
+            row = r;
+    ASSERT_GE(row, 0);
+    const QRect cell = table->visualRect(table->model()->index(row, 1));
+    const struct
+    {
+        const char *way;
+        std::function<void()> open;
+    } ways[] = {
+        {"the cell's button",
+         [&] {
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                               TextFieldButtonRect(cell, d->valueCell()->buttonWidth()).center());
+         }},
+        {"a double click on the value",
+         [&] {
+             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(4, 4));
+             QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(4, 4));
+         }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.way);
+        // The box shows the value with the caret after it: one more digit, then Return.
+        const QString typed = table->item(row, 1)->text() + "0";
+        bool asked = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            auto *field = box ? box->findChild<QLineEdit *>("getinfofield") : nullptr;
+            if (!field || !field->isVisible() || asked)
+                return;
+            asked = true;
+            QTest::keyClicks(field, "0");
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        answer.start(10);
+        table->selectRow(row);
+        w.open();
+        ASSERT_TRUE(asked);
+        ASSERT_TRUE(waitUntil([&] { return table->item(row, 1)->text() == typed; }))
+            << table->item(row, 1)->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == d; }))
+            << "the debugger is key again";
+        EXPECT_TRUE(barTitles(d).contains(debug)) << barTitles(d).join(',').toStdString();
+    }
+    QAction *run = barItem(d, debug, "run");
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(waitUntil([&] { return !d->stepping(); }));
+    run->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
 }

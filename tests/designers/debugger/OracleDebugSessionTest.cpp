@@ -371,6 +371,8 @@ TEST(OracleDebugStatementsTest, ReadsStopsAndBacktraces)
         {"\"DEMO\" \"EMP_PKG\" \"\" 2 26 \"SYS\" \"X\" \"FAR\" 1 1100 ",
          {{26, "DEMO", "EMP_PKG", "", 2}, {1100, "SYS", "X", "FAR", 1}}},
         {"\"DEMO\" \"CUT\" \"\" 1", {}},
+        // A quoted name is read whole, its blank and its # included.
+        {"\"DEMO\" \"MY UNIT#2\" \"\" 1 3 ", {{3, "DEMO", "MY UNIT#2", "", 1}}},
     };
     for (const auto &t : traces)
         EXPECT_EQ(ReadBacktrace(t.text), t.frames) << t.text.toStdString();

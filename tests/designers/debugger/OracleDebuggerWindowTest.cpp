@@ -141,6 +141,8 @@ protected:
     }
     virtual std::vector<std::string> moreServerArgs() const { return {}; }
     const korvane::test::StandinServerProcess &standin() const { return *m_process; }
+    // SIGKILL, as a server lost.
+    void killStandin() { m_process->kill(); }
     OracleDebugger *start()
     {
         if (!StartDebugger({server->sqlConnection(), routine, kRaiseBlock}))
@@ -1014,4 +1016,36 @@ TEST(DebuggerPlacement, CentredOverTheOwnerInsideTheScreen)
     };
     for (const auto &c : cases)
         EXPECT_EQ(PlacedOver(c.window, c.owner, c.available).topLeft(), c.expected) << c.what;
+}
+
+// The server lost while the run waits at a line: the step's session alone (the fault switch drops it)
+// or the whole server, which answers the target's block and the step alike. The log tells the lost
+// channel once, and the run ends.
+TEST_F(SlowDebuggerWindow, AServerLostDuringAStopIsLoggedOnce)
+{
+    addBreakPoint(14);
+    const struct
+    {
+        const char *what;
+        bool killed;
+    } cases[] = {{"the step's session dropped", false}, {"the server killed", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OracleDebugger *d = startStopped();
+        ASSERT_TRUE(d);
+        d->logTextView()->clear();
+        if (c.killed) {
+            killStandin();
+        } else {
+            ASSERT_EQ(standin().setFaults({1, 3113}), 0);
+        }
+        d->stepAction(1)->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !d->debugging() && log(d).contains("Procedure Debug Finished"); }))
+            << log(d).toStdString();
+        if (!c.killed) {
+            EXPECT_EQ(standin().setFaults({}), 1) << "the step's statement was the one lost";
+        }
+        EXPECT_EQ(log(d).count("ORA-03113"), 1) << log(d).toStdString();
+        EXPECT_TRUE(log(d).startsWith("Error: ORA-03113")) << log(d).toStdString();
+    }
 }

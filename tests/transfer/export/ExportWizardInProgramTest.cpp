@@ -20,6 +20,7 @@
 #include "platform/UserDefaults.h"
 #include "query/window/QueryView.h"
 #include "support/GuiThreadWatched.h"
+#include "support/HeaderTitlesFit.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
@@ -54,6 +55,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -428,6 +430,16 @@ TEST_F(ExportWizardInProgram, ExportWizardOnEmpWritesTheSixRowsAndSavesAProfileT
         EXPECT_EQ(objects->item(r, 1)->icon().cacheKey(), ObjectImage(QString("OV_") + kinds[r]).cacheKey());
     }
     saveScreenshot(wizard, "export-wizard-step1");
+    // On the objects step the source name is 95 wide, wider only as far as its title needs, and the
+    // file name takes the rest.
+    click(wizard, "exportContinue");
+    ASSERT_EQ(wizard->currentTab(), ExportWizardWindow::kTabObjects);
+    const QHeaderView *header = objects->horizontalHeader();
+    EXPECT_EQ(objects->columnWidth(2), std::max(95, header->sectionSizeHint(2)));
+    EXPECT_EQ(header->sectionPosition(3) + objects->columnWidth(3), objects->viewport()->width());
+    EXPECT_GT(objects->columnWidth(3), objects->columnWidth(2));
+    EXPECT_TRUE(CutHeaderTitles(header).isEmpty()) << CutHeaderTitles(header).join(", ").toStdString();
+    click(wizard, "exportHome");
 
     runThrough(wizard, kExportCSV);
     const QString path = folder + "/EMP.csv";
