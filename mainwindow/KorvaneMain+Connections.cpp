@@ -34,10 +34,13 @@ TAdmServerPtr sharedServer(TAdmServer *server)
     return server ? std::static_pointer_cast<TAdmServer>(server->shared_from_this()) : nullptr;
 }
 
-void ShowPasswordsNotSaved(QWidget *parent)
+// Without a store every password is refused: that is said once, not per password.
+void ShowPasswordsNotSaved(QWidget *parent, const QString &reasons)
 {
+    const bool noStore = dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore());
     QMessageBox box(QMessageBox::Warning, Localized(QStringLiteral("error")),
-                    Localized(QStringLiteral("savepasswordunavailable")), QMessageBox::Ok, parent);
+                    noStore ? Localized(QStringLiteral("savepasswordunavailable")) : reasons, QMessageBox::Ok,
+                    parent);
     box.setObjectName(QStringLiteral("passwordsNotSaved"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -65,14 +68,37 @@ int UnsavedPasswordCount(const TAdmServer &server)
     return count;
 }
 
-void SaveTypedPasswords(TAdmServer &server)
+QString SaveTypedPasswords(TAdmServer &server)
 {
     ServerConnectionOptions &o = server.options;
-    if (o.useHTTPTunnel)
-        o.httpParam.savepwd = true;
-    if (o.useSSHTunnel && o.sshParam)
-        o.sshParam->savepwd = true;
-    server.savepassword = true;
+    bool *const ssh = o.useSSHTunnel && o.sshParam ? &o.sshParam->savepwd : nullptr;
+    const struct
+    {
+        bool *flag;
+        TAdmServer::SavedPasswordKind kind;
+    } saves[] = {
+        {o.useHTTPTunnel ? &o.httpParam.savepwd : nullptr, TAdmServer::HTTPPassword},
+        {ssh, TAdmServer::SSHPassword},
+        {&server.savepassword, TAdmServer::LoginPassword},
+    };
+    QList<TAdmServer::SavedPasswordKind> turnedOn;
+    for (const auto &save : saves) {
+        if (save.flag && !*save.flag) {
+            *save.flag = true;
+            turnedOn << save.kind;
+        }
+    }
+    // Sealed as the settings will keep them: a password the store did not seal is not saved.
+    server.userPreference();
+    QStringList notSaved;
+    for (const auto &save : saves) {
+        const QString reason = server.unsealedPasswordReason(save.kind);
+        if (turnedOn.contains(save.kind) && !reason.isEmpty()) {
+            *save.flag = false;
+            notSaved << reason;
+        }
+    }
+    return notSaved.join(QLatin1Char('\n'));
 }
 
 bool AskPasswordBeforeConnect(TAdmServer &target, const std::optional<QString> &typed)
@@ -140,12 +166,11 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server, const std::optio
 void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
 {
     if (returnCode == 1) {
-        // Passwords are saved only through the saved-password store; without one nothing is
-        // marked as saved, and the user is told.
-        if (dynamic_cast<UnavailableSavedPasswordStore *>(&CurrentSavedPasswordStore()))
-            ShowPasswordsNotSaved(m_main.mainWindow());
-        else
-            SaveTypedPasswords(*server);
+        // A password is saved only as the store's blob: what the store did not seal stays unsaved,
+        // and the user is told.
+        const QString notSaved = SaveTypedPasswords(*server);
+        if (!notSaved.isEmpty())
+            ShowPasswordsNotSaved(m_main.mainWindow(), notSaved);
     }
     continueOpenConnection(server);
 }

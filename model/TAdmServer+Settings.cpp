@@ -44,22 +44,23 @@ bool isNumber(const QVariant &v)
     }
 }
 
-// Encrypts through the saved-password store; a null blob when it refused or the password does not
-// fit the buffer it will be restored into (then *warning says why).
-QByteArray encryptPassword(const QString &service, const QString &account, const QString &password,
-                           int bufferSize, const QString &what, QString *warning)
+// Seals the password through the saved-password store into *blob (null for an empty password); false
+// when the password does not fit the buffer it will be restored into or the store refused it, and then
+// *reason says why.
+bool sealPassword(const QString &service, const QString &account, const QString &password, int bufferSize,
+                  const QString &what, QByteArray *blob, QString *reason)
 {
-    QString message;
-    if (!SavedPasswordFits(password, bufferSize, what, &message)) {
-        SystemLog(message);
-        if (warning)
-            *warning = message;
-        return {};
+    if (SavedPasswordFits(password, bufferSize, what, reason)) {
+        const int status =
+            CurrentSavedPasswordStore().StorePassword(service, account, blob, password.toUtf8());
+        if (status == 0)
+            return true;
+        *reason = QStringLiteral("The %1 was not saved: the password store refused it (status %2).")
+                      .arg(what)
+                      .arg(status);
     }
-    QByteArray blob;
-    if (CurrentSavedPasswordStore().StorePassword(service, account, &blob, password.toUtf8()) != 0)
-        return {};
-    return blob;
+    SystemLog(*reason);
+    return false;
 }
 
 } // namespace
@@ -121,9 +122,22 @@ QString escapeTunnelURL(const QString &url)
     return QString::fromLatin1(out);
 }
 
+QByteArray TAdmServer::sealForSettings(SavedPasswordKind kind, const QString &service, const QString &account,
+                                       const QString &password, int bufferSize, const QString &what)
+{
+    QByteArray blob;
+    QString reason;
+    if (sealPassword(service, account, password, bufferSize, what, &blob, &reason))
+        return blob;
+    m_unsealedReasons.insert(kind, reason);
+    m_lastSettingsWarning += (m_lastSettingsWarning.isEmpty() ? QString() : QStringLiteral("\n")) + reason;
+    return {};
+}
+
 QVariantMap TAdmServer::userPreference()
 {
     m_lastSettingsWarning.clear();
+    m_unsealedReasons.clear();
     const int type = serverType();
     DBSocketAddress *address = m_connection ? m_connection->address() : nullptr;
     DBSocketAddress empty;
@@ -141,9 +155,9 @@ QVariantMap TAdmServer::userPreference()
         d.insert(key::UserName, a.login());
         d.insert(key::CloudUserName, a.cloudLogin());
         if (savepassword) {
-            const QByteArray blob = encryptPassword(QStringLiteral("korvane%1").arg(name()), a.login(),
-                                                    a.password(), kLoginPasswordBufferSize,
-                                                    QStringLiteral("login password"), &m_lastSettingsWarning);
+            const QByteArray blob =
+                sealForSettings(LoginPassword, QStringLiteral("korvane%1").arg(name()), a.login(),
+                                a.password(), kLoginPasswordBufferSize, QStringLiteral("login password"));
             if (!blob.isNull())
                 d.insert(key::Password, blob);
         }
@@ -168,9 +182,9 @@ QVariantMap TAdmServer::userPreference()
     QVariantList httpList{escapeTunnelURL(http.url), http.useauth ? 1 : 0, http.login, http.savepwd ? 1 : 0};
     // The HTTP password is kept only when the user asked to keep it.
     if (options.useHTTPTunnel && http.savepwd) {
-        const QByteArray blob = encryptPassword(
-            QStringLiteral("korvane"), QStringLiteral("HTTP"), http.password, kHTTPPasswordBufferSize,
-            QStringLiteral("HTTP tunnel password"), &m_lastSettingsWarning);
+        const QByteArray blob =
+            sealForSettings(HTTPPassword, QStringLiteral("korvane"), QStringLiteral("HTTP"), http.password,
+                            kHTTPPasswordBufferSize, QStringLiteral("HTTP tunnel password"));
         if (!blob.isNull())
             httpList.append(blob);
     }
@@ -202,9 +216,9 @@ QVariantMap TAdmServer::userPreference()
         if (!cloudSSHUsername.isEmpty())
             d.insert(key::CloudSSHUserName, cloudSSHUsername);
         if (options.sshParam->savepwd) {
-            const QByteArray blob = encryptPassword(QStringLiteral("korvane"), QStringLiteral("SSH"),
-                                                    password, kSSHPasswordBufferSize,
-                                                    QStringLiteral("SSH password"), &m_lastSettingsWarning);
+            const QByteArray blob =
+                sealForSettings(SSHPassword, QStringLiteral("korvane"), QStringLiteral("SSH"), password,
+                                kSSHPasswordBufferSize, QStringLiteral("SSH password"));
             if (!blob.isNull())
                 d.insert(key::SSHPassword, blob);
         }

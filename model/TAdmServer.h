@@ -16,6 +16,7 @@
 #include "model/TAdmServerInterfaces.h"
 
 #include <QColor>
+#include <QHash>
 #include <QVariantMap>
 #include <functional>
 #include <mutex>
@@ -81,9 +82,13 @@ public:
     static TAdmServerPtr setServerAttributes(const QVariantMap &dictionary, TAdmServerPtr server,
                                              int32_t serverType);
     void loadUserPreference(const QVariantMap &) {}
-    // A message for the user about the last settings read or written (a password refused because it
-    // does not fit), or the empty text.
+    // A message for the user about the last settings read or written (a password not saved because it
+    // does not fit or the store refused it; a line each), or the empty text.
     QString lastSettingsWarning() const { return m_lastSettingsWarning; }
+    // Why the last userPreference could not seal the password of the kind that it was to keep; empty
+    // when it was sealed or not to be kept.
+    enum SavedPasswordKind { LoginPassword, SSHPassword, HTTPPassword };
+    QString unsealedPasswordReason(SavedPasswordKind kind) const { return m_unsealedReasons.value(kind); }
 
     // All connections in the settings store (TAdmServer+Store.cpp). The lists belong to the main thread,
     // where the window adds and removes connections.
@@ -308,7 +313,11 @@ private:
     QColor m_color;
     std::mutex m_objLock;
     DocumentWindows m_allWindows;
+    // A password of the settings sealed by the store; null (and the reason kept) when it was not.
+    QByteArray sealForSettings(SavedPasswordKind kind, const QString &service, const QString &account,
+                               const QString &password, int bufferSize, const QString &what);
     QString m_lastSettingsWarning;
+    QHash<int, QString> m_unsealedReasons;
     // saved queries and profiles
     QList<std::shared_ptr<TAdmQuery>> m_queries, m_queriesNotInCategories;
     QList<TAdmObjectPtr> m_queriesCategories;

@@ -32,9 +32,10 @@ bool KindTagHasDuplicate(int tag);
 
 // The passwords of the connection not saved with it (its login, SSH tunnel, HTTP tunnel
 // authentication, whether or not the HTTP tunnel is in use); and saving those typed for the
-// tunnels in use and the login.
+// tunnels in use and the login: each is marked saved only when the store seals it, and the
+// answer says, a line each, which were not and why (empty when all were).
 int UnsavedPasswordCount(const TAdmServer &server);
-void SaveTypedPasswords(TAdmServer &server);
+QString SaveTypedPasswords(TAdmServer &server);
 
 // The suggested name of a dump: "<table>.sql" for one table, "<schema>.sql" for several.
 QString DumpFileName(const QList<std::shared_ptr<TAdmTable>> &tables, const TAdmObjectSpace &schema);

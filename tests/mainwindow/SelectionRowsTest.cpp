@@ -331,9 +331,19 @@ TEST(SavePasswordQuestion, CountsTheUnsavedPasswordsAndSavesOnlyThoseInUse)
         s->options.httpParam.savepwd = row.httpSaved;
         s->savepassword = row.loginSaved;
         EXPECT_EQ(UnsavedPasswordCount(*s), row.unsaved);
-        SaveTypedPasswords(*s);
+        EXPECT_EQ(SaveTypedPasswords(*s), "") << "empty passwords need no blob";
         EXPECT_TRUE(s->savepassword);
         EXPECT_EQ(s->options.sshParam && s->options.sshParam->savepwd, row.ssh);
         EXPECT_EQ(s->options.httpParam.savepwd, row.httpSaved) << "the HTTP tunnel is not in use";
     }
+    // A password that cannot be sealed (longer than the SSH buffer) stays unsaved, the others are saved.
+    TAdmServerPtr s = TAdmServer::GetInstanceByServerType(3);
+    s->options.useSSHTunnel = true;
+    s->options.sshParam = SSHParam{};
+    s->options.sshParam->password = QString(257, 's');
+    const QString notSaved = SaveTypedPasswords(*s);
+    EXPECT_FALSE(s->options.sshParam->savepwd);
+    EXPECT_TRUE(s->savepassword);
+    EXPECT_TRUE(notSaved.contains("SSH password") && notSaved.contains("256")) << notSaved.toStdString();
+    EXPECT_FALSE(notSaved.contains(QString(257, 's')));
 }
