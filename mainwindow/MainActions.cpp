@@ -273,7 +273,7 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
         SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
         box.setObjectName(QStringLiteral("failedtosaveserver"));
         box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-        box.exec();
+        RunModal(&box);
     };
     if (removed) {
         server->setQcxDirtyFlag(true);
@@ -311,7 +311,7 @@ void tellKeptOpen(KorvaneMain &main, const QStringList &names)
     SetPlainAlertTexts(box, Localized(QStringLiteral("importkeptopenconnections")), names.join(u'\n'));
     box.setObjectName(QStringLiteral("importkeptopenconnections"));
     box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box.exec();
+    RunModal(&box);
 }
 
 } // namespace
@@ -519,7 +519,7 @@ bool MainActions::ManualRefreshMaterializedView(KorvaneMain &main)
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box.exec();
+    RunModal(&box);
     return false;
 }
 

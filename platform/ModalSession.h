@@ -2,9 +2,11 @@
 
 class QDialog;
 
-// The one way to run a window modally: RunModal shows the dialog application-modal and returns the
-// code given to StopModal (or QDialog's own accept/reject code). StopModal may be called from any
-// thread; it is delivered on the main thread. Both must not outlive the dialog.
+// The one way to run a window modally: RunModal shows the dialog application-modal (a dialog made a
+// sheet stays one) and returns the code given to StopModal (or QDialog's own accept/reject code).
+// Once it closes, the window it was over (its parent's, else the one active when it opened) takes the
+// keys and clicks again. StopModal may be called from any thread; it is delivered on the main thread.
+// Both must not outlive the dialog.
 int RunModal(QDialog *dialog);
 void StopModal(QDialog *dialog, int code);
 
