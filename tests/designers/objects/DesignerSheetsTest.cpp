@@ -79,6 +79,11 @@ protected:
             << "the window has the keys again";
         const int before = m_listedViews;
         QTest::keyClick(main->window(), Qt::Key_2, Qt::ControlModifier);
+        // Qt's test keyboard lets Ctrl go with the Ctrl modifier still set, so the application would
+        // go on thinking it held (the next test's setCurrentIndex would toggle its row off); the
+        // window system reports the real state, so only the test has to let go of it.
+        QTest::keyRelease(main->window(), Qt::Key_Control);
+        EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
         EXPECT_EQ(m_listedViews, before + 1) << "Ctrl+2 lists the views";
     }
 
