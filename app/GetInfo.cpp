@@ -83,7 +83,7 @@ void GetInfo::OpenFilePanel()
 {
     QFileDialog panel(window);
     panel.setFileMode(QFileDialog::ExistingFile);
-    if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+    if (RunModal(&panel) == QDialog::Accepted && !panel.selectedFiles().isEmpty())
         getinfofield->setText(panel.selectedFiles().first());
 }
 

@@ -15,6 +15,7 @@
 #include "model/TunnelParamForms.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/XmlCharacters.h"
 
 #include <QCheckBox>
@@ -324,7 +325,7 @@ XMLConnectionManager::askConflict(const QString &name, const TAdmServer &existin
     auto *box = new QCheckBox(Localized(QStringLiteral("dothisforallconflicts")), &panel);
     box->setObjectName(QStringLiteral("dothisforallconflicts"));
     panel.setCheckBox(box);
-    panel.exec();
+    RunModal(&panel);
     *forAll = box->isChecked();
     if (panel.clickedButton() == replace)
         return Replace;

@@ -14,6 +14,7 @@
 #include "model/format/FormatIdent.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NullValue.h"
 
 #include <QApplication>
@@ -214,7 +215,7 @@ void ColorTableView::pasteRecords(const QList<QVariantList> &records, bool fromR
             QPushButton *keep = box.addButton(Localized(QStringLiteral("dontskip")), QMessageBox::NoRole);
             box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
             box.setDefaultButton(skip);
-            box.exec();
+            RunModal(&box);
             if (box.clickedButton() == skip)
                 column.kept = false;
             else if (box.clickedButton() != keep)

@@ -12,6 +12,7 @@
 #include "model/TAdmTable.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/PullDownButton.h"
 
 #include <QComboBox>
@@ -157,7 +158,7 @@ void TableView::askExportAmount(const QStringList &choices)
     } else if (grid) {
         grid->addWidget(amount, grid->rowCount(), 0, 1, grid->columnCount());
     }
-    box.exec();
+    RunModal(&box);
     if (box.clickedButton() != ok)
         return;
     exportWithAmount(choices.value(m_exportAmountOfData, QStringLiteral("alldata")));

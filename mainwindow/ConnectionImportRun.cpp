@@ -4,6 +4,7 @@
 #include "mainwindow/SelectionRows.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/tabs/TabControlViewManager.h"
 
 #include <QMessageBox>
@@ -39,7 +40,7 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
         SetPlainAlertTexts(box, Localized(QStringLiteral("failedtosaveserver")), server->name());
         box.setObjectName(QStringLiteral("failedtosaveserver"));
         box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-        box.exec();
+        RunModal(&box);
     };
     if (removed) {
         server->setQcxDirtyFlag(true);
@@ -188,5 +189,5 @@ void ConnectionImportRun::finish()
     SetPlainAlertTexts(box, Localized(QStringLiteral("importkeptopenconnections")), m_keptOpen.join(u'\n'));
     box.setObjectName(QStringLiteral("importkeptopenconnections"));
     box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box.exec();
+    RunModal(&box);
 }

@@ -21,6 +21,7 @@
 #include "model/TAdmTable.h"
 #include "model/TAdmView.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/PropertyList.h"
 #include "platform/StandardPaths.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -158,7 +159,7 @@ ConnectionTreeDragDrop::ConnectionTreeDragDrop(KorvaneMain &main) : m_main(main)
         box.setTextFormat(Qt::PlainText);
         QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
         box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-        box.exec();
+        RunModal(&box);
         return box.clickedButton() == ok;
     };
 }

@@ -30,6 +30,7 @@
 #include "model/oracle/TAdmType_oracle.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/StandardPaths.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -87,7 +88,7 @@ void tellNotDone(QWidget *window, const char *key, const QStringList &names)
     SetPlainAlertTexts(box, Localized(QString::fromLatin1(key)).arg(names.join(QStringLiteral(", "))),
                        QString());
     box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
-    box.exec();
+    RunModal(&box);
 }
 
 // The action's answer, the name of a profile it failed on kept for telling.
@@ -212,7 +213,7 @@ void EntityActions::DeleteEntitiesForTag(KorvaneMain &main, int tag)
                   : nullptr;
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
-    box.exec();
+    RunModal(&box);
     const Confirmation answer = box.clickedButton() == ok             ? Confirmation::Go
                                 : body && box.clickedButton() == body ? Confirmation::BodyOnly
                                                                       : Confirmation::Cancel;
@@ -367,7 +368,7 @@ void emptyOrTruncateSelectedTables(KorvaneMain &main, bool truncate)
     QPushButton *cancel = box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(cancel);
-    box.exec();
+    RunModal(&box);
     if (box.clickedButton() != ok)
         return;
     // Each table reports its own failure; the others still run.
@@ -414,7 +415,7 @@ void tellDumpFileNotWritable(QWidget *parent, const QString &path, const QString
         box, QStringLiteral("%1 \n\t%2").arg(Localized(QStringLiteral("cannotOpenFileForWriting")), path),
         reason);
     box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
-    box.exec();
+    RunModal(&box);
 }
 
 // The save panel of a dump, with the choice of naming the schema in the statements as the Data
@@ -439,7 +440,7 @@ QString askDumpFile(QWidget *parent, const QString &suggested, bool tables, bool
     schemaName->setChecked(TAdmObjectSpace::DumpIncludesSchemaName(tables));
     if (auto *grid = qobject_cast<QGridLayout *>(panel.layout()))
         grid->addWidget(schemaName, grid->rowCount(), 0, 1, -1);
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+    if (RunModal(&panel) != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return QString();
     const QString path = panel.selectedFiles().constFirst();
     if (path.isEmpty())

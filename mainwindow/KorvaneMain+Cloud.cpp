@@ -84,7 +84,7 @@ bool ConfirmWarning(QWidget *window, const QString &message, const QString &name
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
-    box.exec();
+    RunModal(&box);
     return box.clickedButton() == ok;
 }
 
@@ -471,7 +471,7 @@ void KorvaneMainCloud::openQCXLoginWindow(bool newAccount)
     if (newAccount && !QCXCenter::defaultCenter()->isLogin())
         window.showSignUpForm();
     m_cloud.m_qcxLoginWindow = &window;
-    window.exec();
+    RunModal(&window);
     m_cloud.m_qcxLoginWindow = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColorOutlineView.h"
 
 #include <QCheckBox>
@@ -47,7 +48,7 @@ bool confirmedWarning(QWidget *window, const QString &key)
     box.setTextFormat(Qt::PlainText);
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    box.exec();
+    RunModal(&box);
     return box.clickedButton() == ok;
 }
 
@@ -93,7 +94,7 @@ bool KorvaneMainConnections::removedFromCloud(TAdmServer &server, bool *offline)
                             int(qcx_get_data_error_no(QCXCenter::defaultCenter()->korvaneSyncData()))),
                         QMessageBox::Ok, m_main.mainWindow());
         box.setObjectName(QStringLiteral("cloudremovefailed"));
-        box.exec();
+        RunModal(&box);
         return false;
     }
     // Dropped below as the cloud connection it was, not as a local one of the same name.
@@ -161,7 +162,7 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box.exec();
+    RunModal(&box);
     TAdmServer::saveAllServersToPlist();
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     return true;
@@ -177,7 +178,7 @@ bool KorvaneMainConnections::refusedByLocalName(const TAdmServer &source)
                     m_main.mainWindow());
     box.setObjectName(QStringLiteral("connectionnameexist"));
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    RunModal(&box);
     return true;
 }
 
@@ -430,7 +431,7 @@ void KorvaneMainConnections::OpenDialogBeforeExternalEditor(QObject *sender)
         box.setTextFormat(Qt::PlainText);
         auto *suppress = new QCheckBox(Localized(QStringLiteral("donotshowagain")), &box);
         box.setCheckBox(suppress);
-        box.exec();
+        RunModal(&box);
         if (suppress->isChecked())
             SetUserDefaultValue(QStringLiteral("ExternalEditorAlertSuppress"), true);
     }

@@ -18,6 +18,7 @@
 #include "model/TAdmSchema.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/Task.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -43,7 +44,7 @@ void ShowPasswordsNotSaved(QWidget *parent, const QString &reasons)
                     parent);
     box.setObjectName(QStringLiteral("passwordsNotSaved"));
     box.setTextFormat(Qt::PlainText);
-    box.exec();
+    RunModal(&box);
 }
 
 // A shown connection pane describes the connection as it is now (its version once open).

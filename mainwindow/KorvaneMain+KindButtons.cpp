@@ -34,6 +34,7 @@
 #include "model/oracle/TAdmMaterializedView_oracle.h"
 #include "model/oracle/TAdmRecycleBinObject.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Task.h"
 #include "ui/controls/ColorOutlineView.h"
@@ -461,7 +462,7 @@ void KorvaneMainKindButtons::ConsoleButton(QObject *sender, const std::shared_pt
                             Localized(QStringLiteral("msgSelectConnFirst")), QMessageBox::Ok,
                             m_main.mainWindow());
             box.setTextFormat(Qt::PlainText);
-            box.exec();
+            RunModal(&box);
             return;
         }
         const TAdmObjectSpacePtr space = m_main.GetSelectedDatabase(true, false);

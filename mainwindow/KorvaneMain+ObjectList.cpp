@@ -30,6 +30,7 @@
 #include "model/TAdmView.h"
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/tabs/TabControlView.h"
 
 #include <QApplication>
@@ -245,7 +246,7 @@ void KorvaneMainObjectList::CustomizeColumnsDialog()
     CustomizeColumns dialog(m_objectList.detailColumns, m_main.mainWindow());
     dialog.setWindowTitle(m_main.resources()->mainViewCustomizeColumnsItem->text());
     dialog.SetViewPopupButton(m_objectList.selectedType);
-    dialog.exec();
+    RunModal(&dialog);
     if (m_main.resources()->mainViewDetailItem->isChecked()) {
         UpdateTableColumn(true);
         SetupSortByMenu();

@@ -23,6 +23,7 @@
 #include "platform/Localized.h"
 #include "platform/MainBundle.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "ui/dialogs/KRVScrollableAlert.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ void KorvaneMain::sshAlertOnMainThread(QVariantList &list)
     // An unknown host key is never accepted by Return or Escape.
     box.setDefaultButton(no);
     box.setEscapeButton(no);
-    box.exec();
+    RunModal(&box);
     list << (box.clickedButton() == yes ? 1 : 0);
 }
 

@@ -14,6 +14,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/Task.h"
 #include "ui/tabs/TabControlViewManager.h"
 
@@ -247,7 +248,7 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purg
                             Localized(QStringLiteral("purgeownrecyclebinonly")), QMessageBox::Ok, parent);
         refused.setObjectName(QStringLiteral("purgeRefused"));
         refused.setTextFormat(Qt::PlainText);
-        refused.exec();
+        RunModal(&refused);
         return;
     }
     QMessageBox ask(QMessageBox::Warning, Localized(QStringLiteral("warning")),
@@ -257,7 +258,7 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purg
     QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask.setDefaultButton(ok);
-    ask.exec();
+    RunModal(&ask);
     if (ask.clickedButton() != ok)
         return;
     const std::shared_ptr<SQLConnectionBase> connection = schema->sqlConnection();
@@ -280,5 +281,5 @@ void KorvaneMainResources_oracle::PurgeAllRecycleBin(const RecycleBinPurge &purg
     failed.setObjectName(QStringLiteral("purgeFailure"));
     failed.setTextFormat(Qt::PlainText);
     failed.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    failed.exec();
+    RunModal(&failed);
 }

@@ -417,7 +417,7 @@ bool MainActions::ManualRefreshMaterializedView(KorvaneMain &main)
     box.setObjectName(QStringLiteral("refreshFailure"));
     box.setTextFormat(Qt::PlainText);
     box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box.exec();
+    RunModal(&box);
     return false;
 }
 

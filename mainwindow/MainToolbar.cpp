@@ -19,6 +19,7 @@
 #include "mainwindow/window/ToolbarHover.h"
 #include "model/TAdmSchema.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColorOutlineView.h"
 #include "ui/controls/KRVSignInCells.h"
 #include "ui/controls/OwnIcons.h"
@@ -417,7 +418,7 @@ void MainToolbar::customizeToolbar()
         fill();
     });
     layout->addWidget(box);
-    dialog.exec();
+    RunModal(&dialog);
     SynchronizeUserDefault();
 }
 

@@ -44,10 +44,13 @@ void GiveKeysBackWhenDone(QDialog *dialog, const QPointer<QWidget> &owner)
 
 int RunModal(QDialog *dialog, QWidget *over)
 {
-    dialog->setWindowModality(Qt::ApplicationModal);
-    const QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data()
-                                    : over                 ? over->window()
-                                                           : nullptr;
+    // A dialog made a sheet stays one while it is waited for.
+    if (dialog->windowModality() != Qt::WindowModal)
+        dialog->setWindowModality(Qt::ApplicationModal);
+    // Without a parent, the window it is run over, else the one it opened over, is the one it leaves.
+    QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data() : over ? over->window() : nullptr;
+    if (!owner && QApplication::activeWindow() != dialog)
+        owner = QApplication::activeWindow();
     const int code = dialog->exec();
     GiveKeysBack(owner);
     return code;

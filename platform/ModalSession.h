@@ -3,10 +3,11 @@
 class QDialog;
 class QWidget;
 
-// The one way to run a window modally: RunModal shows the dialog application-modal and returns the
-// code given to StopModal (or QDialog's own accept/reject code). The window under it (its parent's, else
-// the one it is run over) takes the keys back once it is done. StopModal may be called from any
-// thread; it is delivered on the main thread. Both must not outlive the dialog.
+// The one way to run a window modally: RunModal shows the dialog application-modal (a dialog made a
+// sheet stays one) and returns the code given to StopModal (or QDialog's own accept/reject code).
+// Once it closes, the window it was over (its parent's, else the one it is run over, else the one active
+// when it opened) takes the keys and clicks again. StopModal may be called from any thread; it is
+// delivered on the main thread. Both must not outlive the dialog.
 int RunModal(QDialog *dialog, QWidget *over = nullptr);
 void StopModal(QDialog *dialog, int code);
 

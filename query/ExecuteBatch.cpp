@@ -7,6 +7,7 @@
 #include "app/Preferences.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/BatchFileRunner.h"
 #include "query/PrivateConnection.h"
 #include "query/ScriptEncoding.h"
@@ -366,7 +367,7 @@ void ExecuteBatch::StartButton()
         QMessageBox alert(QMessageBox::Warning, Localized(QStringLiteral("error")),
                           Localized(QStringLiteral("cannotOpenFile")), QMessageBox::Ok, this);
         alert.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-        alert.exec();
+        RunModal(&alert);
         return;
     }
     lblQueries->setText(QStringLiteral("0"));
@@ -509,7 +510,7 @@ void ExecuteBatch::StopButton()
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     ask.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
     ask.button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
-    if (ask.exec() == QMessageBox::Ok)
+    if (RunModal(&ask) == QMessageBox::Ok)
         runner->stopSignal = true; // the paused worker ends the run without another statement
     else if (!wasPaused)
         runner->pause = false;

@@ -302,7 +302,7 @@ void DTTransfer::showAlert(const QString &text)
         box.setDefaultButton(box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole));
         // A sheet on the dump's window, waited for: the engine goes on once it is read.
         MakeSheet(&box);
-        box.exec();
+        RunModal(&box);
     });
 }
 

@@ -144,7 +144,7 @@ bool ObjectDesignerTab::PrepareShow()
         alert.setObjectName(QStringLiteral("connectErrorAlert"));
         alert.setTextFormat(Qt::PlainText);
         alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        alert.exec();
+        RunModal(&alert);
         return false;
     }
     view();
@@ -476,7 +476,7 @@ void ObjectDesignerTab::reportNotFoundAndClose(const QString &message)
     alert.setObjectName(QStringLiteral("notFoundAlert"));
     alert.setTextFormat(Qt::PlainText);
     alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert.exec();
+    RunModal(&alert);
     setModifiedFlag(false);
     performCloseTab();
 }

@@ -137,7 +137,7 @@ void IndexDesign::reportError(const QString &message)
     alert.setObjectName(QStringLiteral("indexErrorAlert"));
     alert.setTextFormat(Qt::PlainText);
     alert.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    alert.exec();
+    RunModal(&alert);
 }
 
 void IndexDesign::readIndexRows(const QString &statement,

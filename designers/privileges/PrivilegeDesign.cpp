@@ -5,6 +5,7 @@
 #include "designers/privileges/PrivilegeState.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/KRVViews.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/controls/TableColumnsAutosave.h"
@@ -313,7 +314,7 @@ int PrivilegeDesign::addObjectPrivilege()
         if (m_addObjectPrivilegeWindow && m_addObjectPrivilegeWindow->isVisible())
             emit addObjectPrivilegeWindowShown();
     });
-    const int code = m_addObjectPrivilegeWindow->exec();
+    const int code = RunModal(m_addObjectPrivilegeWindow);
     if (code != 0) {
         m_newPrivPrivileges.erase(
             std::remove_if(m_newPrivPrivileges.begin(), m_newPrivPrivileges.end(),

@@ -14,6 +14,7 @@
 #include "platform/Alert.h"
 #include "platform/FinderCompare.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/OwnIcons.h"
 
@@ -336,7 +337,7 @@ void PrivilegeManager::AddPrivilege()
             entry.selected = false;
     m_addPrivModel->reload();
     m_userModel->reload();
-    if (m_addPrivilegePanel->exec() == 1) {
+    if (RunModal(m_addPrivilegePanel) == 1) {
         PrivilegeRecordDictionary *records = GetSelectedObjectPrivilegeList();
         for (const SelectedUser &entry : m_userList) {
             if (!entry.selected || !entry.user)
@@ -408,7 +409,7 @@ void PrivilegeManager::FilterPrivilege()
             ExtraSetupPrivTypeButton(node->object.get());
     }
     FilterPrivilegeTypeChanged();
-    if (m_filterPrivilegePanel->exec() == 1) {
+    if (RunModal(m_filterPrivilegePanel) == 1) {
         for (auto it = m_filterPrivilegeList.cbegin(); it != m_filterPrivilegeList.cend(); ++it)
             m_originalFilterPrivilegeList.insert(it.key(), it.value());
         SetupPrivilegeList();
@@ -504,7 +505,7 @@ PrivilegeManager::Leave PrivilegeManager::mayLeaveSelection()
     QPushButton *cancel = box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
-    box.exec();
+    RunModal(&box);
     if (box.clickedButton() == save)
         return Leave::SaveFirst;
     return box.clickedButton() == discard ? Leave::Go : Leave::Stay;

@@ -7,6 +7,7 @@
 #include "designers/privileges/PrivilegeManagerRules.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "ui/controls/OwnIcons.h"
 #include "ui/dialogs/OnlineDocument.h"
 
@@ -106,7 +107,7 @@ bool PrivilegeManager::PrepareShow(const std::shared_ptr<TAdmServer> &chosen)
         box.setObjectName(QStringLiteral("connectionfail"));
         box.setTextFormat(Qt::PlainText);
         box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box.exec();
+        RunModal(&box);
         return false;
     }
     m_server = own;

@@ -13,6 +13,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/ColumnWidths.h"
@@ -287,7 +288,7 @@ bool OracleSourceDesign::askOkCancel(const QString &titleKey, const QString &mes
     QPushButton *ok = ask.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     ask.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
     ask.setDefaultButton(ok);
-    ask.exec();
+    RunModal(&ask);
     return ask.clickedButton() == ok;
 }
 

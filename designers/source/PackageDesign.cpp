@@ -10,6 +10,7 @@
 #include "model/TAdmServer.h"
 #include "model/oracle/TAdmOracleSource.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/editor/KRVQueryEditor.h"
 
 #include <QHBoxLayout>
@@ -124,7 +125,7 @@ QString RunPackageInputWindow(const TAdmPackage &package, const FormatContext *c
         return QString();
     PackageInputWindow window(units, titleKey, parent);
     window.setupInputWindow(units.firstKey());
-    const bool ok = window.exec() == QDialog::Accepted;
+    const bool ok = RunModal(&window) == QDialog::Accepted;
     if (selected)
         *selected = window.selectedProc();
     if (!ok)

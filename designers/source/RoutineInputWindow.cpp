@@ -1,6 +1,7 @@
 #include "designers/source/RoutineInputWindow.h"
 
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -57,7 +58,7 @@ std::optional<QStringList> RunRoutineInputWindow(const QList<RoutineArgument> &i
     QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
     if (!fields.isEmpty())
         fields.first()->setFocus();
-    if (window.exec() != QDialog::Accepted)
+    if (RunModal(&window) != QDialog::Accepted)
         return std::nullopt;
     QStringList values;
     for (QLineEdit *field : fields)

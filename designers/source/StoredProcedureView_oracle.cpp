@@ -25,6 +25,7 @@
 #include "model/oracle/TAdmSchema_oracle.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -213,7 +214,7 @@ void StoredProcedureView_oracle::showParameterWindow()
                                                          : QStringList());
         m_parameterWindow->setKind(storedUnitKind());
     }
-    DrawBodyFramework(m_parameterWindow->exec() == QDialog::Accepted);
+    DrawBodyFramework(RunModal(m_parameterWindow) == QDialog::Accepted);
     m_parameterWindow->hide();
 }
 

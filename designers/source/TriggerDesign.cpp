@@ -14,6 +14,7 @@
 #include "model/format/FormatIdent.h"
 #include "model/oracle/TAdmTrigger_oracle.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "ui/controls/ColumnWidths.h"
 #include "ui/controls/TableColumnsAutosave.h"
@@ -752,7 +753,7 @@ bool TriggerDesign::chooseName(bool saveAs)
         taken.setObjectName(QStringLiteral("triggerNameTaken"));
         taken.setInformativeText(Localized(QStringLiteral("triggernameinvalid")));
         taken.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        taken.exec();
+        RunModal(&taken);
     }
 }
 

@@ -41,6 +41,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "ui/controls/BorderView.h"
@@ -85,7 +86,7 @@ void ShowPlainAlert(QWidget *parent, const QString &title, const QString &messag
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
-    box.exec();
+    RunModal(&box);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/window/AutosaveController.h"
 #include "query/window/AutosaveRecoveryReading.h"
 #include "ui/controls/ColumnWidths.h"
@@ -49,7 +50,7 @@ void AutosaveRecovery::recoverIfAny(AutosaveRecoveryHost &host)
     if (!recovery.performRecover())
         return;
     recovery.buildWindow();
-    const int answer = recovery.m_window->exec();
+    const int answer = RunModal(recovery.m_window);
     if (answer == kRecoveryOK)
         recovery._recover(false);
     else if (answer == kRecoveryCancel)

@@ -18,6 +18,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "platform/SystemLog.h"
 
 #include <QAbstractItemView>
@@ -383,7 +384,7 @@ public:
     HandedSQLFileDialog() { m_window.PrepareShow(); }
     std::optional<SqlFileTarget> run() override
     {
-        if (m_window.exec() != 1)
+        if (RunModal(&m_window) != 1)
             return std::nullopt;
         return SqlFileTarget{m_window.currentConnection(), m_window.selectedDatabase(),
                              m_window.selectedSchema(), m_window.selectedEncoding()};

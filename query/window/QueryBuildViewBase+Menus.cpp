@@ -12,6 +12,7 @@
 #include "model/TAdmObjectSpace.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "query/ScriptEncoding.h"
 #include "query/window/SQLFileEncodingPanel.h"
 #include "ui/controls/bottombar/KRVBottomBarButton.h"
@@ -359,7 +360,7 @@ void QueryBuildViewBase::importSQLByOpenPanel()
             auto *shared = sqlConnection();
             QComboBox *encodings = installStringEncodingPopUpMenuForOpenPanel(
                 &panel, shared && shared->encoding() ? shared->encoding() : kStringEncodingUTF8);
-            if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+            if (RunModal(&panel) == QDialog::Accepted && !panel.selectedFiles().isEmpty())
                 chosen =
                     std::make_pair(panel.selectedFiles().first(), getStringEncodingForPopUpMenu(encodings));
         }

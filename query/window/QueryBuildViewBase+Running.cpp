@@ -4,6 +4,7 @@
 
 #include "query/window/QueryBuildViewBase.h"
 
+#include "platform/ModalSession.h"
 #include "query/window/QueryBuildViewBaseDelegateHandler.h"
 #include "query/window/QueryParameterMarkers.h"
 
@@ -177,7 +178,7 @@ QueryBuildViewBase::runModalForVariableInputWithVariableNames(const QStringList 
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunModal(&dialog) != QDialog::Accepted)
         return std::nullopt;
     QVariantMap values;
     for (QLineEdit *field : fields)

@@ -24,6 +24,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "platform/NotificationCenter.h"
 #include "query/PrivateConnection.h"
 #include "query/ScriptEncoding.h"
@@ -373,7 +374,7 @@ bool QueryView::startExportWizard()
         amount->addItems({QStringLiteral("All Data"), QStringLiteral("Data of Selected Rows")});
         if (auto *layout = qobject_cast<QGridLayout *>(box.layout()))
             layout->addWidget(amount, layout->rowCount(), 0, 1, layout->columnCount());
-        box.exec();
+        RunModal(&box);
         if (box.clickedButton() != ok)
             return false;
         selectedOnly = amount->currentIndex() == 1;
@@ -463,7 +464,7 @@ bool QueryView::nameRefused(const QString &key)
     alert.setInformativeText(Localized(key));
     QPushButton *ok = alert.addButton(Localized("ok"), QMessageBox::AcceptRole);
     alert.addButton(Localized("cancel"), QMessageBox::RejectRole);
-    alert.exec();
+    RunModal(&alert);
     return alert.clickedButton() == ok;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/Alert.h"
+#include "platform/ModalSession.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -137,4 +139,43 @@ TEST(NewSheet, APlainTextWindowModalBoxThatGoesWhenClosed)
     const std::unique_ptr<QMessageBox> alone(
         NewSheet(QMessageBox::Information, "t", "x", "", QMessageBox::Ok, nullptr));
     EXPECT_EQ(alone->windowModality(), Qt::ApplicationModal);
+}
+
+// An alert opened without a window (the model's alerts) ends as a sheet ends: the window it opened
+// over has the keys again once it is closed by its key. A dialog made a sheet and then waited for
+// stays a sheet of its window meanwhile.
+TEST(RunAlert, ClosedByItsKeyItLeavesTheWindowItOpenedOverTheKeys)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        window.activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(window.isActiveWindow());
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
+            closed = !box->isVisible();
+        });
+        RunAlert(QMessageBox::Warning, "error", "error", "no window",
+                 {{"ok", QMessageBox::AcceptRole}, {"cancel", QMessageBox::RejectRole}});
+        EXPECT_TRUE(closed);
+        for (int turn = 0; turn < 10 && !window.isActiveWindow(); ++turn)
+            QApplication::processEvents();
+        EXPECT_TRUE(window.isActiveWindow()) << "the window has the keys again";
+    }
+    QMessageBox sheet(QMessageBox::Warning, "error", "on the window", QMessageBox::Ok, &window);
+    MakeSheet(&sheet);
+    Qt::WindowModality shown = Qt::NonModal;
+    QTimer::singleShot(0, [&] {
+        shown = sheet.windowModality();
+        sheet.accept();
+    });
+    RunModal(&sheet);
+    EXPECT_EQ(shown, Qt::WindowModal);
 }

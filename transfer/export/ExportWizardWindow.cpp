@@ -29,6 +29,7 @@
 #include "platform/JobWindows.h"
 #include "platform/Localized.h"
 #include "platform/MainThread.h"
+#include "platform/ModalSession.h"
 #include "platform/StringEncoding.h"
 #include "platform/UserDefaults.h"
 #include "transfer/WizardFrame.h"
@@ -1286,7 +1287,7 @@ bool ExportWizardWindow::mayRunHandedQuery()
     box.setObjectName(QStringLiteral("exportRunProfileQuery"));
     box.setDetailedText(m_profile->queryForSourceData);
     box.setInformativeText(m_profile->queryForSourceData);
-    m_handedQueryAccepted = box.exec() == QMessageBox::Ok;
+    m_handedQueryAccepted = RunModal(&box) == QMessageBox::Ok;
     return m_handedQueryAccepted;
 }
 
@@ -1305,7 +1306,7 @@ bool ExportWizardWindow::mayReplaceFiles(const QStringList &paths)
     box.setObjectName(QStringLiteral("exportFileExists"));
     box.setDefaultButton(QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    return RunModal(&box) == QMessageBox::Yes;
 }
 
 void ExportWizardWindow::StartButton()

@@ -15,6 +15,7 @@
 #include "model/TAdmView.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
 #include "transfer/import/ImportSourceSecrets.h"
@@ -907,7 +908,7 @@ void ImportWizard::advancedOptions()
     connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
     layout->addWidget(buttons);
-    if (sheet.exec() != QDialog::Accepted)
+    if (RunModal(&sheet) != QDialog::Accepted)
         return;
     m_profile->fUseExtendedInsert = false;
     m_profile->fUseForeignKeyConstraint = false;

@@ -14,6 +14,7 @@
 #include "platform/Alert.h"
 #include "platform/JobWindows.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "transfer/WizardFrame.h"
 #include "transfer/import/DownloadManager.h"
 #include "transfer/import/ImportObject.h"
@@ -246,7 +247,7 @@ void ImportWizard::showErrorSheet(const QString &name, const QString &message)
 
 void ImportWizard::showAlert(const QString &text)
 {
-    WizardErrorSheet(this, QStringLiteral("importAlert"), text)->exec();
+    RunModal(WizardErrorSheet(this, QStringLiteral("importAlert"), text));
 }
 
 void ImportWizard::showTitledAlert(const QString &title, const QString &text)
@@ -254,7 +255,7 @@ void ImportWizard::showTitledAlert(const QString &title, const QString &text)
     QMessageBox *box = NewSheet(QMessageBox::Warning, title, title, text, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("importAlert"));
     box->addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-    box->exec();
+    RunModal(box);
 }
 
 bool ImportWizard::confirmDownloads(const QList<QUrl> &addresses)
@@ -270,7 +271,7 @@ bool ImportWizard::confirmDownloads(const QList<QUrl> &addresses)
     box.setInformativeText(lines.join(QLatin1Char('\n')));
     QPushButton *ok = box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     box.addButton(Localized(QStringLiteral("cancel")), QMessageBox::RejectRole);
-    box.exec();
+    RunModal(&box);
     return box.clickedButton() == ok;
 }
 
@@ -422,7 +423,7 @@ bool ImportWizard::beforeImport()
         box.setObjectName(QStringLiteral("logNotOpened"));
         box.setTextFormat(Qt::PlainText);
         box.addButton(Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
-        box.exec();
+        RunModal(&box);
         return false;
     }
     m_log->clear();

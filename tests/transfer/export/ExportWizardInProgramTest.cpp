@@ -138,6 +138,9 @@ protected:
     void selectListed(const QString &name, bool alone = true)
     {
         ColorOutlineView *list = main->majoroutlineview();
+        // The focus first, as a click gives it: coming from the tree it clears the list's selection.
+        list->setFocus();
+        QCoreApplication::processEvents();
         if (alone)
             list->clearSelection();
         QAbstractItemModel *model = main->objectListModel();
@@ -151,7 +154,6 @@ protected:
             if (model->index(r, 0).data().toString() == name)
                 list->selectionModel()->select(model->index(r, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list->setFocus();
         QCoreApplication::processEvents();
     }
     // New Query of the main window: the query tab it opened.

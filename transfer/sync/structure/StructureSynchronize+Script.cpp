@@ -2,6 +2,7 @@
 
 #include "access/SQLConnectionBase.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -110,7 +111,7 @@ void StructureSynchronize::RunOnTargetButton()
         ask.button(QMessageBox::Ok)->setText(Localized(QStringLiteral("ok")));
         ask.button(QMessageBox::Cancel)->setText(Localized(QStringLiteral("cancel")));
         ask.setDefaultButton(QMessageBox::Cancel);
-        if (ask.exec() != QMessageBox::Ok) {
+        if (RunModal(&ask) != QMessageBox::Ok) {
             appendLog(Localized(QStringLiteral("structuresyncnotrun")));
             return;
         }

@@ -11,6 +11,7 @@
 #include "model/TAdmSchema.h"
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
+#include "platform/ModalSession.h"
 #include "transfer/SchemaBox.h"
 #include "transfer/sync/structure/StructureSyncRows.h"
 #include "ui/tabs/TabControlViewManager.h"
@@ -350,7 +351,7 @@ void StructureSynchronize::compareEnded(const QString &failure)
                            WithoutLogMarks(logs.trimmed()), QMessageBox::Ok, view()->window());
         failed.setObjectName(QStringLiteral("structuresyncfailure"));
         failed.setTextFormat(Qt::PlainText);
-        failed.exec();
+        RunModal(&failed);
         return;
     }
     if (delegate->isStopRequested()) {
