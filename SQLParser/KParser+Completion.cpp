@@ -150,7 +150,8 @@ const std::vector<PossibleIdent *> &KParser::findPossibleIdents(const char *word
         FindIdentResult result = FindIdentNotMatched;
         bool first = true;
         bool blockNamed = false; // a block's variable or record answered the word
-        // Blanks before a closing parenthesis are the group's: a sub-query's range ends at its last token.
+        // Blanks before a closing parenthesis are the group's (a sub-query's range ends at its last token),
+        // and blanks at the statement's end are its last clause's.
         const uint64_t scopeOffset = tokenEngineAt(offset)->scopeOffsetAt(offset, streamStartingPos);
         for (CodeUnit *unit = stmt->findScope(scopeOffset, streamStartingPos); unit;) {
             auto *scope = static_cast<CodeScope *>(unit);
@@ -367,7 +368,10 @@ uint64_t KParser::scopeOffsetAt(uint64_t offset, uint64_t streamStart)
     uint32_t next = after;
     while (next < buffer->count && hidden(next))
         ++next;
-    if (next == buffer->count || std::strcmp(tokenText(tokenAt(next)), ")") != 0)
+    // Blanks at the statement's end are the last clause's too, however many were typed.
+    const bool closesRange = next == buffer->count || std::strcmp(tokenText(tokenAt(next)), ")") == 0 ||
+                             std::strcmp(tokenText(tokenAt(next)), ";") == 0;
+    if (!closesRange)
         return offset;
     uint32_t before = after - 1;
     while (before > 0 && hidden(before))

@@ -149,8 +149,8 @@ private:
     // The last token that starts at or before the offset, or null.
     pANTLR3_COMMON_TOKEN tokenAtOrBefore(uint64_t offset, uint64_t streamStart);
     // Where the scope holding the offset is looked for: on blanks (or comments) before a closing
-    // parenthesis, the last character of the token before them, so that the caret stays in the
-    // parenthesised sub-query it is typed in; elsewhere the offset itself.
+    // parenthesis, the statement's semicolon or its end, the last character of the token before them,
+    // so that the caret stays in the sub-query or clause it is typed in; elsewhere the offset itself.
     uint64_t scopeOffsetAt(uint64_t offset, uint64_t streamStart);
     pANTLR3_COMMON_TOKEN_STREAM orderedStream = nullptr;
     uint32_t orderedCount = 0;

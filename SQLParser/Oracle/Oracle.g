@@ -192,14 +192,15 @@ static void attemptExprLoop(pOracleParser ctx)
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
 // The chain of an expression goes on at the next token: an operator or an element that parses from there.
 // NULLS before FIRST or LAST is a sort item's null ordering, never two more names of its expression. An
-// operator (or an IN) before a sub-query goes on whether or not the sub-query parses whole (its condition
-// still being typed): the sub-query recovers inside itself, as one standing first in the chain does, and
-// keeps its names.
+// operator (with or without ALL, ANY or SOME) or an IN before a sub-query goes on whether or not the
+// sub-query parses whole (its condition still being typed): the sub-query recovers inside itself, as one
+// standing first in the chain does, and keeps its names.
 #define ORA_CHAIN_STEP_AHEAD()                                                                               \
     (ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT) &&  \
      !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) &&                                                       \
      !(LA(1) == KEY_NULLS && (LA(2) == KEY_FIRST || LA(2) == KEY_LAST)) &&                                   \
-     ((ORA_IN(OPERATOR, LA(1)) && oraQueryAhead(PARSER, 2, 1)) || oraElemAhead(PARSER, ORA_ELEM_IN_QUERY) ||  \
+     ((ORA_IN(OPERATOR, LA(1)) && oraComparedQueryAhead(PARSER, 2)) ||                                       \
+      oraElemAhead(PARSER, ORA_ELEM_IN_QUERY) ||                                                             \
       ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
 #define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 

@@ -892,6 +892,23 @@ int oraQueryAhead(pANTLR3_PARSER p, int k, int minParens)
     return parens >= minParens && (t == KEY_SELECT || t == KEY_WITH);
 }
 
+namespace {
+
+// Whether ALL, ANY or SOME stands at LA(k).
+bool quantifierAt(pANTLR3_PARSER p, int k)
+{
+    const ANTLR3_UINT32 t = la(p, k);
+    // ANY is on the engine's reserved list, SOME is not.
+    return t == KEY_ALL || ((t == IDENT || t == RESERVED) && oraAnyOrSome(lt(p, k)));
+}
+
+} // namespace
+
+int oraComparedQueryAhead(pANTLR3_PARSER p, int k)
+{
+    return oraQueryAhead(p, quantifierAt(p, k) ? k + 1 : k, 1);
+}
+
 int oraQueryItemAhead(pANTLR3_PARSER parser)
 {
     return kgsQueryItemAhead(parser, LPAREN, RPAREN, [](pANTLR3_PARSER p) {
@@ -923,10 +940,7 @@ int oraElemAhead(pANTLR3_PARSER p, enum OraElemForm form)
     case ORA_ELEM_QUANTIFIED_QUERY:
         if (t1 == KEY_NOT)
             return la(p, 2) == KEY_EXISTS && oraQueryAhead(p, 3, 1);
-        if (t1 == KEY_EXISTS || t1 == KEY_ALL)
-            return oraQueryAhead(p, 2, 1);
-        // ANY is on the engine's reserved list, SOME is not.
-        return (t1 == IDENT || t1 == RESERVED) && oraAnyOrSome(lt(p, 1)) && oraQueryAhead(p, 2, 1);
+        return (t1 == KEY_EXISTS || quantifierAt(p, 1)) && oraQueryAhead(p, 2, 1);
     case ORA_ELEM_IN_QUERY:
     case ORA_ELEM_IN_LIST: {
         const int in = t1 == KEY_NOT ? 2 : 1;

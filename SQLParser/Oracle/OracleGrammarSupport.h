@@ -88,6 +88,9 @@ int oraOrderListLoop(pANTLR3_PARSER parser);
 int oraFromCommaLoop(pANTLR3_PARSER parser);
 // Whether LPAREN (at least minParens of them) and then KEY_SELECT or KEY_WITH follow from LA(k).
 int oraQueryAhead(pANTLR3_PARSER parser, int k, int minParens);
+// Whether a parenthesised query follows from LA(k), possibly after ALL, ANY or SOME: the operand of a
+// comparison with a sub-query.
+int oraComparedQueryAhead(pANTLR3_PARSER parser, int k);
 // Whether the parenthesised query at LA(1) is a whole select item: an item end, an alias or a clause of
 // the query reference after it.
 int oraQueryItemAhead(pANTLR3_PARSER parser);

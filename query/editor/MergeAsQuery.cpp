@@ -16,12 +16,41 @@ bool isWord(std::string_view text, const Token &t, std::string_view word)
     return t.kind == Kind::Word && editorsql::LowerAscii(text.substr(t.begin, t.end - t.begin)) == word;
 }
 
+bool isText(std::string_view text, const Token &t, std::string_view what)
+{
+    return text.substr(t.begin, t.end - t.begin) == what;
+}
+
 bool beginsStatement(std::string_view text, const std::vector<Token> &tokens, size_t at)
 {
     if (at == 0 || tokens[at - 1].kind == Kind::Semicolon)
         return true;
+    // A label's ">>" ends before the statement it names.
+    if (at >= 2 && isText(text, tokens[at - 1], ">") && isText(text, tokens[at - 2], ">"))
+        return true;
     return std::any_of(std::begin(kStatementStartWords), std::end(kStatementStartWords),
                        [&](std::string_view word) { return isWord(text, tokens[at - 1], word); });
+}
+
+// The parenthesised queries of tokens [from, to), each from its SELECT (or WITH) up to its closing
+// parenthesis or, still open, to the end; the queries nested in them are their own.
+void addSubqueries(std::string_view text, const std::vector<Token> &tokens, size_t from, size_t to,
+                   std::vector<std::string> *queries)
+{
+    for (size_t at = from; at + 1 < to; ++at) {
+        if (tokens[at].kind != Kind::OpenParen ||
+            !(isWord(text, tokens[at + 1], "select") || isWord(text, tokens[at + 1], "with")))
+            continue;
+        size_t end = at + 1;
+        for (int depth = 1; end < to; ++end) {
+            if (tokens[end].kind == Kind::OpenParen)
+                ++depth;
+            else if (tokens[end].kind == Kind::CloseParen && --depth == 0)
+                break;
+        }
+        queries->emplace_back(text.substr(tokens[at + 1].begin, tokens[end - 1].end - tokens[at + 1].begin));
+        at = end;
+    }
 }
 
 } // namespace
@@ -68,6 +97,7 @@ std::vector<std::string> MergesAsQueries(std::string_view statement, const edito
         }
         if (part < std::size(openers))
             close(at);
+        const size_t whenFirst = part == std::size(openers) ? first : at;
         i = at;
         if (parts[0].empty())
             continue;
@@ -78,6 +108,8 @@ std::vector<std::string> MergesAsQueries(std::string_view statement, const edito
         if (!parts[2].empty())
             query.append(" WHERE ").append(parts[2]);
         queries.push_back(std::move(query));
+        // The WHEN clauses' sub-queries declare names of their own.
+        addSubqueries(statement, tokens, whenFirst, at, &queries);
     }
     return queries;
 }

@@ -223,18 +223,19 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
     if (!schema)
         return {};
     std::function<QList<TAdmFieldDefPtr>()> fields;
-    std::function<void()> load;
+    std::function<bool()> load; // whether the read came whole
     for (const TAdmTablePtr &table : schema->tables())
         if (table->name().compare(tableName, Qt::CaseInsensitive) == 0) {
             fields = [table] { return table->GetFieldDefs(); };
-            load = [table] { table->GetFieldsInfo(); };
+            load = [table] { return table->GetFieldsInfo().isWhole(); };
         }
     if (!fields)
         for (const TAdmNamedObjectPtr &object : schema->views())
             if (auto view = std::dynamic_pointer_cast<TAdmView>(object);
                 view && view->name().compare(tableName, Qt::CaseInsensitive) == 0) {
                 fields = [view] { return view->GetFieldDefs(); };
-                load = [view] { view->GetFieldsInfo(); };
+                // A view always has a column: none read means the read failed.
+                load = [view] { return !view->loadFieldsInfo().isEmpty(); };
             }
     const QString key = tableName.toUpper();
     // The worker fills the list while it loads: nothing is read of it meanwhile.
@@ -246,9 +247,9 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
     const std::shared_ptr<SQLConnectionBase> connection = server() ? server()->sqlConnection() : nullptr;
     if (!names.isEmpty() || !connection || m_columnsAsked.contains(key))
         return names;
-    // Loaded once, on the shared connection's worker; the list opens again when the text and the
-    // caret are still those it was asked for. Each load is a run of its own, so none drops another's
-    // answer.
+    // Loaded once when the read succeeds, again at a later request when it failed (the server dropped),
+    // on the shared connection's worker; the list opens again when the text and the caret are still
+    // those it was asked for. Each load is a run of its own, so none drops another's answer.
     m_columnsAsked.insert(key);
     m_columnsLoading.insert(key);
     QPointer<KRVQueryEditor> asking(editor);
@@ -256,13 +257,11 @@ QStringList QueryBuildViewBase::columnsForCompletion(KRVQueryEditor *editor, con
     const KorvaneRange caret = editor->selectedRange();
     TaskGeneration loads;
     RunTask<bool>(
-        connection->serialWorker(), this, loads,
-        [load](const TaskTicket &) {
-            load();
-            return true;
-        },
-        [this, key, asking, text, caret](bool) {
+        connection->serialWorker(), this, loads, [load](const TaskTicket &) { return load(); },
+        [this, key, asking, text, caret](bool read) {
             m_columnsLoading.remove(key);
+            if (!read)
+                m_columnsAsked.remove(key);
             if (asking && asking->scintillaView()->textBytes() == text && asking->selectedRange() == caret)
                 asking->scintillaView()->showAutocompletion(true);
         });

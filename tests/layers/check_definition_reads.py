@@ -51,9 +51,6 @@ ALLOWED = {
     "model/oracle/TAdmView_oracle.cpp": "a view's columns for its panes",
     # The routine's designer reads the source again when it opens; what it shows is the source read.
     "model/oracle/TAdmStoredProc_oracle.h": "the designer's read of a routine's source",
-    # The editor's completion of a table's or a view's columns: a cut read offers fewer names, and nothing
-    # is written or compared from them.
-    "query/window/QueryBuildViewBase+Completion.cpp": "the editor's completion of a table's columns",
 }
 
 

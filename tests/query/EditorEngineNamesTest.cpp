@@ -35,6 +35,18 @@ TEST(EditorEngineNames, AMergeNamesItsTargetSourceAndNestedAliasesAsAQueryDoes)
         {"BEGIN NULL; MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET "
          "e.sal = 0; END;",
          "EMP E DEPT D"},
+        // After a block's label.
+        {"BEGIN <<upd>> MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE "
+         "SET e.sal = 0; END;",
+         "EMP E DEPT D"},
+        // The WHEN clauses' sub-queries, closed or still open.
+        {"MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET e.sal = "
+         "(SELECT MAX(m.sal) FROM emp m WHERE m.deptno = d.deptno) WHEN NOT MATCHED THEN INSERT (empno) "
+         "VALUES ((SELECT MAX(p.empno) FROM emp p))",
+         "EMP E DEPT D M P"},
+        {"MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET e.sal = "
+         "(SELECT MAX(m.sal) FROM emp m WHERE",
+         "EMP E DEPT D M"},
         // A column named MERGE selected INTO a variable is no MERGE command: TOTAL is no table.
         {"BEGIN SELECT merge INTO total FROM emp; END;", "EMP"},
         // Other statements' aliases as before.

@@ -185,6 +185,25 @@ TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
         {"NOT IN, its comparison half typed",
          "SELECT * FROM emp e WHERE e.deptno NOT IN (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
          deptFirst},
+        // A quantified comparison's sub-query, closed or not yet.
+        {"ALL, its comparison half typed",
+         "SELECT * FROM emp e WHERE e.sal > ALL (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
+         deptFirst},
+        {"ANY, nothing typed after its WHERE",
+         "SELECT * FROM emp e WHERE e.sal = ANY (SELECT d.deptno FROM dept d WHERE |)", nullptr, deptFirst},
+        {"SOME, not closed yet",
+         "SELECT * FROM emp e WHERE e.sal > SOME (SELECT d.deptno FROM dept d WHERE d.loc > |", nullptr,
+         deptFirst},
+        {"ALL nested in ALL",
+         "SELECT * FROM emp e WHERE e.sal > ALL (SELECT d.deptno FROM dept d WHERE d.loc > ALL "
+         "(SELECT x.loc FROM dept x WHERE x.deptno = |))",
+         nullptr,
+         {{"", "DEPT", 4, 2},
+          {"", "X", 8, 2},
+          {"", "DEPT", 4, 2},
+          {"", "D", 8, 2},
+          {"", "EMP", 4, 2},
+          {"", "E", 8, 2}}},
         // Blanks after the parenthesis are the outer query's.
         {"after the closed sub-query",
          inner + "s.losal > 1) |",
@@ -208,6 +227,8 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
         {"SELECT 1 FROM emp e WHERE e.sal > (SELECT 1 FROM dept d WHERE\n)", {"D", "E"}},
         {"SELECT * FROM (SELECT 1 n FROM dual) q", {"N", "Q"}},
         {"UPDATE emp e SET e.sal = (SELECT MAX(m.sal) FROM emp m)", {"E", "M"}},
+        {"SELECT 1 FROM emp e WHERE e.sal > ALL (SELECT 1 FROM dept d WHERE d.loc = )", {"D", "E"}},
+        {"SELECT 1 FROM emp e WHERE e.sal = ANY (SELECT 1 FROM dept d WHERE", {"D", "E"}},
     };
     for (const auto &row : rows) {
         OracleEditor editor;
@@ -250,6 +271,28 @@ TEST(OracleEditorCompletion, NothingTypedAfterABlankOrAnOperatorOffersTheNamesIn
          "CREATE TRIGGER t BEFORE UPDATE ON emp REFERENCING OLD AS o NEW AS n FOR EACH ROW BEGIN x := |",
          nullptr,
          {{"", "o", 16, 2}, {"", "n", 16, 2}}},
+    });
+}
+
+// Blanks, a blank line or a comment typed at the statement's end before asking: the last clause's names,
+// as with one blank.
+TEST(OracleEditorCompletion, BlanksAtTheStatementsEndAreItsLastClauses)
+{
+    const std::vector<Candidate> both = {{"", "EMP", 4, 2}, {"", "E", 8, 2}};
+    const std::string where = "SELECT * FROM emp e WHERE e.sal > 1 AND";
+    expectCompletions({
+        {"one blank", where + " |", nullptr, both},
+        {"two blanks", where + "  |", nullptr, both},
+        {"an indented new line", where + "\n    |", nullptr, both},
+        {"a blank line", where + "\n\n|", nullptr, both},
+        {"a comment", where + " /* c */|", nullptr, both},
+        {"blanks before the semicolon", where + "  |;", nullptr, both},
+        {"WHERE, a new line and four blanks", "SELECT e.ename FROM emp e\nWHERE\n    |", nullptr, both},
+        {"the select list, no FROM yet: nothing to name", "SELECT   |", nullptr, {{"", "", 0, 2}}},
+        {"a sub-query's WHERE, not closed",
+         "SELECT * FROM emp e WHERE EXISTS (SELECT 1 FROM dept d WHERE   |",
+         nullptr,
+         {{"", "DEPT", 4, 2}, {"", "D", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}}},
     });
 }
 

@@ -149,6 +149,13 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          ")",
          true,
          {"DEPT", "D", "EMP", "E"}},
+        {"SELECT * FROM emp e WHERE e.sal > ALL (SELECT d.deptno FROM dept d WHERE d.loc = ",
+         ")",
+         true,
+         {"DEPT", "D", "EMP", "E"}},
+        // An indented new line, or two blanks, at the statement's end: the query's names, as after one.
+        {"SELECT e.ename FROM emp e\nWHERE\n    ", "", true, {"EMP", "E"}},
+        {"SELECT * FROM emp e WHERE e.sal > 1 AND  ", "", true, {"EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
         {"SELECT * FROM DEPT D JOIN EMP E ON E.",
@@ -472,6 +479,40 @@ TEST_F(EditorInTheWindow, ATableListTheServerCutsIsAskedAgainByTheNextRequest)
     EXPECT_EQ(shownList().mid(0, 3).join(" ").toStdString(), "DEPT EMP EMP_DETAILS");
 }
 
+// The bad day of a table's column read: the server fails it. No columns are listed then; once the server
+// answers again, the next request asks again and lists them.
+TEST_F(EditorInTheWindow, AColumnReadTheServerFailsIsAskedAgainByTheNextRequest)
+{
+    const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+    openWindow({"--seed", "scott=" + demo + "demo.sql", "--fault-control"});
+    KorvaneScintillaView *v = window->editor()->scintillaView();
+    v->setFocus();
+    // The schema's lists first, so that only the column read meets the fault.
+    QTest::keyClicks(v, "SELECT * FROM ");
+    QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+    RunEventsUntil([&] { return shownList().contains("DEPT"); }, 10000);
+    ASSERT_TRUE(shownList().contains("DEPT"));
+    QTest::keyClick(v, Qt::Key_Escape);
+    standin::FaultSwitches faults;
+    faults.dropAfterFetches = 0;
+    faults.fetchText = "C.TABLE_NAME = 'DEPT'"; // the column read of DEPT alone
+    faults.fetchFailCode = 1555;
+    ASSERT_EQ(process()->setFaults(faults), 0);
+    QTest::keyClicks(v, "DEPT D WHERE D.");
+    QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+    // Setting the same switches again counts the strikes and keeps them armed.
+    RunEventsUntil([&] { return process()->setFaults(faults) == 1; }, 10000);
+    SerialWorker &worker = server->sqlConnection()->serialWorker();
+    RunEventsUntil([&] { return !worker.isBusy(); }, 10000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownList().contains("DEPTNO")) << "the read failed";
+    EXPECT_EQ(process()->setFaults({}), 0) << "the fault struck once, before";
+    QTest::keyClick(v, Qt::Key_Escape);
+    QTest::keyClick(v, Qt::Key_Space, Qt::ControlModifier);
+    RunEventsUntil([&] { return shownList().contains("DEPTNO"); }, 10000);
+    EXPECT_EQ(shownList().mid(0, 3).join(" ").toStdString(), "DEPTNO DNAME LOC");
+}
+
 // Aliases and a table that are words of the language's lists (A, D, E, T) and a column after its alias's
 // dot are drawn as names once the engine has read the typed text, and beautifying upper-cases only the
 // keywords.
@@ -558,6 +599,16 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
          false},
         {"MERGE INTO EMP T USING (SELECT DEPTNO FROM DEPT D) A ON (T.DEPTNO = A.DEPTNO)", ") A ", 2, false},
         {"MERGE INTO EMP T USING (SELECT DEPTNO FROM DEPT D) A ON (T.DEPTNO = A.DEPTNO)", "USING", 0, true},
+        // A WHEN clause's sub-query, and a MERGE after a block's label.
+        {"MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE SET E.SAL = "
+         "(SELECT MAX(M.SAL) FROM EMP M WHERE M.DEPTNO = D.DEPTNO)",
+         "EMP M ", 4, false},
+        {"BEGIN <<upd>> MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE "
+         "SET E.SAL = 1; END;",
+         "DEPT D ", 5, false},
+        // A quantified comparison's sub-query, its condition still being typed.
+        {"SELECT * FROM EMP E WHERE E.SAL > ALL (SELECT D.DEPTNO FROM DEPT D WHERE D.LOC = ", "DEPT D ", 5,
+         false},
     };
     // Pasted first: the lists typing opens name what they offer, the alias among them.
     for (const bool pasted : {true, false})
