@@ -85,6 +85,15 @@ public:
     bool needRefresh() override { return m_window->needRefresh(); }
     void SetupToolbar() override { m_window->SetupToolbar(); }
     void closeWindow() override { m_window->window()->performClose(); }
+    // A connection's, a schema's or the quit's close of tabs may wait on the tab's answer.
+    void continueClosingPendingTabs() override
+    {
+        TabControlViewManager::sharedInstance()->continueClosingPendingTabs();
+    }
+    void cancelClosingPendingTabs() override
+    {
+        TabControlViewManager::sharedInstance()->cancelClosingPendingTabs();
+    }
     void insertShowHideRowIDItem() override { m_window->insertShowHideRowIDItem(); }
     void removeShowHideRowIDItem() override { m_window->removeShowHideRowIDItem(); }
     void windowWillReturnFieldEditor(QLineEdit *editor, int shownColumn) override

@@ -577,7 +577,7 @@ void GridSaver::closeAfterFailedSave(bool told)
     if (!m_saving.willCloseWindow)
         return;
     if (told)
-        m_saving.willCloseWindow = false;
+        closeGivenUp();
     else
         closeWindowAfterThread();
 }
@@ -884,20 +884,20 @@ void GridSaver::popUpWarningMessageForCommitChanges()
                   if (!self)
                       return;
                   if (button == 1) {
-                      m_saving.willCloseWindow = false;
+                      closeGivenUp();
                       return;
                   }
                   const auto ended = [this, self] {
                       if (!self)
                           return;
                       if (m_saving.needCommit || m_view.state() != kGridBrowse) {
-                          m_saving.willCloseWindow = false; // it failed: the changes still wait
+                          closeGivenUp(); // it failed: the changes still wait
                           return;
                       }
                       if (m_view.dataset())
                           m_view.dataset()->setHasTransaction(false);
-                      if (m_saving.willCloseWindow && m_view.callbackView())
-                          m_view.callbackView()->closeWindow();
+                      if (m_saving.willCloseWindow)
+                          closeGoesOn();
                   };
                   if (button == 0)
                       Commit(ended);
@@ -933,7 +933,7 @@ bool GridSaver::ShouldClose()
                           if (m_view.dataset() && m_view.dataset()->connection())
                               m_view.dataset()->connection()->stopQuery();
                       } else {
-                          m_saving.willCloseWindow = false;
+                          closeGivenUp();
                       }
                   });
     } else if ((connection && !connection->isAutoCommit()) || m_saving.transactionInAutoCommit) {
@@ -953,27 +953,21 @@ bool GridSaver::ShouldClose()
                   [this, self](int button) {
                       if (!self)
                           return;
-                      GridCallbackView *owner = m_view.callbackView();
                       if (button == 0) {
                           m_saving.confirmedSave = true;
+                          // The save's end closes the window (or, failed, gives the close up).
                           Post();
                           // Nothing to save: no save's end closes the window, and no later save may.
                           if (!editsPending()) {
                               m_saving.confirmedSave = false;
-                              if (owner)
-                                  owner->closeWindow();
+                              closeGoesOn();
                           }
                       } else if (button == 1) {
                           Cancel();
-                          if (owner)
-                              owner->closeWindow();
+                          closeGoesOn();
                       } else {
-                          m_saving.willCloseWindow = false;
-                          if (owner)
-                              owner->cancelClosingPendingTabs();
+                          closeGivenUp();
                       }
-                      if (owner)
-                          owner->continueClosingPendingTabs();
                   });
     }
     return !editsPending() && !m_saving.needCommit;
@@ -982,6 +976,26 @@ bool GridSaver::ShouldClose()
 void GridSaver::closeWindowAfterThread()
 {
     Cancel();
-    if (m_view.callbackView())
-        m_view.callbackView()->closeWindow();
+    closeGoesOn();
+}
+
+// A close that waited on the grid's question or save ends. A close of tabs (a connection's, a schema's,
+// the quit's) may be waiting on this tab's answer: it goes on once the window has gone, and ends when
+// the user kept the window.
+void GridSaver::closeGoesOn()
+{
+    GridCallbackView *owner = m_view.callbackView();
+    if (!owner)
+        return;
+    owner->closeWindow();
+    owner->continueClosingPendingTabs();
+}
+
+void GridSaver::closeGivenUp()
+{
+    if (!m_saving.willCloseWindow)
+        return;
+    m_saving.willCloseWindow = false;
+    if (GridCallbackView *owner = m_view.callbackView())
+        owner->cancelClosingPendingTabs();
 }

@@ -144,6 +144,9 @@ public:
     void removeBatchUpdateRows(int64_t row);
 
 private:
+    // The end of a close that waited on the grid: the window closes, or the user kept it.
+    void closeGoesOn();
+    void closeGivenUp();
     struct SaveResult;
     struct BatchResult;
     QList<GridStatementColumn> takingPartColumns(QVariantMap *row, bool forInsert);
