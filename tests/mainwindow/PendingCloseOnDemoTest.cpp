@@ -3,9 +3,14 @@
 // what the answer says.
 
 #include "DemoProgramFixture.h"
+#include "SignedInWindowFixture.h"
 #include "app/ApplicationFolders.h"
+#include "cloud/QCXCenterDelegates.h"
+#include "platform/NotificationCenter.h"
 #include "query/editor/KRVQueryEditor.h"
 #include "query/editor/KorvaneScintillaView.h"
+#include "support/InstallHooksOnce.h"
+#include "support/PostedCalls.h"
 #include "support/RowMenu.h"
 #include "support/RunEventsUntil.h"
 #include "support/SentStatementLog.h"
@@ -18,6 +23,60 @@
 #include <QTest>
 
 namespace {
+
+QMessageBox *CloseQuestion()
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(widget);
+            box && box->objectName() == "closeAlert" && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+void Answer(QMessageBox *box, const char *key)
+{
+    for (QAbstractButton *button : box->buttons())
+        if (button->text() == Localized(key))
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+bool ShowsTab(QueryView *query)
+{
+    for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+        if (item->identifier() == query)
+            return true;
+    return false;
+}
+
+// A new query on the connection, in a tab window of its own (as the preferences open new tabs in new
+// windows), with a text typed into it; the main window active again.
+template <class Main> QueryView *TypedQueryInItsOwnWindow(Main &main, const TAdmServerPtr &connection)
+{
+    QVariantMap preferences = GetPreferencesDictionary();
+    preferences["TabsPreferences"] = QVariantMap{{"DefaultOpenInNewTab", 2}};
+    StorePreferencesDictionary(preferences);
+    TabControlViewManager::sharedInstance()->reloadPreferences();
+    PasswordPromptAnswer answer(QString("demo"));
+    main.OpenConnection(connection.get());
+    EXPECT_TRUE(RunEventsUntil([&] { return connection->Active(); }, 60000));
+    main.NewQuery(nullptr);
+    QueryView *query = nullptr;
+    RunEventsUntil(
+        [&] {
+            for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
+                if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
+                    query = shown;
+            return query != nullptr;
+        },
+        20000);
+    if (!query)
+        return nullptr;
+    KorvaneScintillaView *typing = query->editor()->scintillaView();
+    typing->setFocus();
+    QTest::keyClicks(typing, "select 1 from dual");
+    QApplication::setActiveWindow(main.window());
+    return query;
+}
 
 class PendingClose : public DemoProgramWindow
 {
@@ -43,51 +102,41 @@ protected:
         ASSERT_TRUE(item && item->isEnabled());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     }
-    static QMessageBox *question()
+};
+
+// Signed in to a sync service of the suite's own, beside the demo connection saved as "db".
+class PendingCloseSignedIn : public SignedInMainWindow
+{
+protected:
+    static void SetUpTestSuite() { StartService("pending-close"); }
+    std::vector<std::string> serverArgs() const override { return DemoServerArgs(); }
+    void SetUp() override
     {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(widget);
-                box && box->objectName() == "closeAlert" && box->isVisible())
-                return box;
+        MainWindow::SetUp();
+        NameTheDemoServiceAfter(*OracleStandinTest::server);
+        InstallHooksOnce();
+        StartBesideASavedConnection("long harbour walls 7");
+    }
+    static TAdmServerPtr listedDb()
+    {
+        for (const TAdmServerPtr &server : TAdmServer::servers())
+            if (server->name() == "db" && !server->qcxSync())
+                return server;
         return nullptr;
     }
-    static bool showsTab(QueryView *query)
+    QModelIndex dbRow() const
     {
-        for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-            if (item->identifier() == query)
-                return true;
-        return false;
+        main->connectionTree()->expandAll();
+        auto *model = main->connectionTreeModel();
+        return ChildNamed(model, ChildNamed(model, {}, Localized("myconnections")), "db");
     }
-    // The demo connection open, a query on it in a tab window of its own (as the preferences open new
-    // tabs in new windows), a text typed into it.
-    QueryView *openDemoWithATypedQueryInItsOwnWindow()
+    // The row of "db" under the local heading, with that item of its menu chosen.
+    void chooseOnDbRow(const char *key)
     {
-        QVariantMap preferences = GetPreferencesDictionary();
-        preferences["TabsPreferences"] = QVariantMap{{"DefaultOpenInNewTab", 2}};
-        StorePreferencesDictionary(preferences);
-        TabControlViewManager::sharedInstance()->reloadPreferences();
-        PasswordPromptAnswer answer(QString("demo"));
-        main->connectionTree()->setCurrentIndex(demoRow());
-        main->OpenConnection(nullptr);
-        EXPECT_TRUE(RunEventsUntil(
-            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 60000));
-        main->NewQuery(nullptr);
-        QueryView *query = nullptr;
-        RunEventsUntil(
-            [&] {
-                for (KRVTabViewItem *item : TabControlViewManager::sharedInstance()->allTabs())
-                    if (auto *shown = qobject_cast<QueryView *>(item->identifier()))
-                        query = shown;
-                return query != nullptr;
-            },
-            20000);
-        if (!query)
-            return nullptr;
-        KorvaneScintillaView *typing = query->editor()->scintillaView();
-        typing->setFocus();
-        QTest::keyClicks(typing, "select 1 from dual");
-        QApplication::setActiveWindow(main->window());
-        return query;
+        ConnectionOutlineView *tree = main->connectionTree();
+        const QModelIndex row = dbRow();
+        ASSERT_TRUE(row.isValid());
+        TriggerRowMenuItem(tree, tree->visualRect(row).center(), QString::fromLatin1(key));
     }
 };
 
@@ -113,15 +162,18 @@ TEST_F(PendingClose, ATreeRebuiltWhileAnEditedQueryAsksLeavesTheCloseToTheAnswer
         SCOPED_TRACE(c.name);
         main.reset();
         main = started();
-        const QPointer<QueryView> query = openDemoWithATypedQueryInItsOwnWindow();
+        main->connectionTree()->setCurrentIndex(demoRow());
+        const QPointer<QueryView> query = TypedQueryInItsOwnWindow(*main, main->GetSelectedServer());
         ASSERT_TRUE(query);
         ASSERT_NE(query->view()->window(), main->window()) << "the query has a window of its own";
         const TAdmServerPtr demo = main->GetSelectedServer();
         ASSERT_TRUE(demo && query->isSqlEdited());
 
         ASSERT_NO_FATAL_FAILURE(chooseOnDemoRow("closeconnection"));
-        ASSERT_TRUE(RunEventsUntil([&] { return question() != nullptr; }, 5000)) << "the edited query asks";
-        ASSERT_EQ(question()->parentWidget()->window(), query->view()->window()) << "on the query's window";
+        ASSERT_TRUE(RunEventsUntil([&] { return CloseQuestion() != nullptr; }, 5000))
+            << "the edited query asks";
+        ASSERT_EQ(CloseQuestion()->parentWidget()->window(), query->view()->window())
+            << "on the query's window";
 
         SentStatementLog sent;
         sent.start("pendingclose.log");
@@ -133,33 +185,79 @@ TEST_F(PendingClose, ATreeRebuiltWhileAnEditedQueryAsksLeavesTheCloseToTheAnswer
             RunEventsUntil([&] { return !sent.sentStartingWith({"SELECT USERNAME"}).isEmpty(); }, 10000))
             << "the rebuild reads the open connection's schemas again";
         sent.stop();
-        QMessageBox *asking = question();
+        QMessageBox *asking = CloseQuestion();
         ASSERT_TRUE(asking) << "the question is still up";
         EXPECT_TRUE(demo->Active());
         EXPECT_EQ(TabControlViewManager::sharedInstance()->objectSpacePendingToClose(), demo.get())
             << "the close still waits for the answer";
 
-        for (QAbstractButton *button : asking->buttons())
-            if (button->text() == Localized(c.answer))
-                QTest::mouseClick(button, Qt::LeftButton);
+        Answer(asking, c.answer);
         const bool closes = std::string(c.answer) == "donotsave";
-        EXPECT_TRUE(RunEventsUntil([&] { return !question() && demo->hasOpenSession() != closes; }, 10000))
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !CloseQuestion() && demo->hasOpenSession() != closes; }, 10000))
             << (closes ? "Don't Save closes the connection" : "Cancel keeps it open");
         EXPECT_EQ(TabControlViewManager::sharedInstance()->objectSpacePendingToClose(), nullptr);
         if (closes) {
-            EXPECT_FALSE(query && showsTab(query)) << "its tab went with it";
+            EXPECT_FALSE(query && ShowsTab(query)) << "its tab went with it";
             EXPECT_FALSE(main->connectionTree()->isExpanded(demoRow()));
             continue;
         }
-        ASSERT_TRUE(query && showsTab(query));
+        ASSERT_TRUE(query && ShowsTab(query));
         EXPECT_EQ(query->editor()->string(), "select 1 from dual");
         EXPECT_TRUE(query->isSqlEdited());
         // Not left half-closed: the next close asks again, and Don't Save closes it.
         ASSERT_NO_FATAL_FAILURE(chooseOnDemoRow("closeconnection"));
-        ASSERT_TRUE(RunEventsUntil([&] { return question() != nullptr; }, 5000)) << "asked again";
-        for (QAbstractButton *button : question()->buttons())
-            if (button->text() == Localized("donotsave"))
-                QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(RunEventsUntil([&] { return CloseQuestion() != nullptr; }, 5000)) << "asked again";
+        Answer(CloseQuestion(), "donotsave");
         EXPECT_TRUE(RunEventsUntil([&] { return !demo->hasOpenSession(); }, 10000));
+    }
+}
+
+// Signed in, the tree's Refresh runs a full sync, whose end rebuilds the tree and reads the open
+// connections' schemas again; chosen while the question is up, the close still waits for the answer.
+TEST_F(PendingCloseSignedIn, TheFullSyncsRebuildWhileAnEditedQueryAsksLeavesTheCloseToTheAnswer)
+{
+    std::atomic<int> syncsEnded = 0;
+    QObject watching;
+    NotificationCenter::defaultCenter().addObserver(QCXDidBigSyncNotification, &watching,
+                                                    [&](const Notification &) { ++syncsEnded; });
+    for (const char *answer : {"cancel", "donotsave"}) {
+        SCOPED_TRACE(answer);
+        const TAdmServerPtr db = listedDb();
+        ASSERT_TRUE(db);
+        main->connectionTree()->setCurrentIndex(dbRow());
+        const QPointer<QueryView> query = TypedQueryInItsOwnWindow(*main, db);
+        ASSERT_TRUE(query);
+        ASSERT_NO_FATAL_FAILURE(chooseOnDbRow("closeconnection"));
+        ASSERT_TRUE(RunEventsUntil([&] { return CloseQuestion() != nullptr; }, 5000))
+            << "the edited query asks";
+
+        SentStatementLog sent;
+        sent.start("pendingclose-sync.log");
+        const int before = syncsEnded;
+        ASSERT_NO_FATAL_FAILURE(chooseOnDbRow("refreshconnection"));
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return syncsEnded > before && !sent.sentStartingWith({"SELECT USERNAME"}).isEmpty(); },
+            30000))
+            << "the full sync ends and the tree reads the open connection's schemas again";
+        EXPECT_TRUE(RunPostedCalls()) << "what the sync's end posted to the window";
+        sent.stop();
+        ASSERT_TRUE(CloseQuestion()) << "the question is still up";
+        EXPECT_TRUE(db->Active());
+        EXPECT_EQ(TabControlViewManager::sharedInstance()->objectSpacePendingToClose(), db.get());
+        EXPECT_EQ(listedDb(), db) << "the connection is the one the question is about";
+
+        Answer(CloseQuestion(), answer);
+        const bool closes = std::string(answer) == "donotsave";
+        EXPECT_TRUE(
+            RunEventsUntil([&] { return !CloseQuestion() && db->hasOpenSession() != closes; }, 10000));
+        EXPECT_EQ(query && ShowsTab(query), !closes);
+        if (!closes) {
+            EXPECT_EQ(query->editor()->string(), "select 1 from dual");
+            // Closed now without a question, so that the next round starts from a closed connection.
+            query->setSqlEdited(false);
+            ASSERT_NO_FATAL_FAILURE(chooseOnDbRow("closeconnection"));
+            ASSERT_TRUE(RunEventsUntil([&] { return !db->hasOpenSession(); }, 10000));
+        }
     }
 }
