@@ -114,8 +114,8 @@ void ConnectionImportRun::waitForTheClose()
     // Queued: the close ends its run before it lets the session go.
     m_waiting = connect(TabControlViewManager::sharedInstance(), &TabControlViewManager::closeRunEnded, this,
                         &ConnectionImportRun::closeAnswered, Qt::QueuedConnection);
-    // The rows of what was placed so far, without reading the open connections' databases again:
-    // that would drop the schemas whose tabs the question is about, and end the close unanswered.
+    // The rows of what was placed so far; the open connections' databases are read again once, when
+    // the run ends.
     show(false);
 }
 

@@ -340,19 +340,22 @@ template <class Server> void NameTheDemoServiceAfter(const Server &standin)
 // The stand-in holds the demo schema as standins/start-demo.sh seeds it (its units and statistics
 // included), and the demo connection is saved as the demo set-up saves it:
 // net service name KORVANE_DEMO, user demo, no saved password.
+// The stand-in as the demo set-up starts it: the demo user and its seeded schema.
+inline std::vector<std::string> DemoServerArgs()
+{
+    const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
+    return {"--user",
+            "demo:demo",
+            "--seed",
+            "demo=" + demo + "demo.sql",
+            "--seed-statements",
+            "demo=" + demo + "demo-plsql.sql"};
+}
+
 class DemoMainWindow : public MainWindow
 {
 protected:
-    std::vector<std::string> serverArgs() const override
-    {
-        const std::string demo = qEnvironmentVariable("KORVANE_SOURCE_DIR").toStdString() + "/standins/demo/";
-        return {"--user",
-                "demo:demo",
-                "--seed",
-                "demo=" + demo + "demo.sql",
-                "--seed-statements",
-                "demo=" + demo + "demo-plsql.sql"};
-    }
+    std::vector<std::string> serverArgs() const override { return DemoServerArgs(); }
     void SetUp() override
     {
         MainWindow::SetUp();
