@@ -273,9 +273,15 @@ TEST_F(CellMenu, ATypedValueKeepsTheItemsThatReloadRefused)
     sent.start("cellmenu.log");
     for (const auto &c : refused) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(clickItem(editor, c.path, c.title), std::optional<bool>(false));
+        // The menu closed may have ended the cell's edit (the value stays in the row): a click opens
+        // the cell again on what was typed.
+        editor = openEditor(row, "ENAME");
+        ASSERT_TRUE(editor);
         EXPECT_EQ(editor->text(), "TYPED");
+        EXPECT_EQ(clickItem(editor, c.path, c.title), std::optional<bool>(false));
     }
+    editor = openEditor(row, "ENAME");
+    ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Tab); // the cell is left, the row still waits
     ASSERT_EQ(grid->state(), kGridEdit);
     EXPECT_FALSE(choose(window, "CustomSort:")) << "the window's menu";
