@@ -480,10 +480,13 @@ void TableView::windowWillReturnFieldEditor(QLineEdit *editor, int shownColumn)
         return;
     const DatasetFieldRef field = column->field;
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu pops up and goes once it is hidden, after its item ran. An item that opens a dialog
+    // (Custom Sort, Custom Filter, Save As) takes the focus, and the grid then closes and deletes the
+    // editor while the item still runs: neither the menu nor a handler waiting on it may be the editor's.
     connect(editor, &QWidget::customContextMenuRequested, editor, [this, editor, field](const QPoint &at) {
         QMenu *menu = menuForFieldEditor(editor, *field);
-        menu->exec(editor->mapToGlobal(at));
-        delete menu;
+        connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+        menu->popup(editor->mapToGlobal(at));
     });
 }
 
@@ -493,7 +496,8 @@ QMenu *TableView::menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &f
 {
     const bool oracle = m_sqlExecuter && m_sqlExecuter->connection()->serverType() == kServerTypeOracle;
     QMenu *own = editor->createStandardContextMenu();
-    auto *menu = new QMenu(editor);
+    // The grid's, not the editor's: the editor may go while the menu's item runs.
+    auto *menu = new QMenu(m_datasetView ? m_datasetView->dbgrid() : nullptr);
     menu->setObjectName(QStringLiteral("fieldEditorMenu"));
     if (TakesDatetimePicker(field)) {
         // The picker opens on what is being typed: the text goes into the row first.

@@ -558,6 +558,7 @@ void TableView::validateToolbarItems()
         {"begin-transaction", validateBeginTransaction(), m_beginTransactionButton},
         {"import", validateImportAndExport(), m_importButton},
         {"export", validateImportAndExport(), m_exportButton},
+        {"sort-custom", validateMenuItem(QStringLiteral("CustomSort:")), m_customSortButton},
     };
     for (const auto &item : items) {
         if (m_toolbar)

@@ -232,7 +232,10 @@ bool ValidateTableMenuItem(const QString &action, const TableMenuContext &c)
         return c.browse && c.columnsSelectedOrEdited;
     if (is({"RemoveSorting:"}))
         return c.browse && c.hasSortings;
-    if (is({"CustomSort:", "ToggleFilterWizard:", "FilterApply:"}))
+    // Custom Sort reloads as the other sort commands do: a pending edit would be lost.
+    if (is({"CustomSort:"}))
+        return c.browse;
+    if (is({"ToggleFilterWizard:", "FilterApply:"}))
         return filterAndSort;
     if (is({"FilterIncludeMatchingFocusedValue", "FilterExcludeMatchingFocusedValue",
             "FilterForMiscRelationsWithFocusedValue:", "FilterCustomValue",

@@ -59,7 +59,8 @@ void RemoveAllSortingsDoRefresh(GridCommandsHost &grid, bool doRefresh)
 
 void CustomSortDoRefresh(GridCommandsHost &grid, bool doRefresh)
 {
-    if (!grid.filterManager() || !grid.dataset())
+    // Its reload would drop a pending edit or batch: only in the browse state, as every sort command.
+    if (grid.state() != kGridBrowse || !grid.filterManager() || !grid.dataset())
         return;
     QStringList keys;
     QHash<QString, DatasetFieldRef> byKey;

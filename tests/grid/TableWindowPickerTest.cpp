@@ -615,7 +615,7 @@ TEST_F(TableWindowStamps, TheDateCellsButtonAndItsEditorsMenuOpenThePicker)
 
     QLineEdit *editor = clickAndTypeIntoCell(grid, 0, ts, "2026-01-02 03:04:05");
     ASSERT_TRUE(editor) << "the cell's editor opened";
-    // The menu runs its own loop: the item is chosen in it once it shows.
+    // The menu pops up: the item is chosen in it once it shows.
     bool offered = false;
     QTimer chooser;
     chooser.setInterval(10);
@@ -635,6 +635,7 @@ TEST_F(TableWindowStamps, TheDateCellsButtonAndItsEditorsMenuOpenThePicker)
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, editor->rect().center(),
                                 editor->mapToGlobal(editor->rect().center()));
     QApplication::sendEvent(editor, &menuEvent);
+    RunEventsUntil([&] { return !chooser.isActive() && (!offered || grid->openPicker()); }, 5000);
     ASSERT_TRUE(offered) << "the editor's menu offers the picker";
     picker = qobject_cast<DatetimePicker *>(grid->openPicker());
     ASSERT_TRUE(picker) << "the menu opens the picker";

@@ -1,8 +1,8 @@
 #pragma once
 
-// The test plays the user at a modal window: acts on the next one once it shows (of that object name
-// when one is given). Only within the test that asked: a window that never came is not answered in a
-// later test, and the poll ends with the test.
+// The test plays the user at a modal window or a pop-up: acts on the next one once it shows (of that
+// object name when one is given). Only within the test that asked: a window that never came is not
+// answered in a later test, and the poll ends with the test.
 
 #include <QApplication>
 #include <QLatin1String>
@@ -11,22 +11,34 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-inline void WhenModal(const char *name, std::function<void(QWidget *)> act)
+// Acts on the window `showing` answers once it shows (of that object name when one is given).
+inline void WhenShown(QWidget *(*showing)(), const char *name, std::function<void(QWidget *)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
     const ::testing::TestInfo *asking = ::testing::UnitTest::GetInstance()->current_test_info();
-    QObject::connect(timer, &QTimer::timeout, [timer, name, act = std::move(act), asking] {
+    QObject::connect(timer, &QTimer::timeout, [timer, showing, name, act = std::move(act), asking] {
         const bool sameTest = ::testing::UnitTest::GetInstance()->current_test_info() == asking;
-        QWidget *modal = sameTest ? QApplication::activeModalWidget() : nullptr;
-        if (sameTest && (!modal || (name && modal->objectName() != QLatin1String(name))))
+        QWidget *shown = sameTest ? showing() : nullptr;
+        if (sameTest && (!shown || (name && shown->objectName() != QLatin1String(name))))
             return;
         timer->stop();
         timer->deleteLater();
-        if (modal)
-            act(modal);
+        if (shown)
+            act(shown);
     });
     timer->start();
+}
+
+inline void WhenModal(const char *name, std::function<void(QWidget *)> act)
+{
+    WhenShown([] { return QApplication::activeModalWidget(); }, name, std::move(act));
+}
+
+// The same for the next pop-up (a menu), shown with popup() or run with exec().
+inline void WhenPopup(const char *name, std::function<void(QWidget *)> act)
+{
+    WhenShown([] { return QApplication::activePopupWidget(); }, name, std::move(act));
 }
 
 inline void WhenModal(std::function<void(QWidget *)> act)
