@@ -5,6 +5,7 @@
 #include "connection/ConnectionImages.h"
 #include "connection/XMLConnectionManager.h"
 #include "mainwindow/MainWindowServices.h"
+#include "model/ExtensionSavePanel.h"
 #include "model/TAdmFileNames.h"
 #include "platform/Localized.h"
 #include "platform/ModalSession.h"
@@ -461,19 +462,14 @@ void ExportConnections::OKButton()
     for (const TAdmServerPtr &server : chosen)
         connManager->generateXML(*server);
     // A sheet on this window: the choice arrives as a signal, so nothing waits in a nested loop.
-    auto *panel = new QFileDialog(this);
+    // Only an exchange file is written: another extension typed gives way to its own.
+    auto *panel = new ExtensionSavePanel(this, QStringLiteral("kcx"));
     panel->setObjectName(QStringLiteral("exportsavepanel"));
     // In the home folder, as the dump's panel, not the folder the program was started from.
     panel->setDirectory(UserHomeFolder());
-    panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setFileMode(QFileDialog::AnyFile);
-    panel->setNameFilter(QStringLiteral("*.kcx"));
-    panel->setDefaultSuffix(QStringLiteral("kcx"));
     MakeSheet(panel);
     panel->setAttribute(Qt::WA_DeleteOnClose);
-    connect(panel, &QFileDialog::fileSelected, this, [this, alert](const QString &chosen) {
-        // Only an exchange file is written: another extension typed gives way to its own.
-        const QString path = NameWithReplacedExtension(chosen, QStringLiteral("kcx"));
+    connect(panel, &ExtensionSavePanel::pathChosen, this, [this, alert](const QString &path) {
         connManager->setPath(path);
         // A file that could not be written is said so; the window stays open for another place.
         if (!connManager->save()) {

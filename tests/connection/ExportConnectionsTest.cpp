@@ -6,6 +6,7 @@
 #include "connection/XMLConnectionManager.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
+#include "platform/Localized.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/CustomViewWithSearchField.h"
 
@@ -83,6 +84,19 @@ void answerSavePanel(QWidget &window, const QString &path, QStringList *filters)
     ASSERT_TRUE(name);
     name->setText(path);
     static_cast<QDialog *>(panel)->accept();
+}
+
+// Every connection ticked and OK clicked: the save panel's name field, the panel on folder.
+QLineEdit *namePanelOf(QWidget &window, const QString &folder)
+{
+    window.findChild<QPushButton *>("selectall")->click();
+    window.findChild<QPushButton *>("btnOK")->click();
+    auto *panel = window.findChild<QFileDialog *>("exportsavepanel");
+    EXPECT_TRUE(panel && panel->isVisible());
+    if (!panel)
+        return nullptr;
+    panel->setDirectory(folder);
+    return panel->findChild<QLineEdit *>("fileNameEdit");
 }
 
 } // namespace
@@ -355,12 +369,7 @@ TEST_F(ExportWindowTest, ATypedExtensionGivesWayToTheExchangeFilesOwn)
         SCOPED_TRACE(c.typed);
         ExportConnections window(nullptr);
         window.show();
-        window.findChild<QPushButton *>("selectall")->click();
-        window.findChild<QPushButton *>("btnOK")->click();
-        auto *panel = window.findChild<QFileDialog *>("exportsavepanel");
-        ASSERT_TRUE(panel && panel->isVisible());
-        panel->setDirectory(dir.path());
-        auto *name = panel->findChild<QLineEdit *>("fileNameEdit");
+        QLineEdit *name = namePanelOf(window, dir.path());
         ASSERT_TRUE(name);
         name->clear();
         QTest::keyClicks(name, c.typed);
@@ -371,6 +380,54 @@ TEST_F(ExportWindowTest, ATypedExtensionGivesWayToTheExchangeFilesOwn)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               QStringList({"kept.kcx", "other.kcx", "plain.kcx", "upper.kcx", "v1.2.kcx"}));
+}
+
+// A name typed over a file that is there already, Return pressed: the question names the file that would
+// be written, whatever extension was typed; No keeps the file and the panel for another name, Yes
+// writes the export over it.
+TEST_F(ExportWindowTest, TypingTheNameOfAFileThereAlreadyAsksAboutTheFileWritten)
+{
+    signIn();
+    QTemporaryDir dir;
+    const QByteArray original = "ORIGINAL";
+    for (const char *typed : {"keep.csv", "keep.kcx", "keep.KCX", "keep"}) {
+        SCOPED_TRACE(typed);
+        QFile keep(dir.filePath("keep.kcx"));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        keep.write(original);
+        keep.close();
+        ExportConnections window(nullptr);
+        window.show();
+        QLineEdit *name = namePanelOf(window, dir.path());
+        ASSERT_TRUE(name);
+        QWidget *panel = name->window();
+        for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+            name->clear();
+            QTest::keyClicks(name, typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            QMessageBox *question = nullptr;
+            ASSERT_TRUE(RunEventsUntil(
+                [&] {
+                    return (question = panel->findChild<QMessageBox *>("replacefile")) &&
+                           question->isVisible();
+                },
+                5000))
+                << "no question asked";
+            EXPECT_EQ(question->text(), Localized("exportfileexists").arg("keep.kcx"));
+            EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+            question->button(answer)->click();
+            if (answer == QMessageBox::No) {
+                QApplication::processEvents();
+                EXPECT_TRUE(panel->isVisible()) << "the panel stays for another name";
+                EXPECT_TRUE(window.isVisible());
+                EXPECT_EQ(readAll(dir.filePath("keep.kcx")), original);
+            }
+        }
+        ASSERT_TRUE(RunEventsUntil([&] { return !window.isVisible(); }, 5000)) << "the window stays";
+        EXPECT_EQ(window.manager()->path(), dir.filePath("keep.kcx"));
+        EXPECT_TRUE(readAll(dir.filePath("keep.kcx")).contains("<Connection "));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.kcx"});
 }
 
 // A file that cannot be written is said so, naming it; the window stays for another place.

@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowServices+Refresh.h"
 #include "mainwindow/ObjectIcons.h"
 #include "model/DbIdentifierForTitle.h"
+#include "model/ExtensionSavePanel.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmMaterializedView.h"
@@ -467,11 +468,15 @@ QWidget *ExportWizardWindow::buildRunPage()
     m_saveAs->setObjectName(QStringLiteral("exportSaveAs"));
     connect(m_saveAs, &QPushButton::clicked, this, [this] {
         const QString start = m_profile->profilePath.isEmpty() ? savingFolder() : m_profile->profilePath;
-        const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
-        const QString path =
-            QFileDialog::getSaveFileName(this, QString(), start, QStringLiteral("(*.%1)").arg(extension));
-        if (!path.isEmpty())
-            SaveAs(path);
+        ExtensionSavePanel panel(this,
+                                 TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle));
+        panel.setObjectName(QStringLiteral("exportSaveAsPanel"));
+        if (QFileInfo(start).isDir())
+            panel.setDirectory(start);
+        else
+            panel.selectFile(start);
+        if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
+            SaveAs(panel.selectedFiles().first());
     });
     buttons->addWidget(m_save);
     buttons->addWidget(m_saveAs);
@@ -1510,18 +1515,23 @@ bool ExportWizardWindow::Save()
         m_saveAs->click();
         return !m_profile->profilePath.isEmpty();
     }
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, Localized("newexportprofile"),
-                                               QStringLiteral("%1:").arg(Localized("profilename")),
-                                               QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.trimmed().isEmpty())
-        return false;
-    CreateDirectories(folder);
     const QString extension = TAdmExportProfile::FileExtension(m_profile->typeId(), kServerTypeOracle);
-    // The file is named as the profile model names its files, so the list, Rename and Delete find it
-    // and a "/" in the name is kept (as ":").
-    return SaveAs(folder + SafePathComponent(
-                               StoredFileObjectName(NameWithReplacedExtension(name.trimmed(), extension))));
+    QString path;
+    // A name whose file is there already asks first; No asks for another name.
+    do {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, Localized("newexportprofile"),
+                                                   QStringLiteral("%1:").arg(Localized("profilename")),
+                                                   QLineEdit::Normal, QString(), &ok);
+        if (!ok || name.trimmed().isEmpty())
+            return false;
+        // The file is named as the profile model names its files, so the list, Rename and Delete find it
+        // and a "/" in the name is kept (as ":").
+        path = folder +
+               SafePathComponent(StoredFileObjectName(NameWithReplacedExtension(name.trimmed(), extension)));
+    } while (QFileInfo::exists(path) && !MayReplaceFile(this, path));
+    CreateDirectories(folder);
+    return SaveAs(path);
 }
 
 bool ExportWizardWindow::SaveAs(const QString &chosen)

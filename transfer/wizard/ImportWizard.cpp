@@ -6,6 +6,7 @@
 #include "mainwindow/KorvaneApp.h"
 #include "mainwindow/MainWindowServices+Refresh.h"
 #include "model/DbIdentifierForTitle.h"
+#include "model/ExtensionSavePanel.h"
 #include "model/SafePath.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmObjectSpace.h"
@@ -519,17 +520,21 @@ void ImportWizard::Save()
         return;
     }
     const QString folder = SaveFolderOfHolder(m_database.get());
-    const std::optional<QString> name =
-        InputBox(Localized(QStringLiteral("newimportprofile")),
-                 QStringLiteral("%1:").arg(Localized(QStringLiteral("profilename"))), QString());
-    if (!name)
-        return;
     const QString ext = TAdmImportProfile::FileExtension(m_profile->getConnection()->serverType());
-    const QString path = folder.isEmpty() ? QString() : ImportProfileSavePath(folder, *name, ext);
-    if (path.isEmpty()) {
-        refuse(QStringLiteral("importprofilenameinvalid"));
-        return;
-    }
+    QString path;
+    // A name whose file is there already asks first; No asks for another name.
+    do {
+        const std::optional<QString> name =
+            InputBox(Localized(QStringLiteral("newimportprofile")),
+                     QStringLiteral("%1:").arg(Localized(QStringLiteral("profilename"))), QString());
+        if (!name)
+            return;
+        path = folder.isEmpty() ? QString() : ImportProfileSavePath(folder, *name, ext);
+        if (path.isEmpty()) {
+            refuse(QStringLiteral("importprofilenameinvalid"));
+            return;
+        }
+    } while (QFileInfo::exists(path) && !MayReplaceFile(this, path));
     QDir().mkpath(folder);
     saveTo(path);
 }
@@ -540,12 +545,14 @@ void ImportWizard::SaveAs()
     QString folder = m_profilePath.isEmpty() ? SaveFolderOfHolder(m_database.get())
                                              : QFileInfo(m_profilePath).absolutePath();
     QDir().mkpath(folder);
-    const QString path = QFileDialog::getSaveFileName(this, Localized(QStringLiteral("saveas")), folder,
-                                                      QStringLiteral("*.%1").arg(ext));
-    if (path.isEmpty())
-        return;
     // Named as Save names a profile: another extension typed is replaced, not kept before the profile's.
-    saveTo(NameWithReplacedExtension(path, ext));
+    ExtensionSavePanel panel(this, ext);
+    panel.setObjectName(QStringLiteral("importSaveAsPanel"));
+    panel.setWindowTitle(Localized(QStringLiteral("saveas")));
+    panel.setDirectory(folder);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+        return;
+    saveTo(panel.pathFor(panel.selectedFiles().first()));
 }
 
 void ImportWizard::saveTo(const QString &path)

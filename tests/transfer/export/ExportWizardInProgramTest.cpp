@@ -21,6 +21,7 @@
 #include "query/window/QueryView.h"
 #include "support/GuiThreadWatched.h"
 #include "support/HeaderTitlesFit.h"
+#include "support/ReplaceQuestion.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
@@ -42,6 +43,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -1187,6 +1189,69 @@ TEST_F(ExportWizardInProgram, SaveReplacesADifferentExtensionOfTheTypedName)
             added.removeOne(old);
         EXPECT_EQ(added.join(',').toStdString(), saved.toStdString()) << "the one file the Save wrote";
         QFile::remove(saved);
+        wizard->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Save's name or Save As's panel, typed over a profile that is there already in another extension: the
+// question names the file that would be written; No keeps it and asks for a name again, Yes saves over it.
+TEST_F(ExportWizardInProgram, SavingOverAProfileThereAlreadyAsksAboutTheFileWritten)
+{
+    SelectDemoSchema(main.get(), 1);
+    const auto contentOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // Where Save puts a profile named "replaced".
+    selectListed("EMP");
+    ExportWizardWindow *first = openWizard();
+    ASSERT_TRUE(first);
+    ASSERT_NO_FATAL_FAILURE(toRunStep(first, kExportCSV));
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->setTextValue("replaced");
+        box->accept();
+    });
+    QTest::mouseClick(child<QPushButton>(first, "exportSave"), Qt::LeftButton);
+    const QString replaced = first->profile()->profilePath;
+    ASSERT_EQ(QFileInfo(replaced).fileName(), "replaced.kope");
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QByteArray earlier = "an earlier profile";
+    for (const char *button : {"exportSave", "exportSaveAs"}) {
+        SCOPED_TRACE(button);
+        WriteFile(replaced, earlier);
+        selectListed("EMP");
+        ExportWizardWindow *wizard = openWizard();
+        ASSERT_TRUE(wizard);
+        ASSERT_NO_FATAL_FAILURE(toRunStep(wizard, kExportCSV));
+        // The user types the name into the name box or the panel's name field and presses Return.
+        ReplaceQuestionAnswers answers;
+        NameOverAFileAnsweringNoThenYes(
+            replaced,
+            [](QWidget *modal) {
+                auto *field = qobject_cast<QFileDialog *>(modal)
+                                  ? modal->findChild<QLineEdit *>("fileNameEdit")
+                                  : modal->findChild<QLineEdit *>();
+                ASSERT_TRUE(field);
+                field->clear();
+                QTest::keyClicks(field, "replaced.csv");
+                QTest::keyClick(field, Qt::Key_Return);
+            },
+            answers);
+        QTest::mouseClick(child<QPushButton>(wizard, button), Qt::LeftButton);
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return answers.asked.size() == 2 && !QApplication::activeModalWidget(); }, 10000))
+            << answers.asked.join("|").toStdString();
+        EXPECT_EQ(answers.asked, QStringList(2, Localized("exportfileexists").arg("replaced.kope")));
+        EXPECT_EQ(answers.named, 2) << "No asks for a name again";
+        EXPECT_EQ(answers.afterNo, earlier) << "No keeps the file";
+        EXPECT_EQ(wizard->profile()->profilePath, replaced);
+        EXPECT_NE(contentOf(replaced), earlier);
+        EXPECT_FALSE(QFile::exists(QFileInfo(replaced).path() + "/replaced.csv"));
         wizard->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

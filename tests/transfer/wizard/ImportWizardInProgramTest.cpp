@@ -14,6 +14,7 @@
 #include "model/TAdmTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/Localized.h"
+#include "support/ReplaceQuestion.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 #include "support/TestHome.h"
@@ -164,6 +165,21 @@ protected:
         item->trigger();
         QCoreApplication::processEvents();
         return ImportWizard::openWizards().size() > before ? ImportWizard::openWizards().last() : nullptr;
+    }
+    // Save As clicked in the Save button's menu.
+    static void clickSaveAs(ImportWizard *wizard)
+    {
+        click(wizard, "btnSaveMenu");
+        auto *menu = wizard->findChild<QMenu *>();
+        ASSERT_TRUE(menu && RunEventsUntil([&] { return menu->isVisible(); }, 5000));
+        QAction *saveAs = nullptr;
+        for (QAction *item : menu->actions())
+            if (item->text() == Localized("saveas"))
+                saveAs = item;
+        ASSERT_TRUE(saveAs);
+        const QPoint at = menu->actionGeometry(saveAs).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
     }
     template <typename T> static T *find(ImportWizard *wizard, const char *name)
     {
@@ -346,8 +362,11 @@ protected:
     }
     // The CSV file walked into a new table from the menu's wizard, saved as a profile of that name,
     // and the profile as the schema lists it (null when it is not listed).
+    // The tests share one home: a profile an earlier one saved under the name would be asked about first.
+    void forgetProfile(const QString &name) const { QFile::remove(saveFolder + "/DEMO/" + name + ".kopi"); }
     std::shared_ptr<TAdmProfile> savedProfile(const QString &csv, const QString &table, const QString &name)
     {
+        forgetProfile(name);
         SelectDemoSchema(main.get(), 1);
         ImportWizard *wizard = openFromMenu();
         if (!wizard)
@@ -713,17 +732,7 @@ TEST_F(ImportWizardInProgram, SaveAsReplacesATypedExtensionWithTheProfiles)
             QTest::keyClick(name, Qt::Key_Return);
             answered = true;
         });
-        click(wizard, "btnSaveMenu");
-        auto *menu = wizard->findChild<QMenu *>();
-        ASSERT_TRUE(menu && RunEventsUntil([&] { return menu->isVisible(); }, 5000));
-        QAction *saveAs = nullptr;
-        for (QAction *item : menu->actions())
-            if (item->text() == Localized("saveas"))
-                saveAs = item;
-        ASSERT_TRUE(saveAs);
-        const QPoint at = menu->actionGeometry(saveAs).center();
-        QTest::mouseMove(menu, at);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs(wizard));
         ASSERT_TRUE(RunEventsUntil([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
         EXPECT_EQ(panelFolder, folder);
         const QString expected = folder + "/" + c.file;
@@ -733,6 +742,69 @@ TEST_F(ImportWizardInProgram, SaveAsReplacesATypedExtensionWithTheProfiles)
     // No file with the typed extension left in front of the profile's.
     EXPECT_EQ(QDir(folder).entryList({"*.csv*", "*.KOPI*", "*.kopi.kopi"}, QDir::Files | QDir::CaseSensitive),
               QStringList());
+}
+
+// Save's name or Save As's panel, typed over a profile that is there already in another extension: the
+// question names the file that would be written; No keeps it and asks for a name again (the name box
+// comes back, the panel stays), Yes saves over it.
+TEST_F(ImportWizardInProgram, SavingOverAProfileThereAlreadyAsksAboutTheFileWritten)
+{
+    const QString csv = write("six.csv", kSixRows);
+    const QString folder = saveFolder + "/DEMO";
+    const auto contentOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray earlier = "an earlier profile";
+    const struct
+    {
+        const char *name;
+        bool saveAs;
+    } cases[] = {{"Save", false}, {"Save As", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectDemoSchema(main.get(), 1);
+        ImportWizard *wizard = openFromMenu();
+        ASSERT_TRUE(wizard);
+        walkIntoNewTable(wizard, kImportCSV, csv, "IMP1");
+        ASSERT_EQ(page(wizard), "stepMax");
+        QDir().mkpath(folder);
+        const QString taken = folder + "/taken.kopi";
+        {
+            QFile file(taken);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(earlier);
+        }
+        // The name box takes the name and OK; the panel its name field and Return.
+        ReplaceQuestionAnswers answers;
+        NameOverAFileAnsweringNoThenYes(
+            taken,
+            [saveAs = c.saveAs](QWidget *modal) {
+                auto *field = modal->findChild<QLineEdit *>(saveAs ? "fileNameEdit" : "getinfofield");
+                ASSERT_TRUE(field);
+                field->clear();
+                QTest::keyClicks(field, "taken.csv");
+                if (saveAs)
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    QTest::mouseClick(modal->findChild<QPushButton *>("GetInfoOKButton"), Qt::LeftButton);
+            },
+            answers);
+        if (c.saveAs)
+            ASSERT_NO_FATAL_FAILURE(clickSaveAs(wizard));
+        else
+            click(wizard, "btnSave");
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return answers.asked.size() == 2 && !QApplication::activeModalWidget(); }, 10000))
+            << answers.asked.join("|").toStdString();
+        EXPECT_EQ(answers.asked, QStringList(2, Localized("exportfileexists").arg("taken.kopi")));
+        EXPECT_EQ(answers.named, 2) << "No asks for a name again";
+        EXPECT_EQ(answers.afterNo, earlier) << "No keeps the file";
+        EXPECT_EQ(wizard->profilePath(), taken);
+        EXPECT_TRUE(contentOf(taken).contains("IMP1")) << contentOf(taken).toStdString();
+        EXPECT_EQ(QDir(folder).entryList({"taken*"}, QDir::Files), QStringList{"taken.kopi"});
+        delete wizard;
+    }
 }
 
 TEST_F(ImportWizardInProgram, ASavedProfileOpensOnStepOneAndKeepsItsMappings)
@@ -834,6 +906,7 @@ TEST_F(ImportWizardInProgram, AHandedProfileOpensOnTheConnectionOfItsOwnProject)
     ImportWizard *wizard = openFromMenu();
     ASSERT_TRUE(wizard);
     walkIntoNewTable(wizard, kImportCSV, csv, "IMP3");
+    forgetProfile("daily");
     {
         PasswordPromptAnswer name(QString("daily"), "getinfofield");
         click(wizard, "btnSave");
