@@ -281,6 +281,40 @@ TEST_F(LostSession, ADoubleClickOpensTheConnectionAgainWithItsSchemasShown)
     }
 }
 
+// A double click on a connection that is open already proves its session on the connection's worker (the
+// guard fails any server work on the GUI thread) and leaves it open with its schemas shown; a session the
+// server ended meanwhile is replaced by a new one.
+TEST_F(LostSession, ADoubleClickOnAnOpenConnectionProvesItsSessionOffTheGuiThread)
+{
+    QApplication::setActiveWindow(main->window());
+    ColorOutlineView *tree = main->connectionTree();
+    const auto *model = main->connectionTreeModel();
+    const auto connection = [&] { return ChildNamed(model, {}, "KORVANE_DEMO"); };
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        DoubleClickRow(tree, connection());
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 20000));
+    }
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "its session killed" : "its session alive");
+        if (killed) {
+            ASSERT_GE(killDemoSessions(), 1);
+        }
+        PasswordPromptAnswer answer(QString("demo"));
+        DoubleClickRow(tree, connection());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer.asked, 0) << "no password asked of an open connection";
+        EXPECT_TRUE(demo->Active());
+        EXPECT_TRUE(RunEventsUntil([&] { return tree->isExpanded(connection()); }, 10000));
+    }
+    Client admin;
+    ASSERT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+    EXPECT_NE(admin.scalar("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'DEMO'"), "0")
+        << "a new session serves the window";
+}
+
 // The server is gone (killed, so nothing answers the next logon) and the user presses the object
 // list's Refresh: one failure, one box, the one that says the connection is now closed.
 struct GoneKind
