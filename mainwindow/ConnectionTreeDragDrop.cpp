@@ -565,7 +565,19 @@ bool ConnectionTreeDragDrop::moveItemsByEntityMethod(const QList<TAdmObjectPtr> 
         return false;
     if (dynamic_cast<const TAdmSchema *>(target.get()) && first->holder() == target)
         return false;
-    if (!TAdmQuery::moveQueries(QueriesOf(items), target)) {
+    const QList<std::shared_ptr<TAdmQuery>> queries = QueriesOf(items);
+    QList<TAdmObjectPtr> sources;
+    for (const auto &query : queries) {
+        if (const TAdmObjectPtr holder = query->holder(); holder && !sources.contains(holder))
+            sources << holder;
+    }
+    const bool moved = TAdmQuery::moveQueries(queries, target);
+    // The rows of the holders the queries left go at once, not at the tree's next rebuild.
+    for (const TAdmObjectPtr &source : sources) {
+        const ConnectionTreeItem row = ConnectionTreeItem::forObject(source);
+        m_main.reloadConnectionTreeItem(&row);
+    }
+    if (!moved) {
         // Some files may have gone while the cloud refused others: the list is read again from the
         // folder, so that no row names a query that now lives elsewhere.
         m_main.RefreshQueryLocal(nullptr);

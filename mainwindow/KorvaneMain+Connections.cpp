@@ -54,6 +54,16 @@ void RedrawShownConnectionPane(ConnectionInformationView *pane)
         pane->drawConnectionInformationView();
 }
 
+// A session open already is proven on the connection's worker while the window paints; a closed one
+// opens through the connect window, which runs its own thread.
+bool ActivateOffTheGuiThreadWhenOpen(TAdmServer &target)
+{
+    std::optional<WorkerWaitScope> scope;
+    if (target.sqlConnection()->isConnected())
+        scope.emplace();
+    return target.Activate();
+}
+
 } // namespace
 
 int UnsavedPasswordCount(const TAdmServer &server)
@@ -139,7 +149,7 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server, const std::optio
         return;
     if (!AskPasswordBeforeConnect(*target, typedPassword))
         return;
-    if (!target->Activate()) {
+    if (!ActivateOffTheGuiThreadWhenOpen(*target)) {
         connection->setIsConnecting(false);
         showConnectionFailure(*connection);
         return;

@@ -190,12 +190,14 @@ KorvaneMain::KorvaneMain(QObject *parent)
                             !server->Active() || server->sqlConnection()->isConnected())
                             continue;
                         server->setActive(false);
+                        server->expandedInConnectionTree = false;
                         // No session is left under its schemas either: the list and its buttons
                         // show a closed connection, not rows and commands that can no longer work.
                         for (const TAdmObjectSpacePtr &schema : server->schemas())
                             schema->setActive(false);
-                        const ConnectionTreeItem row = ConnectionTreeItem::forObject(server);
-                        reloadConnectionTreeItem(&row);
+                        // The whole tree, as Close Connection reloads it: a reload of the row alone
+                        // left the view marking it expanded, and the next open could not expand it.
+                        reloadConnectionTreeItem(nullptr);
                         RefreshMajorOutlineView();
                         setupStatusBar(m_window.m_majoroutlineview);
                         // Told over the window the user works in (a wizard of its own stays in front),

@@ -1,6 +1,7 @@
 // Connections dragged in the connection tree: reordered by a drop onto another connection, and,
 // while signed in, copied between the local list and cloud projects (through a fake sync client).
 
+#include "DragWithTheMouse.h"
 #include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
@@ -8,8 +9,6 @@
 #include "mainwindow/KorvaneMain.h"
 #include "model/TAdmProject.h"
 
-#include <QDrag>
-#include <QDropEvent>
 #include <QMimeData>
 
 namespace {
@@ -87,34 +86,7 @@ protected:
     // to the tree where the mouse lets go, as the window system delivers a drop.
     bool dragWithTheMouse(const QModelIndex &from, const QModelIndex &onto)
     {
-        ConnectionOutlineView *tree = main->connectionTree();
-        QWidget *viewport = tree->viewport();
-        tree->doItemsLayout();
-        const QPoint at = tree->visualRect(from).center();
-        QTest::mousePress(viewport, Qt::LeftButton, {}, at);
-        // The first move makes the press a drag, the next one past the drag distance starts it.
-        const QPoint away = at + QPoint(0, QApplication::startDragDistance() + 4);
-        QTest::mouseMove(viewport, at + QPoint(0, 1));
-        QTest::mouseMove(viewport, away);
-        QMimeData carried;
-        const QDrag *drag = tree->findChild<QDrag *>();
-        EXPECT_TRUE(drag && drag->mimeData()) << "the move began a drag";
-        if (drag && drag->mimeData()) {
-            for (const QString &format : drag->mimeData()->formats())
-                carried.setData(format, drag->mimeData()->data(format));
-        }
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, away);
-        const QPoint to = tree->visualRect(onto).center();
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(to, offered, &carried, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent over(to, offered, &carried, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(viewport, &over);
-        EXPECT_TRUE(over.isAccepted()) << "the row offers the drop";
-        QDropEvent drop(QPointF(to), offered, &carried, Qt::NoButton, {});
-        drop.setDropAction(over.dropAction());
-        QCoreApplication::sendEvent(viewport, &drop);
-        return drop.isAccepted();
+        return DragWithTheMouse(main->connectionTree(), from, onto);
     }
     TAdmProjectPtr addProject(const QString &uuid, const QString &name)
     {

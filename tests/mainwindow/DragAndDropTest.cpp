@@ -2,6 +2,7 @@
 // rules on real rows, drops of SQL files, the shortcut files of a drag, pastes that do not fit, and
 // SQL files handed to the program.
 
+#include "DragWithTheMouse.h"
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
 #include "mainwindow/ConnectionTreeDragDrop.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/SQLTextWindowsHook.h"
 #include "mainwindow/ShortcutFiles.h"
 #include "mainwindow/SqlFileDialog.h"
+#include "mainwindow/objectlist/ObjectListModel.h"
 #include "model/TAdmQuery.h"
 #include "model/TAdmSchema.h"
 #include "model/TAdmTable.h"
@@ -283,6 +285,94 @@ TEST_F(DragAndDrop, AQueryMovedOntoAnotherSchemaTakesItsFileThereButNotOntoItsOw
     EXPECT_EQ(moveQuestion.asked, 1) << "nothing to ask for its own schema";
     EXPECT_TRUE(QFile::exists(moved));
     EXPECT_EQ(query->holder(), hr);
+}
+
+// A saved query dragged with the mouse from its schema's Queries row onto another schema or onto the
+// connection and moved there: the tree lists it under the target and no longer under the schema it
+// left, and the object list shows the target's queries with it. Where the target holds a query of that
+// name already, nothing moves and every list stays as it was.
+TEST_F(DragAndDrop, AQueryMovedWithTheMouseLeavesTheTreeRowsOfItsSchemaAtOnce)
+{
+    server->setSavepath(folder.filePath("saved"));
+    auto hr = std::dynamic_pointer_cast<TAdmSchema>(server->FindDatabase("HR"));
+    ASSERT_TRUE(hr);
+    ASSERT_TRUE(QDir().mkpath(TAdmQuery::folderOfHolder(hr.get())));
+    QFile taken(TAdmQuery::folderOfHolder(hr.get()) + "/taken.sql");
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("SELECT 2 FROM DUAL;\n");
+    taken.close();
+    ASSERT_TRUE(dd->moveOrCopySQLFiles({script("weekly.sql"), script("monthly.sql"), script("taken.sql")},
+                                       scott, false));
+    // Listed as an opened schema lists the queries saved in its folder.
+    scott->GetQueries();
+    main->reloadConnectionTreeItem(nullptr);
+    ConnectionTreeModel *model = main->connectionTreeModel();
+    const auto names = [&](const QModelIndex &parent) {
+        QStringList listed;
+        for (int row = 0; row < model->rowCount(parent); ++row)
+            listed << model->index(row, 0, parent).data().toString();
+        return listed;
+    };
+    const auto listedInTheObjectList = [&] {
+        QStringList listed;
+        for (int row = 0; row < main->objectListModel()->rowCount(); ++row)
+            listed << main->objectListModel()->index(row, 0).data().toString();
+        return listed;
+    };
+    ConnectionTreeItem others;
+    others.kind = ConnectionTreeItem::OtherSchemas;
+    others.group = server->otherSchemasGroup();
+    tree()->expand(rowOf(scott));
+    tree()->expand(main->treeIndexOf(others));
+    main->OpenDatabase(hr.get());
+    ASSERT_TRUE(hr->Active());
+    MoveQuestionAnswer moveQuestion;
+    choice = 3; // "movehere"
+    const struct
+    {
+        const char *query;
+        TAdmObjectPtr onto;
+        bool moves;
+    } cases[] = {
+        {"weekly", hr, true},
+        {"monthly", server, true},
+        {"taken", hr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const QString before = TAdmQuery::folderOfHolder(scott.get()) + "/" + c.query + ".sql";
+        // The schema's Queries row clicked: the tree opens it and the object list lists its queries.
+        tree()->expand(groupRow(scott, "queries"));
+        tree()->scrollTo(groupRow(scott, "queries"));
+        tree()->doItemsLayout();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {},
+                          tree()->visualRect(groupRow(scott, "queries")).center());
+        ASSERT_TRUE(RunEventsUntil([&] { return listedInTheObjectList().contains(c.query); }, 10000));
+        tree()->expand(groupRow(scott, "queries"));
+        ASSERT_TRUE(names(groupRow(scott, "queries")).contains(c.query));
+        const QModelIndex from = ChildNamed(model, groupRow(scott, "queries"), c.query);
+        ASSERT_TRUE(from.isValid() && rowOf(c.onto).isValid());
+        const int beepsBefore = beeps;
+
+        EXPECT_TRUE(DragWithTheMouse(tree(), from, rowOf(c.onto)));
+        EXPECT_EQ(QFile::exists(before), !c.moves);
+        EXPECT_EQ(beeps, beepsBefore + (c.moves ? 0 : 1));
+        EXPECT_EQ(names(groupRow(scott, "queries")).contains(c.query), !c.moves)
+            << "the row under the schema";
+        if (!c.moves)
+            continue;
+        EXPECT_TRUE(QFile::exists(TAdmQuery::folderOfHolder(c.onto.get()) + "/" + c.query + ".sql"));
+        EXPECT_EQ(tree()->currentIndex(), rowOf(c.onto)) << "the target selected";
+        // A connection's own queries are listed in the object list alone; a schema's in the tree too.
+        if (c.onto != server) {
+            EXPECT_TRUE(names(groupRow(c.onto, "queries")).contains(c.query)) << "the row under the target";
+        }
+        EXPECT_TRUE(listedInTheObjectList().contains(c.query))
+            << listedInTheObjectList().join(", ").toStdString();
+    }
+    EXPECT_EQ(moveQuestion.asked, 3);
+    ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+    EXPECT_EQ(taken.readAll(), "SELECT 2 FROM DUAL;\n") << "the target's own query is never replaced";
 }
 
 TEST_F(DragAndDrop, TablesDropOnTheirOwnKindsRowAndMixedObjectsOfferCopyOrMove)

@@ -218,6 +218,103 @@ TEST_F(LostSession, ASessionThatCannotBeOpenedAgainIsShownClosedAndSaysWhy)
     EXPECT_TRUE(RunEventsUntil([&] { return demo->Active(); }, 20000)) << "opened again";
 }
 
+// A connection double-clicked open again shows its schemas, whether it was closed from its menu or
+// because the server went away under it (and came back).
+TEST_F(LostSession, ADoubleClickOpensTheConnectionAgainWithItsSchemasShown)
+{
+    QApplication::setActiveWindow(main->window());
+    ColorOutlineView *tree = main->connectionTree();
+    const auto *model = main->connectionTreeModel();
+    const auto connection = [&] { return ChildNamed(model, {}, "KORVANE_DEMO"); };
+    const auto schemaShown = [&] {
+        const QModelIndex demo = ChildNamed(model, connection(), "DEMO");
+        return tree->isExpanded(connection()) && demo.isValid() && tree->visualRect(demo).isValid();
+    };
+    const auto schema = [&] { return ChildNamed(model, connection(), "DEMO"); };
+    const auto doubleClick = [&](const QModelIndex &row) {
+        DoubleClickRow(tree, row);
+        QCoreApplication::processEvents();
+    };
+    const auto doubleClickTheConnection = [&] {
+        PasswordPromptAnswer answer(QString("demo"));
+        doubleClick(connection());
+        EXPECT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 20000))
+            << "opened";
+        QCoreApplication::processEvents();
+    };
+    const struct
+    {
+        const char *how;
+        std::function<void()> close;
+    } closes[] = {
+        {"closed from its menu",
+         [&] { TriggerRowMenuItem(tree, tree->visualRect(connection()).center(), "closeconnection"); }},
+        {"the server gone under it",
+         [&] {
+             // The schema opened and shown with its groups, then the server killed and the schema
+             // double-clicked again.
+             doubleClick(schema());
+             ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000));
+             ASSERT_TRUE(tree->isExpanded(schema()));
+             const int port = server->port();
+             server->kill();
+             ConfirmationAnswer told("connectionLinkLost");
+             doubleClick(schema());
+             EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 20000)) << "told";
+             RunPostedCalls(3);
+             // The server back on its port, as the user starts it again.
+             ASSERT_TRUE(server->start(port));
+         }},
+    };
+    for (const auto &c : closes) {
+        SCOPED_TRACE(c.how);
+        if (!main->GetSelectedServer() || !main->GetSelectedServer()->Active())
+            doubleClickTheConnection();
+        ASSERT_TRUE(RunEventsUntil(schemaShown, 10000)) << "shown open before it closes";
+        const TAdmServerPtr demo = main->GetSelectedServer();
+        c.close();
+        ASSERT_TRUE(RunEventsUntil([&] { return demo && !demo->Active(); }, 20000)) << "shown closed";
+        RunPostedCalls(3);
+        doubleClickTheConnection();
+        EXPECT_TRUE(RunEventsUntil(schemaShown, 10000)) << "its schemas shown again";
+    }
+}
+
+// A double click on a connection that is open already proves its session on the connection's worker (the
+// guard fails any server work on the GUI thread) and leaves it open with its schemas shown; a session the
+// server ended meanwhile is replaced by a new one.
+TEST_F(LostSession, ADoubleClickOnAnOpenConnectionProvesItsSessionOffTheGuiThread)
+{
+    QApplication::setActiveWindow(main->window());
+    ColorOutlineView *tree = main->connectionTree();
+    const auto *model = main->connectionTreeModel();
+    const auto connection = [&] { return ChildNamed(model, {}, "KORVANE_DEMO"); };
+    {
+        PasswordPromptAnswer answer(QString("demo"));
+        DoubleClickRow(tree, connection());
+        ASSERT_TRUE(RunEventsUntil(
+            [&] { return main->GetSelectedServer() && main->GetSelectedServer()->Active(); }, 20000));
+    }
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "its session killed" : "its session alive");
+        if (killed) {
+            ASSERT_GE(killDemoSessions(), 1);
+        }
+        PasswordPromptAnswer answer(QString("demo"));
+        DoubleClickRow(tree, connection());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answer.asked, 0) << "no password asked of an open connection";
+        EXPECT_TRUE(demo->Active());
+        EXPECT_TRUE(RunEventsUntil([&] { return tree->isExpanded(connection()); }, 10000));
+    }
+    Client admin;
+    ASSERT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+    EXPECT_NE(admin.scalar("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'DEMO'"), "0")
+        << "a new session serves the window";
+}
+
 // The server is gone (killed, so nothing answers the next logon) and the user presses the object
 // list's Refresh: one failure, one box, the one that says the connection is now closed.
 struct GoneKind
