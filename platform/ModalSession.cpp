@@ -48,7 +48,9 @@ int RunModal(QDialog *dialog, QWidget *over)
     if (dialog->windowModality() != Qt::WindowModal)
         dialog->setWindowModality(Qt::ApplicationModal);
     // Without a parent, the window it is run over, else the one it opened over, is the one it leaves.
-    QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data() : over ? over->window() : nullptr;
+    QPointer<QWidget> owner = dialog->parentWidget() ? OwnerOf(dialog).data()
+                              : over                 ? over->window()
+                                                     : nullptr;
     if (!owner && QApplication::activeWindow() != dialog)
         owner = QApplication::activeWindow();
     const int code = dialog->exec();
