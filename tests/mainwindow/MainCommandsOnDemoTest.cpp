@@ -9,6 +9,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
+#include "support/KilledChild.h"
 #include "support/RunEventsUntil.h"
 #include "support/TypedKeys.h"
 #include "support/WhenModal.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <unistd.h>
 
 namespace {
 
@@ -447,6 +449,71 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportOverOpenCase{"SameCaseClosed", "KORVANE_DEMO", nullptr},
                       ImportOverOpenCase{"OtherCaseClosed", "Korvane_Demo", nullptr}),
     [](const ::testing::TestParamInfo<ImportOverOpenCase> &info) { return std::string(info.param.label); });
+
+// The child's half of the test below: the open demo connection, with an edited query and its DEPT
+// window's settings, replaced by an import that writes its name in another letter case; once the
+// query's Save question is on the screen it says where its settings are and waits to be killed.
+TEST_F(MainCommands, HeldCloseQuestionChild)
+{
+    if (qEnvironmentVariableIsEmpty("KORVANE_HELD_CLOSE_QUESTION_CHILD"))
+        GTEST_SKIP()
+            << "started by MainCommands.KilledAtTheQuestionOfAReplacedConnectionLeavesTheSettingsWhole";
+    SetServerPrefsUserDefaultValue(
+        3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
+        QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
+    ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
+    ConflictAnswers replace({{"replace"}});
+    ASSERT_TRUE(importDemoOfNewHost(*main, "Korvane_Demo"));
+    ASSERT_TRUE(RunEventsUntil(
+        [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->objectName() == "closeAlert";
+        },
+        20000))
+        << "the edited query asks";
+    SayHeld(PlistManager::defaultManager().settingsFilePath());
+    // Killed here; a child whose parent has gone without killing it ends.
+    const pid_t parent = ::getppid();
+    RunEventsUntil([parent] { return ::getppid() != parent; }, 120000);
+}
+
+// Killed (-9) while the Save question of the connection an import replaces is open, the program leaves
+// a settings file whose connection and view settings agree: a restart lists the file's connection under
+// its new name with the replaced one's DEPT window settings, and nothing stays under the old name.
+TEST_F(MainCommands, KilledAtTheQuestionOfAReplacedConnectionLeavesTheSettingsWhole)
+{
+    const KilledChild child = KillOnceHeld(QStringLiteral("MainCommands.HeldCloseQuestionChild"),
+                                           QStringLiteral("KORVANE_HELD_CLOSE_QUESTION_CHILD"));
+    ASSERT_FALSE(child.settings.isEmpty()) << child.told;
+    EXPECT_TRUE(child.killed);
+    const QString home = child.home, settings = child.settings;
+    const auto cleanUp = qScopeGuard([&] {
+        if (home.contains("korvane-test-"))
+            QDir(home).removeRecursively();
+    });
+
+    // A restart on what the child left.
+    main.reset();
+    TAdmServer::servers().clear();
+    const QString mine = PlistManager::defaultManager().settingsFilePath();
+    QFile::remove(mine);
+    ASSERT_TRUE(QFile::copy(settings, mine));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    main = started();
+    QStringList listed;
+    for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
+        listed << server->name();
+    ASSERT_EQ(listed, QStringList{"Korvane_Demo"}) << "the file's connection is stored already";
+    EXPECT_EQ(stored().value("Korvane_Demo").toMap().value(SavedConnectionKey::Host).toString(), "new-host");
+    EXPECT_EQ(
+        GetServerPrefsUserDefaultValue(3, "Korvane_Demo", false, "", "", "", "DEMO", "DEPT", 2, "limitrecord")
+            .toString(),
+        "500")
+        << Shown(ViewSettingsOnDisk("Korvane_Demo"));
+    EXPECT_NE(Shown(ViewSettingsOnDisk("Korvane_Demo")).find("222"), std::string::npos);
+    EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid())
+        << "left under the replaced name: " << Shown(ViewSettingsOnDisk("KORVANE_DEMO"));
+}
 
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
 TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
