@@ -269,6 +269,23 @@ QStringList TabsShowing(const char *className)
     return labels;
 }
 
+// The demo's table of that name opened in its data window, as a double click on its listed row opens it.
+void OpenTableData(MainWindowUnderTest &main, const QString &table)
+{
+    main.setSelectedType(kTypeIdTable);
+    const QModelIndex demo = ChildNamed(main.connectionTreeModel(), {}, "KORVANE_DEMO");
+    main.connectionTree()->setCurrentIndex(ChildNamed(main.connectionTreeModel(), demo, "DEMO"));
+    main.didSelectConnectionTree();
+    const auto row = [&] { return ChildNamed(main.objectListModel(), {}, table); };
+    ASSERT_TRUE(RunEventsUntil([&] { return row().isValid(); }, 20000)) << "the tables";
+    ColorOutlineView *list = main.majoroutlineview();
+    const QPoint at = list->visualRect(row()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(RunEventsUntil([] { return !TabsShowing("TableView").isEmpty(); }, 20000))
+        << table.toStdString() << "'s data";
+}
+
 } // namespace
 
 // Importing a connection of the name of an open one, and replacing it: the open one closes first as
@@ -278,16 +295,7 @@ TEST_F(MainCommands, ImportReplacingAnOpenConnectionClosesItAndItsTabsFirst)
     openDemo();
     QApplication::setActiveWindow(main->window());
     const TAdmServerPtr old = main->GetSelectedServer();
-    main->setSelectedType(kTypeIdTable);
-    main->connectionTree()->setCurrentIndex(
-        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
-    main->didSelectConnectionTree();
-    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT").isValid(); }, 20000)) << "the tables";
-    ColorOutlineView *list = main->majoroutlineview();
-    const QPoint at = list->visualRect(listedRow("DEPT")).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(RunEventsUntil([&] { return !TabsShowing("TableView").isEmpty(); }, 20000)) << "DEPT's data";
+    ASSERT_NO_FATAL_FAILURE(OpenTableData(*main, "DEPT"));
 
     ConflictAnswers answers({{"replace"}});
     ASSERT_TRUE(importDemoOfNewHost(*main));
@@ -513,6 +521,32 @@ TEST_F(MainCommands, KilledAtTheQuestionOfAReplacedConnectionLeavesTheSettingsWh
     EXPECT_NE(Shown(ViewSettingsOnDisk("Korvane_Demo")).find("222"), std::string::npos);
     EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid())
         << "left under the replaced name: " << Shown(ViewSettingsOnDisk("KORVANE_DEMO"));
+}
+
+// The view settings a replaced connection's windows write as they close, after its question was
+// answered Don't Save, join those the import gave the new name: the closing EMP window's and the
+// DEPT window's stored before both stay, under the name the file wrote.
+TEST_F(MainCommands, WindowsClosingWithAReplacedConnectionKeepTheirSettingsWithTheMovedOnes)
+{
+    SetServerPrefsUserDefaultValue(
+        3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
+        QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
+    ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    ASSERT_NO_FATAL_FAILURE(OpenTableData(*main, "EMP"));
+    ASSERT_EQ(Shown(ViewSettingsOnDisk("KORVANE_DEMO")).find("EMP"), std::string::npos) << "written on close";
+
+    ConflictAnswers replace({{"replace"}});
+    ClosingQuestionsAnswered questions("donotsave");
+    ASSERT_TRUE(importDemoOfNewHost(*main, "Korvane_Demo"));
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !old->hasOpenSession() && !TAdmServer::servers().contains(old); }, 10000))
+        << "the closed connection stays listed";
+    EXPECT_EQ(questions.asked.size(), 1);
+    const std::string view = Shown(ViewSettingsOnDisk("Korvane_Demo"));
+    EXPECT_NE(view.find("222"), std::string::npos) << view;
+    EXPECT_NE(view.find("\"EMP\""), std::string::npos) << view;
+    EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid()) << Shown(ViewSettingsOnDisk("KORVANE_DEMO"));
 }
 
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
