@@ -985,6 +985,32 @@ void RemoveServerFromAllServers(const QString &name, bool cloud, QVariantMap &al
     }
 }
 
+namespace {
+
+QVariant LaidOver(const QVariant &top, const QVariant &under)
+{
+    if (top.typeId() != QMetaType::QVariantMap || under.typeId() != QMetaType::QVariantMap)
+        return top.isValid() ? top : under;
+    QVariantMap merged = under.toMap();
+    const QVariantMap upper = top.toMap();
+    for (auto it = upper.cbegin(); it != upper.cend(); ++it)
+        merged.insert(it.key(), LaidOver(it.value(), merged.value(it.key())));
+    return merged;
+}
+
+} // namespace
+
+void MoveServerInAllServers(const QString &from, const QString &to, bool cloud, QVariantMap &all,
+                            const QString &projectUUID)
+{
+    const QVariant entry = GetServerFromAllServers(from, cloud, all, projectUUID);
+    if (!entry.isValid() || from == to)
+        return;
+    const QVariant present = GetServerFromAllServers(to, cloud, all, projectUUID);
+    RemoveServerFromAllServers(from, cloud, all, projectUUID);
+    SetServerToAllServers(to, cloud, LaidOver(entry, present), all, projectUUID);
+}
+
 QVariant GetDeletedServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID)
 {
     if (accountUUID.isEmpty())

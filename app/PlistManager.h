@@ -208,6 +208,10 @@ void SetServerToAllServers(const QString &name, bool cloud, const QVariant &sett
                            const QString &projectUUID);
 void RemoveServerFromAllServers(const QString &name, bool cloud, QVariantMap &all,
                                 const QString &projectUUID);
+// The entry stored under `from` goes under `to`, laid over what `to` holds already (its own keys
+// win), so that settings written under either name are kept.
+void MoveServerInAllServers(const QString &from, const QString &to, bool cloud, QVariantMap &all,
+                            const QString &projectUUID);
 QVariant GetDeletedServersSettingsByServerTypeAndUUID(int serverType, const QString &accountUUID);
 void SetDeletedServersSettingsByServerTypeAndUserInfo(int serverType, const QVariantMap &deleted,
                                                       const QString &accountUUID, const QString &accountID);

@@ -363,6 +363,11 @@ TAdmServerList XMLConnectionManager::load(const QString &path, const QString &in
     // The settings are read once and written once, whatever the number of connections.
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kApplicationServerType, cloudAccountUUID());
     const QVariantMap allAsStored = all;
+    // The view settings of a connection replaced under another letter case go to the new name in the
+    // same write, so that no moment on disk has the new connection with them left under the old name.
+    QVariantMap views =
+        GetAllServersPreferencesSettingsByServerTypeAndUUID(kApplicationServerType, cloudAccountUUID());
+    const QVariantMap viewsAsStored = views;
     // The names this file brought in so far (lower case): a later entry of the same name clashes too.
     QHash<QString, TAdmServerPtr> fromThisFile;
     bool changed = false;
@@ -512,8 +517,10 @@ TAdmServerList XMLConnectionManager::load(const QString &path, const QString &in
         // the local connections, it would stand in the place of a local one of that name until then.
         if (intoProjectUUID.isEmpty()) {
             // A replaced entry stored under another letter case would otherwise remain beside the new one.
-            if (duplicate && duplicate->name() != name)
+            if (duplicate && duplicate->name() != name) {
                 RemoveServerFromAllServers(duplicate->name(), false, all, QString());
+                MoveServerInAllServers(duplicate->name(), name, false, views, QString());
+            }
             SetServerToAllServers(name, false, d, all, QString());
             changed = true;
         }
@@ -523,10 +530,14 @@ TAdmServerList XMLConnectionManager::load(const QString &path, const QString &in
     if (changed) {
         SetAllServersSettingsByServerTypeAndUserInfo(kApplicationServerType, all, cloudAccountUUID(),
                                                      cloudAccountID());
+        SetAllServersPreferencesSettingsByServerTypeAndUserInfo(kApplicationServerType, views,
+                                                                cloudAccountUUID(), cloudAccountID());
         if (!SynchronizeSettings()) {
             // Nothing reached the disk: none is imported, so the tree never shows what a restart loses.
             SetAllServersSettingsByServerTypeAndUserInfo(kApplicationServerType, allAsStored,
                                                          cloudAccountUUID(), cloudAccountID());
+            SetAllServersPreferencesSettingsByServerTypeAndUserInfo(kApplicationServerType, viewsAsStored,
+                                                                    cloudAccountUUID(), cloudAccountID());
             m_report.failure = LocalizedFormat(QStringLiteral("importnotsaved"),
                                                PlistManager::defaultManager().settingsFilePath());
             m_servers.clear();

@@ -145,7 +145,8 @@ void ConnectionImportRun::place(const TAdmServerPtr &server, const TAdmServerPtr
     server->order = ++m_order;
     if (removed) {
         TAdmServer::servers().removeAll(removed);
-        // A local one stored under the same name keeps its view settings by that name already.
+        // The reader gave a local one's view settings to the new name already; those its tabs wrote
+        // while they closed follow them.
         if (!intoProject)
             server->takeViewSettingsOf(removed->name());
     }
@@ -161,7 +162,7 @@ void ConnectionImportRun::keep(const TAdmServerPtr &server, const TAdmServerPtr 
 {
     // A local one takes back the place the reader gave the imported one in the settings, its entry as
     // it was before the file was read and under its own name, whatever the letter case the file wrote;
-    // its view settings were never the reader's (which stores nothing that goes to a project).
+    // its view settings come back with it (the reader stores nothing that goes to a project).
     if (m_projectUUID.isEmpty())
         removed->restoreStoredEntry(m_storedBefore.value(removed->name()), server->name());
     m_keptOpen << removed->name();

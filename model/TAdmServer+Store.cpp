@@ -328,21 +328,6 @@ QVariantMap TAdmServer::storedLocalEntries()
         .toMap();
 }
 
-void TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
-{
-    const QString account = currentAccountId();
-    const bool cloud = isCloud(*this);
-    const QVariant kept = entry.isValid() ? entry : QVariant(userPreference());
-    ChangeSettingsInOneStep([&] {
-        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
-        RemoveServerFromAllServers(taken, cloud, all, qcxProjectUUID());
-        SetServerToAllServers(name(), cloud, kept, all, qcxProjectUUID());
-        SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account,
-                                                     currentAccountCloudId(account));
-    });
-    SynchronizeSettings();
-}
-
 bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
 {
     auto server = dynamic_cast<TAdmServer *>(object);
@@ -382,11 +367,7 @@ void moveViewSettings(const TAdmServer &server, const QString &oldName, const QS
     const bool cloud = isCloud(server);
     const QString account = currentAccountId();
     QVariantMap prefs = GetAllServersPreferencesSettingsByServerTypeAndUUID(server.serverType(), account);
-    const QVariant entry = GetServerFromAllServers(oldName, cloud, prefs, server.qcxProjectUUID());
-    if (!entry.isValid())
-        return;
-    RemoveServerFromAllServers(oldName, cloud, prefs, server.qcxProjectUUID());
-    SetServerToAllServers(newName, cloud, entry, prefs, server.qcxProjectUUID());
+    MoveServerInAllServers(oldName, newName, cloud, prefs, server.qcxProjectUUID());
     SetAllServersPreferencesSettingsByServerTypeAndUserInfo(server.serverType(), prefs, account,
                                                             currentAccountCloudId(account));
 }
@@ -414,6 +395,23 @@ void TAdmServer::takeViewSettingsOf(const QString &replacedName)
     if (replacedName == name())
         return;
     ChangeSettingsInOneStep([&] { moveViewSettings(*this, replacedName, name()); });
+    SynchronizeSettings();
+}
+
+void TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
+{
+    const QString account = currentAccountId();
+    const bool cloud = isCloud(*this);
+    const QVariant kept = entry.isValid() ? entry : QVariant(userPreference());
+    ChangeSettingsInOneStep([&] {
+        QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(serverType(), account);
+        RemoveServerFromAllServers(taken, cloud, all, qcxProjectUUID());
+        SetServerToAllServers(name(), cloud, kept, all, qcxProjectUUID());
+        SetAllServersSettingsByServerTypeAndUserInfo(serverType(), all, account,
+                                                     currentAccountCloudId(account));
+        // Written with the entry: the reader gave them to the taken name when it stored that one.
+        moveViewSettings(*this, taken, name());
+    });
     SynchronizeSettings();
 }
 

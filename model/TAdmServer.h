@@ -123,10 +123,11 @@ public:
     // The local connections' stored entries by name, as the settings hold them now.
     static QVariantMap storedLocalEntries();
     // This connection's stored entry put back under its own name as `entry` held it (its own dictionary
-    // when invalid), in place of the one stored under `taken`; the view settings of both names stay.
+    // when invalid), in place of the one stored under `taken`, and the view settings stored under
+    // `taken` come back to its name in the same write.
     void restoreStoredEntry(const QVariant &entry, const QString &taken);
     // The view settings stored under the name of the connection this one replaces (the same name in
-    // another letter case) move to this one's name, and are written.
+    // another letter case) move to this one's name, over those it has, and are written.
     void takeViewSettingsOf(const QString &replacedName);
     static bool dropOneDeletedServerFromPlist(TAdmObject *server);
     static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);

@@ -21,6 +21,7 @@
 #include "platform/PropertyList.h"
 #include "support/CenterSignIn.h"
 #include "support/CloudAccount.h"
+#include "support/KilledChild.h"
 #include "support/RunEventsUntil.h"
 #include "support/SyncServiceProcess.h"
 #include "support/TestHome.h"
@@ -35,16 +36,13 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <deque>
 #include <functional>
-#include <iostream>
 #include <optional>
 
 namespace {
@@ -947,7 +945,7 @@ TEST_F(ImportAtService, HeldImportChild)
         service->post("/_test/fault", R"({"path": "/v1/connections/upload", "delay_ms": 120000})").first,
         200);
     import(DemoNamedFile("h1"), 0, [&] {
-        std::cout << "held " << korvane::test::TestHomePath() << "\n" << settings.toStdString() << std::endl;
+        SayHeld(settings);
 });
 } // namespace
 
@@ -955,24 +953,11 @@ TEST_F(ImportAtService, HeldImportChild)
 // leaves the local connection of the same name in the settings file whole, its view settings included.
 TEST(ImportIntoAProject, KilledMidwayLeavesTheLocalConnectionOfItsNameWhole)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("KORVANE_HELD_IMPORT_CHILD", "1");
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ImportAtService.HeldImportChild"});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    QString output;
-    static const QRegularExpression held(QStringLiteral("held (.+)\n(.+)\n"));
-    // Each wait ends with the child's next output or its end; a child that says nothing more ends it.
-    while (!held.match(output).hasMatch() && child.state() == QProcess::Running &&
-           child.waitForReadyRead(120000))
-        output += QString::fromUtf8(child.readAllStandardOutput());
-    const QRegularExpressionMatch said = held.match(output);
-    child.kill(); // SIGKILL: nothing of the child runs after this
-    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
-    ASSERT_TRUE(said.hasMatch()) << output.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-    const QString home = said.captured(1), settings = said.captured(2);
+    const KilledChild child = KillOnceHeld(QStringLiteral("ImportAtService.HeldImportChild"),
+                                           QStringLiteral("KORVANE_HELD_IMPORT_CHILD"));
+    ASSERT_FALSE(child.settings.isEmpty()) << child.told;
+    EXPECT_TRUE(child.killed);
+    const QString home = child.home, settings = child.settings;
     const std::string before = LocalDemoInFile(settings + ".before");
     EXPECT_NE(before.find("limitrecord"), std::string::npos) << before;
     EXPECT_NE(before.find("KORVANE_DEMO"), std::string::npos) << before;

@@ -168,16 +168,19 @@ TEST_F(ImportConnections, AFileThatImportsNothingSaysWhyWithItsLine)
 }
 
 // A settings file that cannot be written imports nothing and says so: the tree keeps what the file
-// holds, so a restart loses nothing the window showed.
+// holds, so a restart loses nothing the window showed, and the view settings of a connection the file
+// names in another letter case stay with it.
 TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
 {
     saveConnection("kept", "scott");
+    SetServerPrefsUserDefaultValue(3, "kept", false, "", "", "", "", "SCOTT", "DEPT", 1, QString(),
+                                   QVariantMap{{"limitrecord", "500"}});
     auto main = started();
     const QByteArray before = SettingsFileBytes();
     QTemporaryDir dir;
     const QString path = dir.filePath("in.kcx");
     writeFile(path, "<Connections Ver=\"1.3\">"
-                    "<Connection ConnectionName=\"kept\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
+                    "<Connection ConnectionName=\"Kept\" ConnType=\"ORACLE\" Host=\"new-host\"/>"
                     "<Connection ConnectionName=\"fresh\" ConnType=\"ORACLE\" Host=\"h2\"/>"
                     "</Connections>");
     FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
@@ -193,6 +196,11 @@ TEST_F(ImportConnections, ASettingsFileThatCannotBeWrittenImportsNothing)
         << report->informativeText().toStdString();
     EXPECT_EQ(Names(), QStringList{"kept"});
     EXPECT_NE(main->FindServer("kept", 3)->sqlConnection()->address()->host(), "new-host");
+    const auto limit = [](const char *name) {
+        return GetServerPrefsUserDefaultValue(3, name, false, "", "", "", "SCOTT", "DEPT", 2, "limitrecord");
+    };
+    EXPECT_EQ(limit("kept").toString(), "500");
+    EXPECT_FALSE(limit("Kept").isValid());
     ASSERT_TRUE(unwritable.restore());
     EXPECT_EQ(SettingsFileBytes(), before);
 }

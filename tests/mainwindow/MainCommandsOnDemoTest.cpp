@@ -9,6 +9,7 @@
 #include "mainwindow/InformationPanes.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "query/window/OpenSQLWindow.h"
+#include "support/KilledChild.h"
 #include "support/RunEventsUntil.h"
 #include "support/TypedKeys.h"
 #include "support/WhenModal.h"
@@ -37,6 +38,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <unistd.h>
 
 namespace {
 
@@ -267,6 +269,23 @@ QStringList TabsShowing(const char *className)
     return labels;
 }
 
+// The demo's table of that name opened in its data window, as a double click on its listed row opens it.
+void OpenTableData(MainWindowUnderTest &main, const QString &table)
+{
+    main.setSelectedType(kTypeIdTable);
+    const QModelIndex demo = ChildNamed(main.connectionTreeModel(), {}, "KORVANE_DEMO");
+    main.connectionTree()->setCurrentIndex(ChildNamed(main.connectionTreeModel(), demo, "DEMO"));
+    main.didSelectConnectionTree();
+    const auto row = [&] { return ChildNamed(main.objectListModel(), {}, table); };
+    ASSERT_TRUE(RunEventsUntil([&] { return row().isValid(); }, 20000)) << "the tables";
+    ColorOutlineView *list = main.majoroutlineview();
+    const QPoint at = list->visualRect(row()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(RunEventsUntil([] { return !TabsShowing("TableView").isEmpty(); }, 20000))
+        << table.toStdString() << "'s data";
+}
+
 } // namespace
 
 // Importing a connection of the name of an open one, and replacing it: the open one closes first as
@@ -276,16 +295,7 @@ TEST_F(MainCommands, ImportReplacingAnOpenConnectionClosesItAndItsTabsFirst)
     openDemo();
     QApplication::setActiveWindow(main->window());
     const TAdmServerPtr old = main->GetSelectedServer();
-    main->setSelectedType(kTypeIdTable);
-    main->connectionTree()->setCurrentIndex(
-        ChildNamed(main->connectionTreeModel(), treeRow("KORVANE_DEMO"), "DEMO"));
-    main->didSelectConnectionTree();
-    ASSERT_TRUE(RunEventsUntil([&] { return listedRow("DEPT").isValid(); }, 20000)) << "the tables";
-    ColorOutlineView *list = main->majoroutlineview();
-    const QPoint at = list->visualRect(listedRow("DEPT")).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(RunEventsUntil([&] { return !TabsShowing("TableView").isEmpty(); }, 20000)) << "DEPT's data";
+    ASSERT_NO_FATAL_FAILURE(OpenTableData(*main, "DEPT"));
 
     ConflictAnswers answers({{"replace"}});
     ASSERT_TRUE(importDemoOfNewHost(*main));
@@ -447,6 +457,97 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportOverOpenCase{"SameCaseClosed", "KORVANE_DEMO", nullptr},
                       ImportOverOpenCase{"OtherCaseClosed", "Korvane_Demo", nullptr}),
     [](const ::testing::TestParamInfo<ImportOverOpenCase> &info) { return std::string(info.param.label); });
+
+// The child's half of the test below: the open demo connection, with an edited query and its DEPT
+// window's settings, replaced by an import that writes its name in another letter case; once the
+// query's Save question is on the screen it says where its settings are and waits to be killed.
+TEST_F(MainCommands, HeldCloseQuestionChild)
+{
+    if (qEnvironmentVariableIsEmpty("KORVANE_HELD_CLOSE_QUESTION_CHILD"))
+        GTEST_SKIP()
+            << "started by MainCommands.KilledAtTheQuestionOfAReplacedConnectionLeavesTheSettingsWhole";
+    SetServerPrefsUserDefaultValue(
+        3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
+        QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
+    ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
+    ConflictAnswers replace({{"replace"}});
+    ASSERT_TRUE(importDemoOfNewHost(*main, "Korvane_Demo"));
+    ASSERT_TRUE(RunEventsUntil(
+        [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return box && box->objectName() == "closeAlert";
+        },
+        20000))
+        << "the edited query asks";
+    SayHeld(PlistManager::defaultManager().settingsFilePath());
+    // Killed here; a child whose parent has gone without killing it ends.
+    const pid_t parent = ::getppid();
+    RunEventsUntil([parent] { return ::getppid() != parent; }, 120000);
+}
+
+// Killed (-9) while the Save question of the connection an import replaces is open, the program leaves
+// a settings file whose connection and view settings agree: a restart lists the file's connection under
+// its new name with the replaced one's DEPT window settings, and nothing stays under the old name.
+TEST_F(MainCommands, KilledAtTheQuestionOfAReplacedConnectionLeavesTheSettingsWhole)
+{
+    const KilledChild child = KillOnceHeld(QStringLiteral("MainCommands.HeldCloseQuestionChild"),
+                                           QStringLiteral("KORVANE_HELD_CLOSE_QUESTION_CHILD"));
+    ASSERT_FALSE(child.settings.isEmpty()) << child.told;
+    EXPECT_TRUE(child.killed);
+    const QString home = child.home, settings = child.settings;
+    const auto cleanUp = qScopeGuard([&] {
+        if (home.contains("korvane-test-"))
+            QDir(home).removeRecursively();
+    });
+
+    // A restart on what the child left.
+    main.reset();
+    TAdmServer::servers().clear();
+    const QString mine = PlistManager::defaultManager().settingsFilePath();
+    QFile::remove(mine);
+    ASSERT_TRUE(QFile::copy(settings, mine));
+    PlistManager::defaultManager().loadPlistSetting(true);
+    main = started();
+    QStringList listed;
+    for (const TAdmServerPtr &server : std::as_const(TAdmServer::servers()))
+        listed << server->name();
+    ASSERT_EQ(listed, QStringList{"Korvane_Demo"}) << "the file's connection is stored already";
+    EXPECT_EQ(stored().value("Korvane_Demo").toMap().value(SavedConnectionKey::Host).toString(), "new-host");
+    EXPECT_EQ(
+        GetServerPrefsUserDefaultValue(3, "Korvane_Demo", false, "", "", "", "DEMO", "DEPT", 2, "limitrecord")
+            .toString(),
+        "500")
+        << Shown(ViewSettingsOnDisk("Korvane_Demo"));
+    EXPECT_NE(Shown(ViewSettingsOnDisk("Korvane_Demo")).find("222"), std::string::npos);
+    EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid())
+        << "left under the replaced name: " << Shown(ViewSettingsOnDisk("KORVANE_DEMO"));
+}
+
+// The view settings a replaced connection's windows write as they close, after its question was
+// answered Don't Save, join those the import gave the new name: the closing EMP window's and the
+// DEPT window's stored before both stay, under the name the file wrote.
+TEST_F(MainCommands, WindowsClosingWithAReplacedConnectionKeepTheirSettingsWithTheMovedOnes)
+{
+    SetServerPrefsUserDefaultValue(
+        3, "KORVANE_DEMO", false, "", "", "", "", "DEMO", "DEPT", 1, QString(),
+        QVariantMap{{"fieldwidth", QVariantMap{{"DNAME", 222}}}, {"limitrecord", "500"}});
+    ASSERT_NO_FATAL_FAILURE(openDemoWithAnEditedQuery());
+    const TAdmServerPtr old = main->GetSelectedServer();
+    ASSERT_NO_FATAL_FAILURE(OpenTableData(*main, "EMP"));
+    ASSERT_EQ(Shown(ViewSettingsOnDisk("KORVANE_DEMO")).find("EMP"), std::string::npos) << "written on close";
+
+    ConflictAnswers replace({{"replace"}});
+    ClosingQuestionsAnswered questions("donotsave");
+    ASSERT_TRUE(importDemoOfNewHost(*main, "Korvane_Demo"));
+    ASSERT_TRUE(
+        RunEventsUntil([&] { return !old->hasOpenSession() && !TAdmServer::servers().contains(old); }, 10000))
+        << "the closed connection stays listed";
+    EXPECT_EQ(questions.asked.size(), 1);
+    const std::string view = Shown(ViewSettingsOnDisk("Korvane_Demo"));
+    EXPECT_NE(view.find("222"), std::string::npos) << view;
+    EXPECT_NE(view.find("\"EMP\""), std::string::npos) << view;
+    EXPECT_FALSE(ViewSettingsOnDisk("KORVANE_DEMO").isValid()) << Shown(ViewSettingsOnDisk("KORVANE_DEMO"));
+}
 
 // The information pane's Columns page underlines the table's primary-key columns: EMPNO of EMP.
 TEST_F(MainCommands, TheColumnsPageUnderlinesThePrimaryKey)
