@@ -300,6 +300,7 @@ public:
     void _Rollback(bool reload, const std::function<void()> &then = {});
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
+    bool closeAnswersLater() const { return m_saver.closeAnswersLater(); }
     void closeWindowAfterThread();
     void setBeginTransaction() override;
     bool needCommit() const { return m_saver.state().needCommit; }

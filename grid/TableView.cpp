@@ -662,6 +662,11 @@ bool TableView::windowShouldClose(KRVWindowController *)
     return true;
 }
 
+bool TableView::windowCloseAnswersLater() const
+{
+    return m_datasetView && m_datasetView->closeAnswersLater();
+}
+
 QVariantMap TableView::closingState()
 {
     TableWindowClosingState state;

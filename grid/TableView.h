@@ -164,6 +164,7 @@ public:
     QMenu *menuForFieldEditor(QLineEdit *editor, const SQLDatasetField &field);
 
     bool windowShouldClose(KRVWindowController *controller) override;
+    bool windowCloseAnswersLater() const override;
     // The record written at close (and the record lookup shared with reading).
     QVariantMap closingState();
     QVariant storedValue(const QString &key, int kind) const;

@@ -563,7 +563,11 @@ void GridSaver::finishSave(int keptColumn)
     m_view.finder().resumeWaitingFind(true);
     if (m_saving.commitRollbackAfterThread) {
         m_saving.commitRollbackAfterThread = false;
-        popUpWarningMessageForCommitChanges();
+        // A close of tabs waits on this answer: with no question to ask it ends, the window kept.
+        if (m_view.state() == kGridBrowse && m_saving.needCommit)
+            popUpWarningMessageForCommitChanges();
+        else
+            closeGivenUp();
     } else if (m_saving.willCloseWindow) {
         closeWindowAfterThread();
     }

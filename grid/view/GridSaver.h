@@ -130,6 +130,9 @@ public:
     void _Rollback(bool reload, const std::function<void()> &then = {});
     void popUpWarningMessageForCommitChanges();
     bool ShouldClose();
+    // The close ShouldClose refused waits on the save it started: the save's end asks whether to
+    // commit, or tells its failure and gives the close up.
+    bool closeAnswersLater() const { return m_saving.willCloseWindow && m_saving.commitRollbackAfterThread; }
     void closeWindowAfterThread();
     void setBeginTransaction();
     // Under the all-column WHERE (no key, no ROWID) one statement may change many rows.

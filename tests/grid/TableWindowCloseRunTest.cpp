@@ -20,8 +20,10 @@ struct CloseRunCase
     bool saveRefused;   // the server refuses the save's (or the commit's) statement
     bool closes;        // the command's close completes
     bool saved;         // the typed name is on the server afterwards
-    // Without autocommit the row is saved with Return first, and the question is whether to commit.
+    // Without autocommit the question is whether to commit: the row saved with Return first, or saved
+    // by the close itself when the edit is still open.
     bool manualCommit = false;
+    bool savedWithReturn = true;
 };
 
 void PrintTo(const CloseRunCase &c, std::ostream *out)
@@ -88,7 +90,8 @@ protected:
 // saved on the server after Save. Cancel stops the close with the tab, the edit and everything open;
 // so does a save the server refuses, told once, the row still unsaved on the server. Without
 // autocommit a row saved before the command asks whether to commit it, and Commit or Rollback end the
-// close the same way.
+// close the same way; an edit still open is saved by the close first, and the close waits through the
+// save for that question's answer.
 TEST_P(TableWindowCloseRun, TheGridsAnswerEndsTheCloseTheCommandBegan)
 {
     const CloseRunCase &c = GetParam();
@@ -105,7 +108,7 @@ TEST_P(TableWindowCloseRun, TheGridsAnswerEndsTheCloseTheCommandBegan)
     const QString before = nameOnServer();
     QLineEdit *editor = typeOverKingsName(grid, "REX");
     ASSERT_TRUE(editor);
-    if (c.manualCommit) {
+    if (c.manualCommit && c.savedWithReturn) {
         QTest::keyClick(editor, Qt::Key_Return);
         ASSERT_TRUE(
             RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
@@ -115,9 +118,14 @@ TEST_P(TableWindowCloseRun, TheGridsAnswerEndsTheCloseTheCommandBegan)
         ASSERT_EQ(server->setFaults(standin::FaultSwitches(1, 1031)), 0);
     }
 
+    // The close's own save of an open edit refused: told, and nothing is left to commit or ask.
+    const bool asked = !(c.manualCommit && !c.savedWithReturn && c.saveRefused);
     ConfirmationAnswer question(c.manualCommit ? "commitchangesquestion" : "wanttosave", c.answer);
     give(c.command);
-    EXPECT_TRUE(RunEventsUntil([&] { return !question.confirmations.isEmpty(); }, 10000)) << "the question";
+    if (asked) {
+        EXPECT_TRUE(RunEventsUntil([&] { return !question.confirmations.isEmpty(); }, 10000))
+            << "the question";
+    }
     if (c.closes) {
         EXPECT_TRUE(RunEventsUntil([&] { return open.isNull(); }, 10000)) << "the tab closes";
     } else if (c.saveRefused) {
@@ -131,7 +139,7 @@ TEST_P(TableWindowCloseRun, TheGridsAnswerEndsTheCloseTheCommandBegan)
     } else {
         EXPECT_EQ(question.alerts.join(" | ").toStdString(), "");
     }
-    EXPECT_EQ(question.confirmations.size(), 1) << "asked once";
+    EXPECT_EQ(question.confirmations.size(), asked ? 1 : 0) << "asked once";
 
     EXPECT_EQ(open.isNull(), c.closes) << "the tab";
     EXPECT_EQ(nameOnServer(), c.saved ? QString("REX") : before);
@@ -147,8 +155,8 @@ TEST_P(TableWindowCloseRun, TheGridsAnswerEndsTheCloseTheCommandBegan)
         EXPECT_EQ(main->objectListModel()->rowCount() == 0, c.closes) << "the schema's list empties";
     }
     if (!c.closes && open) {
-        EXPECT_EQ(grid->state(), c.manualCommit ? kGridBrowse : kGridEdit) << "the edit is kept";
-        EXPECT_EQ(grid->needCommit(), c.manualCommit) << "the saved row still waits for its commit";
+        EXPECT_EQ(grid->state(), c.manualCommit && asked ? kGridBrowse : kGridEdit) << "the edit is kept";
+        EXPECT_EQ(grid->needCommit(), c.manualCommit && asked) << "the saved row still waits for its commit";
     }
 }
 
@@ -174,7 +182,17 @@ INSTANTIATE_TEST_SUITE_P(
                      false, true},
         CloseRunCase{"Close Schema, Commit", Command::CloseSchema, "commit", false, true, true, true},
         CloseRunCase{"Quit, Rollback", Command::Quit, "rollback", false, true, false, true},
-        CloseRunCase{"Quit, Cancel the commit", Command::Quit, "cancel", false, false, false, true}),
+        CloseRunCase{"Quit, Cancel the commit", Command::Quit, "cancel", false, false, false, true},
+        // The edit still open: the close saves it, then asks whether to commit, and waits for the answer.
+        CloseRunCase{"Close Connection, open edit, Commit", Command::CloseConnection, "commit", false, true,
+                     true, true, false},
+        CloseRunCase{"Close Schema, open edit, Rollback", Command::CloseSchema, "rollback", false, true,
+                     false, true, false},
+        CloseRunCase{"Quit, open edit, Commit", Command::Quit, "commit", false, true, true, true, false},
+        CloseRunCase{"Close Connection, open edit, Cancel", Command::CloseConnection, "cancel", false, false,
+                     false, true, false},
+        CloseRunCase{"Close Schema, open edit, save refused", Command::CloseSchema, "commit", true, false,
+                     false, true, false}),
     [](const ::testing::TestParamInfo<CloseRunCase> &info) {
         std::string name;
         for (const char *p = info.param.what; *p; ++p)

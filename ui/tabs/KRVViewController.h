@@ -48,6 +48,9 @@ public:
     // tabShouldContinueBatchClosingWithClosingAlertReturnCode) or opens its own window-modal sheet
     // and ends it with the tab manager's continueClosingPendingTabs or cancelClosingPendingTabs.
     virtual bool tabShouldClose(KRVTabViewItem *item);
+    // True after a refusal that started work whose end answers as a sheet would (a save before the
+    // commit question): the close of tabs waits for that answer instead of ending.
+    virtual bool tabCloseAnswersLater() const { return false; }
     // Owned by the caller once answered; null for none.
     virtual QDialog *tabClosingAlert() { return nullptr; }
     virtual bool tabShouldContinueBatchClosingWithClosingAlertReturnCode(int returnCode);

@@ -26,6 +26,8 @@ public:
         Q_UNUSED(controller);
         return true;
     }
+    // After a refusal: the work it started answers the close later (see KRVViewController).
+    virtual bool windowCloseAnswersLater() const { return false; }
 };
 
 // The window a controller talks to.

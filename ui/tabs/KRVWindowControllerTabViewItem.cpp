@@ -47,6 +47,11 @@ public:
         KRVWindowDelegate *delegate = m_controller ? m_controller->ownWindowAccess()->delegate() : nullptr;
         return !delegate || delegate->windowShouldClose(m_controller);
     }
+    bool tabCloseAnswersLater() const override
+    {
+        KRVWindowDelegate *delegate = m_controller ? m_controller->ownWindowAccess()->delegate() : nullptr;
+        return delegate && delegate->windowCloseAnswersLater();
+    }
     void tabWillClose() override
     {
         if (m_controller)

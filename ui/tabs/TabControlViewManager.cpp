@@ -421,9 +421,13 @@ TabCloseRunHost::CloseAnswer TabControlViewManager::closeTab(QObject *tab)
     if (!view)
         return CloseAnswer::Closed;
     QPointer<QWidget> window = view->window();
+    const QPointer<KRVTabViewItem> asked(item);
     if (view->tabBar()->closeTab(item))
         return CloseAnswer::Closed;
-    return window && hasOpenSheet(window) ? CloseAnswer::Waiting : CloseAnswer::Refused;
+    const KRVViewController *controller = asked ? ViewControllerOfTab(asked) : nullptr;
+    if ((window && hasOpenSheet(window)) || (controller && controller->tabCloseAnswersLater()))
+        return CloseAnswer::Waiting;
+    return CloseAnswer::Refused;
 }
 
 void TabControlViewManager::removeFixedTab(QObject *tab)
