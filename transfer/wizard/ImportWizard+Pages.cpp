@@ -517,6 +517,9 @@ bool ImportWizard::setupParameters()
         m_fieldNameRow->setText(QStringLiteral("0"));
     if (m_decimal->text().isEmpty())
         m_decimal->setText(QStringLiteral("."));
+    // Blanks around a typed separator are not seen in the field; the separator is what was typed.
+    m_dateDelimiter->setText(m_dateDelimiter->text().trimmed());
+    m_timeDelimiter->setText(m_timeDelimiter->text().trimmed());
     if (m_dateDelimiter->text().isEmpty())
         m_dateDelimiter->setText(QStringLiteral("/"));
     if (m_timeDelimiter->text().isEmpty())

@@ -128,8 +128,10 @@ ImportDateFormatScan ScanShortDateFormat(const QString &format)
         if (i < 2)
             between << skipOther();
     }
-    if (!between.first().isEmpty())
-        scan.delimiter = between.first().front();
+    // A blank would sit unseen in the field and be taken in front of whatever the user types.
+    const QString shown = between.first().trimmed();
+    if (!shown.isEmpty())
+        scan.delimiter = shown.front();
     QString order;
     for (const QString &text : runs) {
         if (text.isEmpty())

@@ -37,7 +37,8 @@ void ApplyImportCheckOption(int tag, const QList<ImportSourceField *> &all, cons
 QStringList ImportFieldTypeList(QStringList types, int32_t serverType);
 
 // The date order ("MDY", "DMY", ...) and date delimiter a short date format shows, and the time
-// delimiter of a short time format. An order not found is empty; a delimiter not found is the default.
+// delimiter of a short time format. An order not found is empty; a delimiter not found, or only a
+// blank, is the default.
 struct ImportDateFormatScan
 {
     QString order;

@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -370,9 +371,22 @@ TEST_F(DebugFromMainWindow, TheStripClickedInTheDesignerStopsTheRunThereWithTheU
     ClickBreakPointMargin(d->editorView(), 12);
     EXPECT_EQ(designer->recordedBreakPoints(), QList<int64_t>{12})
         << "the designer shows what the connection records";
+    // No run has tried the new breakpoint yet: its status is empty, not "Failed", until one places it.
+    const auto breakPointsTab = [&] {
+        QTabBar *tabs = d->breakPointAndStackControl();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        return d->breakPointAndStackTableView();
+    };
+    QTableWidget *breakPoints = breakPointsTab();
+    ASSERT_EQ(breakPoints->rowCount(), 1);
+    EXPECT_EQ(breakPoints->item(0, 3)->text(), "13");
+    EXPECT_EQ(breakPoints->item(0, 4)->text(), "");
     d = debugRaiseSalaryToTheStop();
     ASSERT_TRUE(d);
     EXPECT_EQ(d->currentInfo().lineNumber, 12);
+    breakPoints = breakPointsTab();
+    ASSERT_EQ(breakPoints->rowCount(), 1);
+    EXPECT_EQ(breakPoints->item(0, 4)->text(), "Succeed");
     d->stepAction(0)->trigger();
     ASSERT_TRUE(waitUntil([&] { return !d->debugging(); })) << d->logTextView()->toPlainText().toStdString();
 }

@@ -49,14 +49,20 @@ TEST_F(RoleDesigner, NewRoleSavesItsAuthenticationRolesAndMembers)
     EXPECT_TRUE(previewText(designer).startsWith("CREATE ROLE \"<role_name>\" NOT IDENTIFIED"))
         << previewText(designer).toStdString();
     EXPECT_TRUE(designer->txtPassword()->isHidden());
-    chooseItem(designer->authenticationPopupButton(), 1);
+    chooseByKeys(designer->authenticationPopupButton(), 1);
     EXPECT_FALSE(designer->txtPassword()->isHidden());
     type(designer->txtRolename(), "CLERK");
     type(designer->txtPassword(), "Secret42");
     type(designer->txtConfirmPassword(), "Secret42");
-    setCell(designer->rolesModel(), "RESOURCE", kColumnGranted, true);
-    setCell(designer->membersModel(), "DEMO", kColumnAdmin, true, 1);
+    showPage(designer, 1, "role-designer-roles");
+    clickCheck(designer->rolesTableView(), "RESOURCE", kColumnGranted);
+    EXPECT_EQ(cell(designer->rolesModel(), "RESOURCE", kColumnGranted).toInt(), Qt::Checked);
+    showPage(designer, 2, "role-designer-members-ticked");
+    clickCheck(designer->membersTableView(), "DEMO", kColumnAdmin, 1);
+    EXPECT_EQ(cell(designer->membersModel(), "DEMO", kColumnAdmin, 1).toInt(), Qt::Checked);
     EXPECT_EQ(cell(designer->membersModel(), "DEMO", kColumnGranted, 1).toInt(), Qt::Checked);
+    EXPECT_TRUE(previewText(designer).contains("GRANT \"RESOURCE\" TO \"CLERK\""))
+        << previewText(designer).toStdString();
     EXPECT_FALSE(previewText(designer).contains("Secret42"));
     save(designer);
     ASSERT_EQ(saveErrorText(), "");

@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +124,37 @@ protected:
             }
         }
         ADD_FAILURE() << rowName.toStdString() << " is not a row";
+    }
+    // Clicks the tick of a grid's cell as the user does; the grid's page is shown first.
+    static void clickCheck(QTableView *grid, const QString &rowName, const QString &column,
+                           int nameColumn = 0)
+    {
+        auto *model = static_cast<SecurityGridModel *>(grid->model());
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, nameColumn).data().toString() != rowName)
+                continue;
+            const QModelIndex index = model->index(r, model->columnOf(column));
+            grid->scrollTo(index);
+            QStyleOptionViewItem option;
+            option.initFrom(grid);
+            option.features |= QStyleOptionViewItem::HasCheckIndicator;
+            option.rect = grid->visualRect(index);
+            const QRect box =
+                grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+            return;
+        }
+        ADD_FAILURE() << rowName.toStdString() << " is not a row";
+    }
+    // Moves a popup to the item as the arrow keys do on the focused box.
+    static void chooseByKeys(QComboBox *popup, int index)
+    {
+        popup->setFocus();
+        while (popup->currentIndex() != index) {
+            const int before = popup->currentIndex();
+            QTest::keyClick(popup, before < index ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(popup->currentIndex(), before) << "the key moved nothing";
+        }
     }
     static QVariant cell(SecurityGridModel *grid, const QString &rowName, const QString &column,
                          int nameColumn = 0, int role = Qt::CheckStateRole)

@@ -338,6 +338,42 @@ TEST(DBaseWrite, FieldWritersAlignPadAndCut)
     EXPECT_EQ(bytes.substr(32 * 7 + 33), std::string("    ab   -42123   123.456?") + '\0' + "    ");
 }
 
+// A header's 16-bit lengths bound what can be written: the field count its header length can
+// describe, and a record its record length can. Past either, nothing is made and no file is left.
+TEST(DBaseWrite, CountsAndRecordsBeyondTheHeaderAreRefused)
+{
+    const struct
+    {
+        int fields;
+        bool made;
+    } counts[] = {{0, false}, {-1, false}, {1, true}, {1022, true}, {1023, false}};
+    for (const auto &c : counts) {
+        DBaseFile *dbf = DBF_CreateFile(c.fields);
+        EXPECT_EQ(dbf != nullptr, c.made) << c.fields << " fields";
+        DBF_CloseFile(dbf);
+    }
+    const struct
+    {
+        int fields;
+        int opened;
+    } records[] = {{128, 0}, {129, -1}}; // 1 + 128 * 255 fits 32767; one field more does not
+    for (const auto &c : records) {
+        DBaseFile *dbf = DBF_CreateFile(c.fields);
+        ASSERT_NE(dbf, nullptr);
+        for (int i = 0; i < c.fields; ++i) {
+            const std::string name = "F" + std::to_string(i);
+            std::memcpy(dbf->fields[i].name, name.data(), name.size());
+            dbf->fields[i].type = 'C';
+            dbf->fields[i].length = 255;
+        }
+        const std::string path = dbasePath("long.dbf");
+        std::remove(path.c_str());
+        EXPECT_EQ(DBF_OpenFileForWriting(dbf, path.c_str()), c.opened) << c.fields << " fields";
+        DBF_CloseFile(dbf);
+        EXPECT_EQ(std::ifstream(path).good(), c.opened == 0) << c.fields << " fields";
+    }
+}
+
 struct FconvertCase
 {
     int width;

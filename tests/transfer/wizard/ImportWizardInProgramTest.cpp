@@ -573,6 +573,46 @@ TEST_F(ImportWizardInProgram, ACsvWithIsoDatesImportsWithTheDefaults)
               3);
 }
 
+// Under a locale whose short date has only blanks between its parts the date delimiter shows the
+// default, not an unseen blank; a separator typed with a stray blank is the one the import reads.
+TEST_F(ImportWizardInProgram, TheDateDelimiterIsNeverAnUnseenBlank)
+{
+    struct LocaleForTheTest
+    {
+        QLocale before;
+        ~LocaleForTheTest() { QLocale::setDefault(before); }
+    } restored;
+    QLocale::setDefault(QLocale::c());
+    runOnServer("CREATE TABLE DOTTED (ID NUMBER, NAME VARCHAR2(10), BORN DATE)");
+    const QString csv = write("dotted.csv", "ID,NAME,BORN\n1,Ann,28.02.2001\n2,Bob,31.12.1999\n");
+    SelectDemoSchema(main.get(), 1);
+    ImportWizard *wizard = openFromMenu();
+    ASSERT_TRUE(wizard);
+    walkToTheValuePage(wizard, kImportCSV, csv);
+    if (HasFatalFailure())
+        return;
+    auto *dateDelimiter = find<QLineEdit>(wizard, "txtDateDelimiter");
+    EXPECT_EQ(dateDelimiter->text(), "/")
+        << "the locale's short date is " << QLocale().dateFormat(QLocale::ShortFormat).toStdString();
+    dateDelimiter->setFocus();
+    QTest::keyClick(dateDelimiter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dateDelimiter, " .");
+    click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "step5");
+    EXPECT_EQ(wizard->profile()->strDateSeparator, '.');
+    EXPECT_EQ(dateDelimiter->text(), ".");
+    auto *grid = find<QTableWidget>(wizard, "tblTableMapping");
+    qobject_cast<QComboBox *>(grid->cellWidget(0, 1))->setEditText("DOTTED");
+    ASSERT_EQ(grid->item(0, 2)->checkState(), Qt::Unchecked) << "the existing table with its DATE column";
+    for (int step = 5; step < 8; ++step)
+        click(wizard, "btnNext");
+    ASSERT_EQ(page(wizard), "stepMax");
+    runToTheEnd(wizard);
+    EXPECT_EQ(find<QLabel>(wizard, "importadded")->text(), "2")
+        << find<QPlainTextEdit>(wizard, "logView")->toPlainText().toStdString();
+    EXPECT_EQ(rowsOf("DOTTED", "TO_CHAR(BORN, 'YYYY-MM-DD') IN ('2001-02-28', '1999-12-31')"), 2);
+}
+
 // A new table typed on step 5 stays the target after going back to the value page and changing
 // the rows read there, whether the source's name or the table the file was dropped on was proposed.
 TEST_F(ImportWizardInProgram, ATargetTypedOnStepFiveSurvivesChangesOnTheValuePage)

@@ -153,8 +153,8 @@ TEST(ImportWizardRules, TypeListAndLocaleScans)
     };
     const QList<DateCase> dates = {
         {"dd.MM.yy", "DMY", '.'},   {"M/d/yy", "MDY", '/'},        {"yyyy-MM-dd", "YMD", '-'},
-        {"d MMM yyyy", "DMY", ' '}, {"le dd/MM/yyyy", "DMY", '/'}, {"yyyyMMdd", "", '/'},
-        {"dd.MM", "", '.'},
+        {"d MMM yyyy", "DMY", '/'}, {"le dd/MM/yyyy", "DMY", '/'}, {"yyyyMMdd", "", '/'},
+        {"dd.MM", "", '.'},         {"d. MMM yyyy", "DMY", '.'},
     };
     for (const DateCase &c : dates) {
         const ImportDateFormatScan scan = ScanShortDateFormat(c.format);
