@@ -60,6 +60,16 @@ protected:
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         return qobject_cast<QLineEdit *>(view->indexWidget(cell));
     }
+    // The cell's editor opened and its text typed over.
+    QLineEdit *typeOver(int row, const char *column, const char *text)
+    {
+        QLineEdit *editor = openEditor(row, column);
+        if (editor) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+        }
+        return editor;
+    }
     // The item under that path in the menu: the submenu whose first item has the path's first name,
     // then the item of the last name (and of that text, when given).
     static QAction *itemAt(QMenu *menu, const QStringList &path, const char *title)
@@ -254,11 +264,9 @@ TEST_F(CellMenu, SetToNullAndCopyActOnTheEditedCell)
 TEST_F(CellMenu, ATypedValueKeepsTheItemsThatReloadRefused)
 {
     const int row = 1;
-    QLineEdit *editor = openEditor(row, "ENAME");
-    ASSERT_TRUE(editor);
     const QString empno = grid->getRowAtIndex(row).value("EMPNO").toString();
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "TYPED");
+    QLineEdit *editor = typeOver(row, "ENAME", "TYPED");
+    ASSERT_TRUE(editor);
     ASSERT_EQ(grid->state(), kGridEdit);
     const struct
     {
@@ -309,11 +317,9 @@ TEST_F(CellMenu, ATypedValueKeepsTheItemsThatReloadRefused)
 TEST_F(CellMenu, ATypedValueKeepsTheFilterAndThePageSizeFromReloading)
 {
     const int row = 1;
-    QLineEdit *editor = openEditor(row, "ENAME");
-    ASSERT_TRUE(editor);
     const QString empno = grid->getRowAtIndex(row).value("EMPNO").toString();
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "TYPED");
+    QLineEdit *editor = typeOver(row, "ENAME", "TYPED");
+    ASSERT_TRUE(editor);
     QTest::keyClick(editor, Qt::Key_Tab);
     ASSERT_EQ(grid->state(), kGridEdit);
     QTest::mouseClick(window->filterButton(), Qt::LeftButton);
