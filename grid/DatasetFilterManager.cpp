@@ -139,6 +139,9 @@ void MySQLDatasetFilterManager::reapplyFilter()
         m_grid->pickers().state().applyFilterType = 1;
         return;
     }
+    // The reload would drop a row typed but not saved: as the sorts, the filter waits for the browse state.
+    if (m_grid->state() != kGridBrowse)
+        return;
     if (m_grid->dbgrid())
         m_grid->dbgrid()->commitEditing();
     if (Editor *editor = m_grid->editor())

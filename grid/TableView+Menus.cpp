@@ -370,6 +370,7 @@ void TableView::ToggleFilterWizard()
     if (m_filterButton)
         m_filterButton->setChecked(m_filterShouldOn);
     ToggleFilter();
+    validateToolbarItems(); // the entries' buttons are made with the first showing
     // A redraw, not a new model: the selection, and the row a delete takes, stay.
     if (m_datasetView->tableModel())
         m_datasetView->tableModel()->refreshValues();

@@ -6,7 +6,9 @@
 #include "app/CloudCenter.h"
 #include "app/PlistManager.h"
 #include "app/PreferenceDefaults.h"
+#include "grid/DatasetFilterManager.h"
 #include "grid/Editor.h"
+#include "grid/FilterView.h"
 #include "grid/GridCallbackView.h"
 #include "grid/GridRules.h"
 #include "grid/SQLDataset.h"
@@ -547,6 +549,9 @@ void TableView::setToolbarItemShown(const QString &identifier, bool shown)
 
 void TableView::validateToolbarItems()
 {
+    FilterViewController *filterEntries = m_datasetView && m_datasetView->filterManager()
+                                              ? m_datasetView->filterManager()->filterViewController()
+                                              : nullptr;
     const struct
     {
         const char *identifier;
@@ -559,6 +564,10 @@ void TableView::validateToolbarItems()
         {"import", validateImportAndExport(), m_importButton},
         {"export", validateImportAndExport(), m_exportButton},
         {"sort-custom", validateMenuItem(QStringLiteral("CustomSort:")), m_customSortButton},
+        {"", validateMenuItem(QStringLiteral("FilterApply:")),
+         filterEntries ? filterEntries->applyButton() : nullptr},
+        {"", validateMenuItem(QStringLiteral("FilterApply:")),
+         filterEntries ? filterEntries->clearButton() : nullptr},
     };
     for (const auto &item : items) {
         if (m_toolbar)

@@ -235,8 +235,11 @@ bool ValidateTableMenuItem(const QString &action, const TableMenuContext &c)
     // Custom Sort reloads as the other sort commands do: a pending edit would be lost.
     if (is({"CustomSort:"}))
         return c.browse;
-    if (is({"ToggleFilterWizard:", "FilterApply:"}))
+    if (is({"ToggleFilterWizard:"}))
         return filterAndSort;
+    // Applying or clearing the filter reloads page 1, which would drop a row typed but not saved.
+    if (is({"FilterApply:"}))
+        return c.browse;
     if (is({"FilterIncludeMatchingFocusedValue", "FilterExcludeMatchingFocusedValue",
             "FilterForMiscRelationsWithFocusedValue:", "FilterCustomValue",
             "JumpToRow:", "Find:", "FindNext:", "FindPrevious:"}))

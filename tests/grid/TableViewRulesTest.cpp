@@ -313,6 +313,8 @@ TEST(TableWindowMenus, ItemsAreEnabledByTheGridsStateAndControls)
         {"CustomSort:", batchView, false},
         {"ToggleFilterWizard:", batchTable, false},
         {"FilterApply:", browse, true},
+        {"FilterApply:", editing, false},
+        {"ToggleFilterWizard:", editing, true},
         {"FilterIncludeMatchingFocusedValue", editing, false},
         {"FilterCustomValue", browse, true},
         {"RemoveAllFilters:", browse, false},

@@ -4,10 +4,14 @@
 // it; and the items that reload the rows are refused while a typed value waits to be saved.
 
 #include "DemoTableWindowFixture.h"
+#include "grid/DatasetFilterManager.h"
+#include "grid/FilterView.h"
 #include "support/SentStatementLog.h"
 #include "support/WhenModal.h"
 
 #include <QClipboard>
+
+#include <functional>
 
 namespace {
 
@@ -55,6 +59,16 @@ protected:
         for (int click = 0; click < 2 && !view->indexWidget(cell); ++click)
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
         return qobject_cast<QLineEdit *>(view->indexWidget(cell));
+    }
+    // The cell's editor opened and its text typed over.
+    QLineEdit *typeOver(int row, const char *column, const char *text)
+    {
+        QLineEdit *editor = openEditor(row, column);
+        if (editor) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, text);
+        }
+        return editor;
     }
     // The item under that path in the menu: the submenu whose first item has the path's first name,
     // then the item of the last name (and of that text, when given).
@@ -250,11 +264,9 @@ TEST_F(CellMenu, SetToNullAndCopyActOnTheEditedCell)
 TEST_F(CellMenu, ATypedValueKeepsTheItemsThatReloadRefused)
 {
     const int row = 1;
-    QLineEdit *editor = openEditor(row, "ENAME");
-    ASSERT_TRUE(editor);
     const QString empno = grid->getRowAtIndex(row).value("EMPNO").toString();
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "TYPED");
+    QLineEdit *editor = typeOver(row, "ENAME", "TYPED");
+    ASSERT_TRUE(editor);
     ASSERT_EQ(grid->state(), kGridEdit);
     const struct
     {
@@ -297,6 +309,68 @@ TEST_F(CellMenu, ATypedValueKeepsTheItemsThatReloadRefused)
     window->validateMenus();
     EXPECT_TRUE(window->menuAction("CustomSort:")->isEnabled()) << "offered again once saved";
     EXPECT_TRUE(bottom->isEnabled());
+}
+
+// The filter wizard reloads the rows as the sorts do, and so would a new page size: with a value typed and
+// the cell left, the wizard's Apply and Clear are disabled and send nothing, nor do Return in the page size
+// and the window's filter items; the typed value is saved as typed, and Apply reloads again after the save.
+TEST_F(CellMenu, ATypedValueKeepsTheFilterAndThePageSizeFromReloading)
+{
+    const int row = 1;
+    const QString empno = grid->getRowAtIndex(row).value("EMPNO").toString();
+    QLineEdit *editor = typeOver(row, "ENAME", "TYPED");
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_EQ(grid->state(), kGridEdit);
+    QTest::mouseClick(window->filterButton(), Qt::LeftButton);
+    FilterViewController *entries = grid->filterManager()->filterViewController();
+    ASSERT_TRUE(entries->applyButton()->isVisible()) << "the wizard is shown";
+    QLineEdit *pageSize = grid->txtRecordsPerPage();
+    const QString sizeBefore = pageSize->text();
+
+    sent.start("filterwizard.log");
+    const struct
+    {
+        const char *what;
+        std::function<bool()> act; // whether the command was offered
+    } refused[] = {
+        {"the wizard's Apply",
+         [&] {
+             QTest::mouseClick(entries->applyButton(), Qt::LeftButton);
+             return entries->applyButton()->isEnabled();
+         }},
+        {"the wizard's Clear",
+         [&] {
+             QTest::mouseClick(entries->clearButton(), Qt::LeftButton);
+             return entries->clearButton()->isEnabled();
+         }},
+        {"Show All", [&] { return choose(window, "RemoveAllFilters:"); }},
+        {"Filter > Custom Filter", [&] { return choose(window, "FilterCustomValue"); }},
+        {"a page size typed",
+         [&] {
+             pageSize->setFocus();
+             QTest::keyClick(pageSize, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(pageSize, "3");
+             QTest::keyClick(pageSize, Qt::Key_Return);
+             return pageSize->text() == "3";
+         }},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.act()) << "refused";
+        EXPECT_EQ(selectsSent(), 0) << "nothing reloaded";
+        EXPECT_EQ(grid->state(), kGridEdit);
+        EXPECT_EQ(grid->getRowAtIndex(row).value("ENAME").toString(), "TYPED");
+    }
+    EXPECT_EQ(pageSize->text(), sizeBefore) << "the page size stays";
+    ASSERT_TRUE(saveFromTheMenu(window));
+    EXPECT_EQ(queryAsDemo("select ENAME from EMP where EMPNO = " + empno), "TYPED");
+    ASSERT_TRUE(entries->applyButton()->isEnabled()) << "offered again once saved";
+    const int before = selectsSent();
+    QTest::mouseClick(entries->applyButton(), Qt::LeftButton);
+    EXPECT_TRUE(
+        RunEventsUntil([&] { return !grid->isThreadRunning() && grid->state() == kGridBrowse; }, 10000));
+    EXPECT_GT(selectsSent(), before) << "Apply reloads in the browse state";
 }
 
 } // namespace
