@@ -153,13 +153,13 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          ")",
          true,
          {"DEPT", "D", "EMP", "E"}},
-        // EXISTS after AND, its sub-query still open; a sub-query after ALL over a list of values.
-        {"SELECT * FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE ",
+        // EXISTS after AND, its sub-query still open; a sub-query after ALL over a list of values. (Kept
+        // to short lines: the list opens at the caret, which stays on the screen.)
+        {"SELECT * FROM emp e WHERE e.sal > 1\nAND EXISTS (SELECT 1 FROM dept d WHERE ",
          "",
          true,
          {"DEPT", "D", "EMP", "E"}},
-        {"SELECT * FROM emp e WHERE e.sal > ALL (1000, 2000) AND e.deptno IN (SELECT d.deptno FROM dept d "
-         "WHERE d.",
+        {"SELECT * FROM emp e\nWHERE e.sal > ALL (1000, 2000)\nAND e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
          "",
          false,
          {"DEPTNO", "DNAME", "LOC"}},
