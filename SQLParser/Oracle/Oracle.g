@@ -192,15 +192,15 @@ static void attemptExprLoop(pOracleParser ctx)
 #define ORA_TRY_(name) oraTry(ctx, attempt##name)
 // The chain of an expression goes on at the next token: an operator or an element that parses from there.
 // NULLS before FIRST or LAST is a sort item's null ordering, never two more names of its expression. An
-// operator (with or without ALL, ANY or SOME) or an IN before a sub-query goes on whether or not the
-// sub-query parses whole (its condition still being typed): the sub-query recovers inside itself, as one
-// standing first in the chain does, and keeps its names.
+// operator (with or without ALL, ANY or SOME), an IN or an [NOT] EXISTS before a sub-query goes on whether
+// or not the sub-query parses whole (its condition still being typed): the sub-query recovers inside
+// itself, as one standing first in the chain does, and keeps its names.
 #define ORA_CHAIN_STEP_AHEAD()                                                                               \
     (ORA_IN(CHAIN_GOES_ON, LA(1)) && !oraJoinAhead(PARSER) && !(LA(1) == KEY_END && LA(2) == KEY_REPEAT) &&  \
      !(LA(1) == KEY_OR && ORA_IN(DML_EVENT, LA(2))) &&                                                       \
      !(LA(1) == KEY_NULLS && (LA(2) == KEY_FIRST || LA(2) == KEY_LAST)) &&                                   \
      ((ORA_IN(OPERATOR, LA(1)) && oraComparedQueryAhead(PARSER, 2)) ||                                       \
-      oraElemAhead(PARSER, ORA_ELEM_IN_QUERY) ||                                                             \
+      oraElemAhead(PARSER, ORA_ELEM_IN_QUERY) || oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY) ||          \
       ORA_TRY_(ChainStep) || oraChainStepOpen(PARSER)))
 #define ORA_TRY_CONDITION(stop) oraTry(ctx, (stop) == KEY_LOOP ? attemptExprLoop : attemptExprThen)
 
@@ -1451,6 +1451,9 @@ expr_elem
     | {oraElemAhead(PARSER, ORA_ELEM_QUANTIFIED_QUERY)}?=>
       ( {LA(1) == KEY_ALL}?=> KEY_ALL | {LA(1) == IDENT || LA(1) == RESERVED}?=> ( IDENT | RESERVED ) | {LA(1) == KEY_NOT || LA(1) == KEY_EXISTS}?=> KEY_NOT? KEY_EXISTS )
       LPAREN select_statement RPAREN -> select_statement
+    // ALL over a list of values (ANY and SOME read as calls there): the list stands as a parenthesised one.
+    | {LA(1) == KEY_ALL && LA(2) == LPAREN}?=> KEY_ALL LPAREN expr_list_in_paren RPAREN
+      -> LPAREN expr_list_in_paren RPAREN
     | {oraElemAhead(PARSER, ORA_ELEM_IN_QUERY)}?=> KEY_NOT? KEY_IN LPAREN select_statement RPAREN -> select_statement
     | {oraElemAhead(PARSER, ORA_ELEM_IN_LIST)}?=>
       KEY_NOT? KEY_IN LPAREN expr_list_in_paren RPAREN -> ^(IN_EXPR_LIST expr_list_in_paren)

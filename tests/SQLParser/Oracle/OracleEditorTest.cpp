@@ -185,6 +185,28 @@ TEST(OracleEditorCompletion, AStepOfTheChainStillBeingTypedKeepsItsScope)
         {"NOT IN, its comparison half typed",
          "SELECT * FROM emp e WHERE e.deptno NOT IN (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
          deptFirst},
+        // EXISTS after AND or OR: a condition word, then the sub-query, as an operator before one.
+        {"EXISTS after AND, nothing typed after its WHERE",
+         "SELECT * FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE |)", nullptr, deptFirst},
+        {"NOT EXISTS after OR, its comparison half typed",
+         "SELECT * FROM emp e WHERE e.sal > 1 OR NOT EXISTS (SELECT 1 FROM dept d WHERE d.loc = |)", nullptr,
+         deptFirst},
+        {"EXISTS after AND, a comment before the caret",
+         "SELECT * FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE /* c */ |)", nullptr,
+         deptFirst},
+        {"EXISTS after AND in an IF's condition, the editor's closers after it",
+         "BEGIN IF 1 > 0 AND EXISTS (SELECT 1 FROM dept d WHERE |\n)\nEND IF;\nEND;",
+         nullptr,
+         {{"", "DEPT", 4, 2}, {"", "D", 8, 2}}},
+        // ALL over a list of values before a later sub-query of the same condition.
+        {"IN after ALL over a list",
+         "SELECT * FROM emp e WHERE e.sal > ALL (1000, 2000) AND e.deptno IN (SELECT d.deptno FROM dept d "
+         "WHERE |)",
+         nullptr, deptFirst},
+        {"EXISTS after ALL over one value, a qualifier typed",
+         "SELECT * FROM emp e WHERE e.sal > ALL (1000) AND EXISTS (SELECT 1 FROM dept d WHERE d.|)",
+         nullptr,
+         {{"", "DEPT", 4, 2}}},
         // A quantified comparison's sub-query, closed or not yet.
         {"ALL, its comparison half typed",
          "SELECT * FROM emp e WHERE e.sal > ALL (SELECT d.deptno FROM dept d WHERE d.loc = |)", nullptr,
@@ -229,6 +251,10 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
         {"UPDATE emp e SET e.sal = (SELECT MAX(m.sal) FROM emp m)", {"E", "M"}},
         {"SELECT 1 FROM emp e WHERE e.sal > ALL (SELECT 1 FROM dept d WHERE d.loc = )", {"D", "E"}},
         {"SELECT 1 FROM emp e WHERE e.sal = ANY (SELECT 1 FROM dept d WHERE", {"D", "E"}},
+        {"SELECT 1 FROM emp e WHERE e.sal > 1 AND EXISTS (SELECT 1 FROM dept d WHERE )", {"D", "E"}},
+        {"SELECT 1 FROM emp e WHERE e.sal > ALL (1, 2) AND e.deptno IN (SELECT d.deptno FROM dept d "
+         "WHERE d.loc = 'X')",
+         {"D", "E"}},
     };
     for (const auto &row : rows) {
         OracleEditor editor;

@@ -153,6 +153,16 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          ")",
          true,
          {"DEPT", "D", "EMP", "E"}},
+        // EXISTS after AND, its sub-query still open; a sub-query after ALL over a list of values. (Kept
+        // to short lines: the list opens at the caret, which stays on the screen.)
+        {"SELECT * FROM emp e WHERE e.sal > 1\nAND EXISTS (SELECT 1 FROM dept d WHERE ",
+         "",
+         true,
+         {"DEPT", "D", "EMP", "E"}},
+        {"SELECT * FROM emp e\nWHERE e.sal > ALL (1000, 2000)\nAND e.deptno IN (SELECT d.deptno FROM dept d WHERE d.",
+         "",
+         false,
+         {"DEPTNO", "DNAME", "LOC"}},
         // An indented new line, or two blanks, at the statement's end: the query's names, as after one.
         {"SELECT e.ename FROM emp e\nWHERE\n    ", "", true, {"EMP", "E"}},
         {"SELECT * FROM emp e WHERE e.sal > 1 AND  ", "", true, {"EMP", "E"}},
@@ -609,6 +619,11 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         // A quantified comparison's sub-query, its condition still being typed.
         {"SELECT * FROM EMP E WHERE E.SAL > ALL (SELECT D.DEPTNO FROM DEPT D WHERE D.LOC = ", "DEPT D ", 5,
          false},
+        // EXISTS after AND, and a sub-query after ALL over a list of values.
+        {"SELECT * FROM EMP E WHERE E.SAL > 1 AND EXISTS (SELECT 1 FROM DEPT D WHERE ", "DEPT D ", 5, false},
+        {"SELECT * FROM EMP E WHERE E.SAL > ALL (1000, 2000) AND E.DEPTNO IN (SELECT D.DEPTNO FROM DEPT D "
+         "WHERE D.LOC = 'X')",
+         "DEPT D ", 5, false},
     };
     // Pasted first: the lists typing opens name what they offer, the alias among them.
     for (const bool pasted : {true, false})
