@@ -536,7 +536,8 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
                 entry.insert("qcxLastRetrievedHash", server->qcxLastRetrievedHash());
                 entry.insert("qcxProjectUUID", server->qcxProjectUUID());
             } else {
-                TAdmServer::saveOneServerToPlist(server.get());
+                // The save's own write of the file follows, and says so when the file refuses.
+                (void)TAdmServer::saveOneServerToPlist(server.get());
             }
             reloadTree();
         });
@@ -550,7 +551,7 @@ bool Connection::uploadFromSaveButton(const QString &name, bool cloud, const QVa
                 return;
             }
             if (center->isLogin() && server->qcxSync() && server->qcxDirtyFlag())
-                TAdmServer::saveOneServerToPlist(server.get());
+                (void)TAdmServer::saveOneServerToPlist(server.get()); // told by the save's own write
             entry.insert("qcxLastRetrievedHash", server->qcxLastRetrievedHash());
             reloadTree();
         });

@@ -3,6 +3,7 @@
 #include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "grid/SearchProtocol.h"
+#include "model/ModelServices.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
 
@@ -242,7 +243,7 @@ void SearchBarController::SavePreference()
     options.insert(QStringLiteral("highlightmatchedcells"), m_highlightmatchedcellsflag);
     options.insert(QStringLiteral("incrementalsearch"), m_incrementalsearchflag);
     SetUserDefaultValue(QStringLiteral("searchbar"), options);
-    SynchronizeSettings();
+    TellUnlessPreferencesWritten(SynchronizeSettings());
     // Every other bar reloads; this one already holds the options.
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.removeObserver(m_observer);

@@ -2,6 +2,7 @@
 #include "cloud/QCXCenter.h"
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/SelectionRows.h"
+#include "model/ModelServices.h"
 #include "platform/Alert.h"
 #include "platform/Localized.h"
 #include "platform/ModalSession.h"
@@ -25,7 +26,7 @@ void sendImportedToProject(KorvaneMain &main, const TAdmServerPtr &server, const
     server->setQcxProjectUUIDTmp(projectUUID);
     const auto completion = [&main, server, removed](int code) {
         if (code == 0) {
-            TAdmServer::saveOneServerToPlist(server.get());
+            TellUnlessConnectionsWritten(TAdmServer::saveOneServerToPlist(server.get()));
             return;
         }
         if (code == 5)
@@ -148,7 +149,7 @@ void ConnectionImportRun::place(const TAdmServerPtr &server, const TAdmServerPtr
         // The reader gave a local one's view settings to the new name already; those its tabs wrote
         // while they closed follow them.
         if (!intoProject)
-            server->takeViewSettingsOf(removed->name());
+            TellUnlessConnectionsWritten(server->takeViewSettingsOf(removed->name()));
     }
     TAdmServer::servers().append(server);
     m_present.insert(keyOf(*server), server);
@@ -164,7 +165,8 @@ void ConnectionImportRun::keep(const TAdmServerPtr &server, const TAdmServerPtr 
     // it was before the file was read and under its own name, whatever the letter case the file wrote;
     // its view settings come back with it (the reader stores nothing that goes to a project).
     if (m_projectUUID.isEmpty())
-        removed->restoreStoredEntry(m_storedBefore.value(removed->name()), server->name());
+        TellUnlessConnectionsWritten(
+            removed->restoreStoredEntry(m_storedBefore.value(removed->name()), server->name()));
     m_keptOpen << removed->name();
 }
 
@@ -174,7 +176,7 @@ void ConnectionImportRun::show(bool readDatabases)
         return;
     m_unshown = false;
     // The reader stores no order: the one given here is stored once for what was placed.
-    m_main.SaveServerOrder();
+    TellUnlessConnectionsWritten(m_main.SaveServerOrder());
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(readDatabases);
 }
 

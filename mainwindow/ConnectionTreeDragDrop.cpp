@@ -13,6 +13,7 @@
 #include "mainwindow/connectiontree/ConnectionTreeNode.h"
 #include "mainwindow/connectiontree/ObjectNames.h"
 #include "model/EntityKinds.h"
+#include "model/ModelServices.h"
 #include "model/SafePath.h"
 #include "model/TAdmCatalog.h"
 #include "model/TAdmProfile.h"
@@ -464,7 +465,7 @@ bool ConnectionTreeDragDrop::copyConnection(const TAdmServerPtr &connection, con
         m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
         m_main.selection().selectServerWithName(connection->name(), QString());
     }
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     if (QCXCenter *center = QCXCenter::defaultCenter(); center && signedIn())
         center->getOrRefreshQuotaAndThenUpdateAvatar();
     return ok;
@@ -486,7 +487,7 @@ bool ConnectionTreeDragDrop::reorderServer(const TAdmServerPtr &dragged, const T
                 TAdmServer::findServer(server->name(), server->serverType(), server->qcxProjectUUID()))
             server->order = same->order;
     }
-    m_main.SaveServerOrder();
+    TellUnlessConnectionsWritten(m_main.SaveServerOrder());
     m_main.reloadConnectionTreeItem(nullptr);
     m_main.setupStatusBar(m_main.connectionTree());
     m_main.kindButtons().setupObjectLeftSegmentedControl();

@@ -1,6 +1,7 @@
 #include "mainwindow/CustomizeColumns.h"
 
 #include "app/PlistManager.h"
+#include "model/ModelServices.h"
 #include "platform/Localized.h"
 
 #include <QComboBox>
@@ -232,7 +233,7 @@ CustomizeColumns::CustomizeColumns(ObjectListDetailColumns &columns, QWidget *pa
         columnProxys << new CustomizeTableColumnsProxy(
             entry.value(QStringLiteral("selectedfield")).toStringList(), set ? *set : empty, key, this);
     }
-    SynchronizeSettings();
+    TellUnlessPreferencesWritten(SynchronizeSettings());
     connect(viewPopUpButton, &QComboBox::currentIndexChanged, this, &CustomizeColumns::ChangeViewColumns);
     ChangeViewColumns();
 }
@@ -261,6 +262,6 @@ void CustomizeColumns::OKButton()
 {
     for (CustomizeTableColumnsProxy *proxy : columnProxys)
         proxy->SaveColumnsSetting();
-    SynchronizeSettings();
+    TellUnlessPreferencesWritten(SynchronizeSettings());
     accept();
 }

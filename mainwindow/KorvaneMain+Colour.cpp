@@ -8,6 +8,7 @@
 #include "app/PlistManager.h"
 #include "cloud/QCXCenter.h"
 #include "mainwindow/ConnectionTreeModel.h"
+#include "model/ModelServices.h"
 #include "model/TAdmObjectSpace.h"
 #include "platform/FinderCompare.h"
 #include "platform/ModalSession.h"
@@ -119,7 +120,7 @@ void KorvaneMain::setSelectedServerColor(const QColor &color)
         }
     }
     SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, CloudUUID(), CloudID());
-    SynchronizeSettings();
+    TellUnlessConnectionsWritten(SynchronizeSettings());
 }
 
 void KorvaneMain::colorPickerViewDidSelectOtherColor()
@@ -157,17 +158,17 @@ void KorvaneMain::UseDefaultSorting(QObject *)
     });
     for (qsizetype i = 0; i < list.size(); ++i)
         list[i]->order = i + 1;
-    SaveServerOrder();
+    TellUnlessConnectionsWritten(SaveServerOrder());
     m_refresh._updateConnectionVGroup();
     reloadConnectionTreeItem(nullptr);
     setupStatusBar(m_window.connectiontree);
 }
 
-void KorvaneMain::SaveServerOrder()
+bool KorvaneMain::SaveServerOrder()
 {
     QVariantMap all = GetAllServersSettingsByServerTypeAndUUID(kServerTypeOracle, CloudUUID());
     if (all.isEmpty())
-        return;
+        return true;
     const QString local = QStringLiteral("MyConnections");
     QVariantMap mine = all.value(local).toMap();
     for (auto it = mine.begin(); it != mine.end(); ++it) {
@@ -197,5 +198,5 @@ void KorvaneMain::SaveServerOrder()
         all.insert(cloud, projects);
     }
     SetAllServersSettingsByServerTypeAndUserInfo(kServerTypeOracle, all, CloudUUID(), CloudID());
-    SynchronizeSettings();
+    return SynchronizeSettings();
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/KorvaneMain.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/cloud/ConnectionCloudOperations.h"
+#include "model/ModelServices.h"
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmQuery.h"
@@ -122,18 +123,19 @@ void KorvaneMainConnections::RemoveConnection(QObject *)
         bool removedOffline = false;
         if (!m_main.selection().isSignedIn() || !removedFromCloud(*server, &removedOffline))
             return;
-        TAdmServer::dropOneServerFromPlist(server.get());
+        bool written = TAdmServer::dropOneServerFromPlist(server.get());
         TAdmServer::servers().removeAll(server);
         TAdmServer::serversRemained().removeAll(server);
         // The service's answers during the removal save every connection, this one among them with
         // its fields as they stood then (local, for one moved in from My Connections): the settings
         // are written again from the list it has left.
-        TAdmServer::saveAllServersToPlist();
+        written = TAdmServer::saveAllServersToPlist() && written;
         if (removedOffline) {
             // The next sync deletes it there.
             TAdmServer::deletedServers().append(server);
-            TAdmServer::saveAllDeletedServersToPlist();
+            written = TAdmServer::saveAllDeletedServersToPlist() && written;
         }
+        TellUnlessConnectionsWritten(written);
     } else if (!TAdmServer::dropServer(server)) {
         return;
     }
@@ -163,7 +165,7 @@ bool KorvaneMainConnections::refusedByNameInProject(const TAdmServer &source, co
     box.setTextFormat(Qt::PlainText);
     box.addButton(copying ? QStringLiteral("OK") : Localized(QStringLiteral("ok")), QMessageBox::AcceptRole);
     RunModal(&box);
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     return true;
 }
@@ -229,7 +231,7 @@ bool KorvaneMainConnections::_copyConnection(const TAdmServerPtr &source, const 
     TAdmServer::servers().append(duplicate);
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selection().selectServerWithName(duplicate->name(), target ? target->qcxProjectUUID() : QString());
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     return true;
 }
 
@@ -256,7 +258,7 @@ bool KorvaneMainConnections::_moveConnection(const TAdmServerPtr &source, const 
     }
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selection().selectServerWithName(source->name(), target ? target->qcxProjectUUID() : QString());
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     return true;
 }
 
@@ -302,7 +304,7 @@ bool KorvaneMainConnections::_copyConnectionToNewProjectWithName(const TAdmServe
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     refreshQuotaDisplay(m_main.selection().isSignedIn());
     m_main.selection().selectServerWithName(duplicate->name(), project->qcxProjectUUID());
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     return true;
 }
 
@@ -325,7 +327,7 @@ bool KorvaneMainConnections::_moveConnectionToNewProjectWithName(const TAdmServe
     m_main.treeDataSource().m_cloudProjects = TAdmProject::projects();
     m_main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
     m_main.selection().selectServerWithName(source->name(), project->qcxProjectUUID());
-    TAdmServer::saveAllServersToPlist();
+    TellUnlessConnectionsWritten(TAdmServer::saveAllServersToPlist());
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "mainwindow/KorvaneMainColorOutlineView.h"
 #include "mainwindow/KorvaneMainResources.h"
 #include "mainwindow/commands/MainWindowCommands.h"
+#include "model/ModelServices.h"
 #include "model/SavedPasswordStore.h"
 #include "model/TAdmSchema.h"
 #include "platform/Alert.h"
@@ -174,8 +175,25 @@ void KorvaneMainConnections::OpenConnection(TAdmServer *server, const std::optio
     sheet->open();
 }
 
+KorvaneMainConnections::PasswordSaveFlags
+KorvaneMainConnections::PasswordSaveFlags::of(const TAdmServer &server)
+{
+    const ServerConnectionOptions &o = server.options;
+    return {o.httpParam.savepwd, o.sshParam && o.sshParam->savepwd, server.savepassword};
+}
+
+void KorvaneMainConnections::PasswordSaveFlags::putBack(TAdmServer &server) const
+{
+    ServerConnectionOptions &o = server.options;
+    o.httpParam.savepwd = http;
+    if (o.sshParam)
+        o.sshParam->savepwd = ssh;
+    server.savepassword = login;
+}
+
 void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server)
 {
+    const PasswordSaveFlags before = PasswordSaveFlags::of(*server);
     if (returnCode == 1) {
         // A password is saved only as the store's blob: what the store did not seal stays unsaved,
         // and the user is told.
@@ -183,7 +201,7 @@ void KorvaneMainConnections::alertDidDismissWindowStop(int returnCode, const TAd
         if (!notSaved.isEmpty())
             ShowPasswordsNotSaved(m_main.mainWindow(), notSaved);
     }
-    continueOpenConnection(server);
+    continueOpenConnection(server, before);
 }
 
 void KorvaneMainConnections::showConnectionFailure(SQLConnectionBase &connection)
@@ -198,7 +216,8 @@ void KorvaneMainConnections::BeginAlertSheetWithAttributedMessage(const QString 
     BeginLinkedAlertSheet(m_main.mainWindow(), title, defaultButton, richMessage);
 }
 
-void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
+void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server,
+                                                    const std::optional<PasswordSaveFlags> &beforeQuestion)
 {
     // The lists of an opened connection are read on its worker; the window paints meanwhile.
     const WorkerWaitScope scope;
@@ -227,7 +246,17 @@ void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server)
     if (server->shouldasksavepassword) {
         // Asked once: the connection is saved whichever button was pressed.
         server->shouldasksavepassword = false;
-        TAdmServer::saveOneServerToPlist(server.get());
+        if (!TAdmServer::saveOneServerToPlist(server.get())) {
+            // The file keeps the flags it had: so does the connection, as when the store refused to
+            // seal, and the user is told the passwords are not saved.
+            // The store in memory takes them back too, so that a later write cannot save what the
+            // user was told is not saved (the file stays refused meanwhile).
+            if (beforeQuestion) {
+                beforeQuestion->putBack(*server);
+                (void)TAdmServer::saveOneServerToPlist(server.get());
+            }
+            ModelTellSettingsNotWritten(QStringLiteral("settingsnotwritten"));
+        }
     }
 }
 

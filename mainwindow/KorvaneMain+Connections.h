@@ -25,7 +25,18 @@ public:
     // Connections (KorvaneMain+Connections.cpp); a null argument means the tree's selection. A
     // password typed for it elsewhere is taken instead of asking.
     void OpenConnection(TAdmServer *server, const std::optional<QString> &typedPassword = std::nullopt);
-    void continueOpenConnection(const TAdmServerPtr &server);
+    // The password-saving flags as they were before the save-password question: put back when the
+    // settings file does not take the connection saved after it.
+    struct PasswordSaveFlags
+    {
+        bool http = false;
+        bool ssh = false;
+        bool login = false;
+        static PasswordSaveFlags of(const TAdmServer &server);
+        void putBack(TAdmServer &server) const;
+    };
+    void continueOpenConnection(const TAdmServerPtr &server,
+                                const std::optional<PasswordSaveFlags> &beforeQuestion = std::nullopt);
     // The save-password sheet ended: 1 "save".
     void alertDidDismissWindowStop(int returnCode, const TAdmServerPtr &server);
     // A sheet whose message is rich text (links open in the browser); callers escape what they put in.

@@ -283,7 +283,8 @@ public:
     MyColorPickerView *colorPicker();
     void colorPickerViewDidSelectOtherColor();
     void changeColor(const QColor &color);
-    void SaveServerOrder();
+    // Answers whether the settings file took the order.
+    bool SaveServerOrder();
     // The connections by name, then by server type, in that order from now on.
     void UseDefaultSorting(QObject *sender);
     // The tree's index of a row already listed (KorvaneMain+DragAndDrop.cpp).

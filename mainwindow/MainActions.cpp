@@ -17,6 +17,7 @@
 #include "mainwindow/commands/MainWindowCommands.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
 #include "model/EntityKinds.h"
+#include "model/ModelServices.h"
 #include "model/TAdmIndex.h"
 #include "model/TAdmProject.h"
 #include "model/TAdmSchema.h"
@@ -73,10 +74,9 @@ int MainActions::NewConnection(KorvaneMain &main)
         // The saved connection joins the window's list, then the tree shows it.
         main.refresh()._updateConnectionVGroup();
         main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(true);
-        if (server->qcxSync())
-            TAdmServer::saveAllServersToPlist();
+        const bool written = !server->qcxSync() || TAdmServer::saveAllServersToPlist();
         // The dialog writes the form's keys: the place in the tree is stored beside them.
-        main.SaveServerOrder();
+        TellUnlessConnectionsWritten(main.SaveServerOrder() && written);
     }
     return result;
 }
@@ -103,7 +103,7 @@ int MainActions::realConnectionProperties(KorvaneMain &main, const TAdmServerPtr
         server->Close();
     main.refresh()._updateConnectionVGroup();
     main.refresh().refreshWholeConnectionTreeWithRetrieveDBBySQL(false);
-    main.SaveServerOrder();
+    TellUnlessConnectionsWritten(main.SaveServerOrder());
     main.SetupToolbar();
     return result;
 }

@@ -213,7 +213,7 @@ void TAdmServer::loadServerFromPlist(TAdmServerList *list)
         serversRemained() += *list;
 }
 
-void TAdmServer::saveAllServersToPlist()
+bool TAdmServer::saveAllServersToPlist()
 {
     const int type = 3;
     const QString account = currentAccountId();
@@ -252,17 +252,18 @@ void TAdmServer::saveAllServersToPlist()
         }
         SetMappedConnectionsSettings(mapped);
     });
-    SynchronizeSettings();
+    const bool written = SynchronizeSettings();
     for (const TAdmServerPtr &server : servers())
         server->setOldName(server->name());
+    return written;
 }
 
-void TAdmServer::saveAllDeletedServersToPlist()
+bool TAdmServer::saveAllDeletedServersToPlist()
 {
     const int type = 3;
     const QString account = currentAccountId();
     if (account.isEmpty())
-        return;
+        return true;
     QList<QVariantMap> preferences;
     for (const TAdmServerPtr &server : deletedServers())
         preferences.append(server->userPreference());
@@ -277,13 +278,13 @@ void TAdmServer::saveAllDeletedServersToPlist()
         }
         SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account, cloudId);
     });
-    SynchronizeSettings();
+    return SynchronizeSettings();
 }
 
-void TAdmServer::saveOneServerToPlist(TAdmServer *server)
+bool TAdmServer::saveOneServerToPlist(TAdmServer *server)
 {
     if (!server)
-        return;
+        return true;
     const QString account = currentAccountId();
     const QVariantMap preference = server->userPreference();
     ChangeSettingsInOneStep([&] {
@@ -294,7 +295,7 @@ void TAdmServer::saveOneServerToPlist(TAdmServer *server)
         SetAllServersSettingsByServerTypeAndUserInfo(server->serverType(), all, account,
                                                      currentAccountCloudId(account));
     });
-    SynchronizeSettings();
+    return SynchronizeSettings();
 }
 
 bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
@@ -317,8 +318,7 @@ bool TAdmServer::dropOneServerFromPlist(TAdmObject *object)
             SetAllServersPreferencesSettingsByServerTypeAndUserInfo(type, prefs, account, cloudId);
         }
     });
-    SynchronizeSettings();
-    return true;
+    return SynchronizeSettings();
 }
 
 QVariantMap TAdmServer::storedLocalEntries()
@@ -346,8 +346,7 @@ bool TAdmServer::dropOneDeletedServerFromPlist(TAdmObject *object)
         SetDeletedServersSettingsByServerTypeAndUserInfo(type, deleted, account,
                                                          currentAccountCloudId(account));
     });
-    SynchronizeSettings();
-    return true;
+    return SynchronizeSettings();
 }
 
 namespace {
@@ -390,15 +389,15 @@ bool renamedInCloud(TAdmServer &server, const QString &newName)
 
 } // namespace
 
-void TAdmServer::takeViewSettingsOf(const QString &replacedName)
+bool TAdmServer::takeViewSettingsOf(const QString &replacedName)
 {
     if (replacedName == name())
-        return;
+        return true;
     ChangeSettingsInOneStep([&] { moveViewSettings(*this, replacedName, name()); });
-    SynchronizeSettings();
+    return SynchronizeSettings();
 }
 
-void TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
+bool TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
 {
     const QString account = currentAccountId();
     const bool cloud = isCloud(*this);
@@ -412,7 +411,7 @@ void TAdmServer::restoreStoredEntry(const QVariant &entry, const QString &taken)
         // Written with the entry: the reader gave them to the taken name when it stored that one.
         moveViewSettings(*this, taken, name());
     });
-    SynchronizeSettings();
+    return SynchronizeSettings();
 }
 
 bool TAdmServer::renameStoredServer(const QString &newName, bool sendToCloud)
@@ -450,7 +449,9 @@ bool TAdmServer::renameStoredServer(const QString &newName, bool sendToCloud)
     // Not uploaded now, the rename waits for the next sync.
     if (isCloud(*this) && !uploaded)
         setQcxDirtyFlag(true);
-    SynchronizeSettings();
+    // The files have moved already: the new name holds for this run, and the user is told.
+    if (!SynchronizeSettings())
+        ModelTellSettingsNotWritten(QStringLiteral("connectionsnotwritten"));
     return true;
 }
 
@@ -497,6 +498,7 @@ TAdmServerPtr TAdmServer::duplicateStoredServer()
         return nullptr;
     servers().append(copy);
     serversRemained().append(copy);
-    saveOneServerToPlist(copy.get());
+    if (!saveOneServerToPlist(copy.get()))
+        ModelTellSettingsNotWritten(QStringLiteral("connectionsnotwritten"));
     return copy;
 }

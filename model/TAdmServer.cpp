@@ -209,8 +209,10 @@ bool TAdmServer::drop()
     const TAdmServerPtr keepAlive = std::static_pointer_cast<TAdmServer>(shared_from_this());
     if (m_qcxSync)
         return false; // removing a cloud connection needs the cloud service
+    // The store in memory has let it go: it leaves the window too, and the user is told when the file
+    // still holds it.
     if (!dropOneServerFromPlist(this))
-        return false;
+        ModelTellSettingsNotWritten(QStringLiteral("connectionsnotwritten"));
     TAdmNamedObject::drop();
     dropFromLists();
     return true;

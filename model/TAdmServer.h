@@ -116,19 +116,22 @@ public:
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);
     static void loadServerFromPlist() { loadServerFromPlist(&servers()); }
-    static void saveAllServersToPlist();
-    static void saveAllDeletedServersToPlist();
-    static void saveOneServerToPlist(TAdmServer *server);
+    // The writes of saved connections answer whether the settings file took them; the store in memory
+    // holds the change either way, and a later write that succeeds carries it to the file.
+    static bool saveAllServersToPlist();
+    static bool saveAllDeletedServersToPlist();
+    static bool saveOneServerToPlist(TAdmServer *server);
+    // False also for none and for an object that is not a connection.
     static bool dropOneServerFromPlist(TAdmObject *server);
     // The local connections' stored entries by name, as the settings hold them now.
     static QVariantMap storedLocalEntries();
     // This connection's stored entry put back under its own name as `entry` held it (its own dictionary
     // when invalid), in place of the one stored under `taken`, and the view settings stored under
     // `taken` come back to its name in the same write.
-    void restoreStoredEntry(const QVariant &entry, const QString &taken);
+    bool restoreStoredEntry(const QVariant &entry, const QString &taken);
     // The view settings stored under the name of the connection this one replaces (the same name in
     // another letter case) move to this one's name, over those it has, and are written.
-    void takeViewSettingsOf(const QString &replacedName);
+    bool takeViewSettingsOf(const QString &replacedName);
     static bool dropOneDeletedServerFromPlist(TAdmObject *server);
     static TAdmServerPtr findServer(const QString &name, int32_t serverType, const QString &projectUUID);
     // A saved profile records its connection's cloud project by name and owner. The name and owner of

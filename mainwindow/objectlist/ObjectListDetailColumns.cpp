@@ -4,6 +4,7 @@
 #include "app/PlistManager.h"
 #include "mainwindow/kinds/OracleObjectKinds.h"
 #include "mainwindow/objectlist/ObjectListRules.h"
+#include "model/ModelServices.h"
 #include "platform/Localized.h"
 
 #include <limits>
@@ -263,7 +264,7 @@ void ObjectListDetailColumns::SaveTableDetailView(bool detail, bool diagram)
     }
     SetCommonDetailViewsSettings(common);
     SetDetailViewsSettingsByServerType(kServerTypeOracle, perType);
-    SynchronizeSettings();
+    TellUnlessPreferencesWritten(SynchronizeSettings());
 }
 
 void ObjectListDetailColumns::storeSelectedFields(int typeId)
@@ -275,5 +276,5 @@ void ObjectListDetailColumns::storeSelectedFields(int typeId)
     QVariantMap entry = StoredDetailView(key);
     entry.insert(QStringLiteral("selectedfield"), *selected);
     StoreDetailView(key, entry);
-    SynchronizeSettings();
+    TellUnlessPreferencesWritten(SynchronizeSettings());
 }

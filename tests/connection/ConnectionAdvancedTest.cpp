@@ -2,10 +2,10 @@
 // question with the password change at connect time.
 
 #include "ConnectionDialogFixture.h"
-#include "FileInPlaceOfFolder.h"
 #include "app/ApplicationFolders.h"
 #include "connection/ExpiredPassword.h"
 #include "platform/Localized.h"
+#include "support/FileInPlaceOfFolder.h"
 #include "support/RunEventsUntil.h"
 #include "support/SlowServer.h"
 

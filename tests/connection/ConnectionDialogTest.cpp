@@ -2,7 +2,6 @@
 // form's rules, saving into "preference.plist" and the test against the stand-in server.
 
 #include "ConnectionDialogFixture.h"
-#include "FileInPlaceOfFolder.h"
 #include "OracleTestSupport.h"
 #include "access/SQLConnection.h"
 #include "access/tunnel/TunnelProxy.h"
@@ -15,6 +14,7 @@
 #include "platform/Localized.h"
 #include "platform/PropertyList.h"
 #include "platform/SecretStore.h"
+#include "support/FileInPlaceOfFolder.h"
 
 #include "support/RunEventsUntil.h"
 #include <QApplication>

@@ -1,5 +1,4 @@
 #include "ExchangeFileFixture.h"
-#include "FileInPlaceOfFolder.h"
 #include "KorvaneMainResourcesLookups.h"
 #include "app/ApplicationFolders.h"
 #include "connection/Connection.h"
@@ -9,6 +8,7 @@
 #include "model/TAdmFileNames.h"
 #include "model/TAdmProject.h"
 #include "platform/Localized.h"
+#include "support/FileInPlaceOfFolder.h"
 #include "support/RunEventsUntil.h"
 #include "ui/controls/ColorOutlineView.h"
 

@@ -3,6 +3,7 @@
 #include "FakeConnectionCloud.h"
 #include "MainWindowFixture.h"
 #include "app/ApplicationFolders.h"
+#include "app/PlistManager.h"
 #include "mainwindow/ConnectionTreeDataSource.h"
 #include "mainwindow/ConnectionTreeModel.h"
 #include "mainwindow/KorvaneMain.h"
@@ -10,10 +11,15 @@
 #include "ui/controls/ColorOutlineView.h"
 
 #include "platform/Localized.h"
+#include "support/FileInPlaceOfFolder.h"
+#include "support/RowMenu.h"
+#include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -96,6 +102,69 @@ TEST_F(ConnectionActions, RemovingAsksFirstAndOnlyOkRemoves)
     main->PerformNamedAction("RemoveConnection:", nullptr);
     EXPECT_FALSE(server("db"));
     EXPECT_TRUE(server("other"));
+}
+
+// A removal or a rename from the connection's menu that the settings file cannot take holds in the
+// window for this run, and the user is told once that it is not saved; the file keeps what it had.
+TEST_F(ConnectionActions, AChangeTheSettingsFileCannotTakeIsToldOnceAndHoldsForTheRun)
+{
+    saveConnection("db", "scott");
+    saveConnection("other", "scott");
+    const QString file = PlistManager::defaultManager().settingsFilePath();
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const struct Case
+    {
+        const char *item;
+        QStringList shown;
+    } cases[] = {
+        {"removeconnection", {"other"}},
+        {"rename", {"db2", "other"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        // A fresh window over the file as it is on disk.
+        main.reset();
+        TAdmServer::servers().clear();
+        TAdmServer::serversRemained().clear();
+        PlistManager::defaultManager().loadPlistSetting(true);
+        main = started<KorvaneMain>();
+        const QModelIndex row = ChildNamed(main->connectionTreeModel(), {}, "db");
+        ASSERT_TRUE(row.isValid());
+        main->connectionTree()->setCurrentIndex(row);
+        QStringList told;
+        WhenModal("connectionsnotwritten", [&](QWidget *modal) {
+            told << qobject_cast<QMessageBox *>(modal)->text();
+            qobject_cast<QMessageBox *>(modal)->accept();
+        });
+        FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+        ASSERT_TRUE(unwritable.ok());
+        const QPoint at = main->connectionTree()->visualRect(row).center();
+        if (QString(c.item) == "rename") {
+            TriggerRowMenuItem(main->connectionTree(), at, c.item);
+            auto *editor = main->connectionTree()->viewport()->findChild<QLineEdit *>();
+            ASSERT_TRUE(editor) << "the name opens an editor";
+            editor->setText("db2");
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            answerConfirmation(Localized("ok"));
+            TriggerRowMenuItem(main->connectionTree(), at, c.item);
+        }
+        ASSERT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 10000)) << "the failed write is told";
+        EXPECT_TRUE(told.value(0).contains(file)) << told.value(0).toStdString();
+        QStringList shown;
+        for (const TAdmServerPtr &s : TAdmServer::servers())
+            shown << s->name();
+        shown.sort();
+        EXPECT_EQ(shown, c.shown) << "the change holds for this run";
+        ASSERT_TRUE(unwritable.restore());
+        EXPECT_EQ(bytes(), before) << "the file as it was";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told.size(), 1) << "told once";
+    }
 }
 
 TEST_F(ConnectionActions, TheConnectionButtonsMenuCreatesEditsDeletesAndRefreshes)

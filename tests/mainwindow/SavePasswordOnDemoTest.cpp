@@ -4,14 +4,17 @@
 
 #include "Common/ServerType.h"
 #include "DemoProgramFixture.h"
+#include "app/ApplicationFolders.h"
 #include "app/PlistManager.h"
 #include "model/SavedConnectionKeys.h"
 #include "model/SavedPasswordStore.h"
 #include "platform/Localized.h"
+#include "support/FileInPlaceOfFolder.h"
 #include "support/RunEventsUntil.h"
 #include "support/WhenModal.h"
 #include "ui/controls/ColorOutlineView.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QTest>
@@ -182,4 +185,52 @@ TEST_F(SavePasswordOnDemo, TheSaveFlagsFollowWhatTheStoreSealed)
         EXPECT_EQ(told.size(), row.toldContains ? 1 : 0) << "nothing more told";
     }
     setDemoPassword("demo");
+}
+
+// Save on the question while the settings file cannot be written: the connection opens, the user is
+// told once that it was not saved, its flags are off again as the file still has them, and a later
+// write that succeeds saves no password the user was told is not saved.
+TEST_F(SavePasswordOnDemo, ASaveTheSettingsFileCannotTakeLeavesThePasswordUnsaved)
+{
+    freshWindow();
+    SaveDemoConnection();
+    main = started();
+    ASSERT_TRUE(demoRow().isValid());
+    main->connectionTree()->setCurrentIndex(demoRow());
+    main->GetSelectedServer()->shouldasksavepassword = true;
+    const QString file = PlistManager::defaultManager().settingsFilePath();
+    const auto bytes = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    QStringList told;
+    WhenModal("settingsnotwritten", [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        told << box->text();
+        box->accept();
+    });
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    {
+        PasswordPromptAnswer answer("demo");
+        ASSERT_TRUE(openByDoubleClick()) << "the connection opens";
+    }
+    EXPECT_TRUE(RunEventsUntil([&] { return !told.isEmpty(); }, 20000)) << "the failed write is told";
+    EXPECT_TRUE(told.value(0).contains(file)) << told.value(0).toStdString();
+    const TAdmServerPtr demo = main->GetSelectedServer();
+    EXPECT_FALSE(demo->savepassword) << "the flag is off again";
+    EXPECT_FALSE(demo->shouldasksavepassword) << "asked once";
+    ASSERT_TRUE(unwritable.restore());
+    EXPECT_EQ(bytes(), before) << "the file as it was";
+
+    ASSERT_TRUE(TAdmServer::saveAllServersToPlist());
+    const QVariantMap stored = storedOnDisk();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(stored.value(SavedConnectionKey::SavePassword).toInt(), 0);
+    EXPECT_TRUE(stored.value(SavedConnectionKey::Password).toByteArray().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.size(), 1) << "told once";
 }
