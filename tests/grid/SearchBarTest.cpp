@@ -5,12 +5,16 @@
 #include "grid/SearchBarController.h"
 #include "grid/SearchProtocol.h"
 #include "platform/Localized.h"
+#include "support/FileInPlaceOfFolder.h"
+#include "support/RunEventsUntil.h"
+#include "support/WhenModal.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -246,3 +250,36 @@ TEST_F(SearchBar, ShowingTwiceOnlySelectsAndEscapeGivesTheViewItsHeightBack)
 }
 
 } // namespace
+
+// Options changed while the settings file cannot be written hold for the run; the first change that
+// is not saved is told, the later ones are not.
+TEST_F(SearchBar, OptionsTheSettingsFileCannotTakeAreToldOnceAndHold)
+{
+    RecordingParent parent;
+    SearchBarController bar(&parent, searched);
+    bar.showSearchBar(true, false);
+    int told = 0;
+    const std::function<void(QWidget *)> answer = [&](QWidget *modal) {
+        ++told;
+        qobject_cast<QMessageBox *>(modal)->accept();
+    };
+    WhenModal("preferencesnotwritten", answer);
+    FileInPlaceOfFolder unwritable(CompanyApplicationSupportFolder());
+    ASSERT_TRUE(unwritable.ok());
+    QAction *matchCase = nullptr;
+    for (QAction *item : bar.searchMenu()->actions())
+        if (item->text() == Localized("matchcase"))
+            matchCase = item;
+    ASSERT_TRUE(matchCase);
+    matchCase->trigger();
+    ASSERT_TRUE(RunEventsUntil([&] { return told == 1; }, 10000)) << "the first one is told";
+    EXPECT_TRUE(bar.matchCaseFlag());
+    WhenModal("preferencesnotwritten", answer);
+    matchCase->trigger();
+    matchCase->trigger();
+    // A queued box would show (and be answered) within these.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1) << "the later ones are not";
+    EXPECT_TRUE(bar.matchCaseFlag()) << "the options hold for the run";
+}
