@@ -247,10 +247,9 @@ void KorvaneMainConnections::continueOpenConnection(const TAdmServerPtr &server,
         // Asked once: the connection is saved whichever button was pressed.
         server->shouldasksavepassword = false;
         if (!TAdmServer::saveOneServerToPlist(server.get())) {
-            // The file keeps the flags it had: so does the connection, as when the store refused to
-            // seal, and the user is told the passwords are not saved.
-            // The store in memory takes them back too, so that a later write cannot save what the
-            // user was told is not saved (the file stays refused meanwhile).
+            // The file keeps the flags it had: so do the connection and the store in memory, as when
+            // the password store refused to seal, so that no later write saves a password the user
+            // was told is not saved.
             if (beforeQuestion) {
                 beforeQuestion->putBack(*server);
                 (void)TAdmServer::saveOneServerToPlist(server.get());
