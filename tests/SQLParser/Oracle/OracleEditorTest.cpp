@@ -322,6 +322,41 @@ TEST(OracleEditorCompletion, BlanksAtTheStatementsEndAreItsLastClauses)
     });
 }
 
+// Blanks after a closed derived table or sub-query, at the statement's end or before a closing
+// parenthesis, are the query's that holds it: the closed group's own tables and aliases are out of scope.
+TEST(OracleEditorCompletion, BlanksAfterAClosedGroupAreTheHoldingQuerys)
+{
+    // After a FROM clause's item its tables come as for a table (mask 4); the clause's table
+    // placeholder when the item is a derived table with no alias yet.
+    const std::vector<Candidate> fromClause = {{"", "", 0, 4}};
+    const std::vector<Candidate> emp = {{"", "EMP", 4, 2}, {"", "E", 8, 2}};
+    const std::string where = "SELECT * FROM emp e WHERE e.deptno IN ";
+    expectCompletions({
+        {"a scalar sub-query in the select list",
+         "SELECT (SELECT MAX(d.deptno) FROM dept d) |",
+         nullptr,
+         {{"", "", 0, 2}}},
+        {"a derived table", "SELECT * FROM (SELECT d.deptno FROM dept d) |", nullptr, fromClause},
+        {"a joined derived table, three blanks",
+         "SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   |",
+         nullptr,
+         {{"", "EMP", 4, 4}, {"", "E", 8, 4}, {"", "EMP", 1, 1}, {"", "E", 1, 1}}},
+        {"a derived table inside IN's sub-query", where + "(SELECT x.deptno FROM (SELECT * FROM dept d)   |)",
+         nullptr, fromClause},
+        {"a parenthesised sub-query inside IN's parentheses", where + "((SELECT d.deptno FROM dept d)   |)",
+         nullptr, emp},
+        {"a parenthesised member of a UNION",
+         "SELECT e.ename FROM emp e UNION (SELECT d.dname FROM dept d) |",
+         nullptr,
+         {{"", "", 0, 2}}},
+        {"a call closed in the last clause", "SELECT * FROM emp e WHERE e.sal > NVL(e.comm, 0) |", nullptr,
+         emp},
+        {"a derived table in a block, before the semicolon",
+         "DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM (SELECT d.deptno FROM dept d)  |; END;", nullptr,
+         fromClause},
+    });
+}
+
 // The member of a package or type body being typed (no END yet) keeps its scope, as a standalone
 // program does: its parameters and locals come with the package's own declarations.
 TEST(OracleEditorCompletion, AnUnfinishedMemberOfABodyKeepsItsScope)

@@ -166,6 +166,9 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // An indented new line, or two blanks, at the statement's end: the query's names, as after one.
         {"SELECT e.ename FROM emp e\nWHERE\n    ", "", true, {"EMP", "E"}},
         {"SELECT * FROM emp e WHERE e.sal > 1 AND  ", "", true, {"EMP", "E"}},
+        // Blanks after a closed derived table or sub-query: the query's that holds it, not the group's own.
+        {"SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   ", "", true, {"EMP", "E"}},
+        {"SELECT * FROM emp e WHERE e.deptno IN ((SELECT d.deptno FROM dept d)   ", ")", true, {"EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
         {"SELECT * FROM DEPT D JOIN EMP E ON E.",
