@@ -255,6 +255,12 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
         {"SELECT 1 FROM emp e WHERE e.sal > ALL (1, 2) AND e.deptno IN (SELECT d.deptno FROM dept d "
          "WHERE d.loc = 'X')",
          {"D", "E"}},
+        // A block's condition edited before its THEN or LOOP.
+        {"DECLARE v NUMBER; BEGIN IF v > 0 AND EXISTS (SELECT 1 FROM dept d WHERE d.loc = ) THEN NULL; "
+         "END IF; END;",
+         {"D"}},
+        {"DECLARE v NUMBER; BEGIN WHILE v IN (SELECT d.deptno FROM dept d WHERE ) LOOP NULL; END LOOP; END;",
+         {"D"}},
     };
     for (const auto &row : rows) {
         OracleEditor editor;
@@ -354,6 +360,29 @@ TEST(OracleEditorCompletion, BlanksAfterAClosedGroupAreTheHoldingQuerys)
         {"a derived table in a block, before the semicolon",
          "DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM (SELECT d.deptno FROM dept d)  |; END;", nullptr,
          fromClause},
+    });
+}
+
+// A block's condition edited before its THEN or LOOP, its sub-query closed with nothing or half a
+// comparison after its WHERE: the sub-query's table and alias, then the block's variables.
+TEST(OracleEditorCompletion, ASubQueryOfAConditionEditedBeforeItsThenKeepsItsScope)
+{
+    const std::string block = "DECLARE v NUMBER; BEGIN ";
+    const std::string exists = "EXISTS (SELECT 1 FROM dept d WHERE ";
+    const std::string then = ") THEN NULL; END IF; END;";
+    const std::vector<Candidate> names = {{"", "DEPT", 4, 2}, {"", "D", 8, 2}, {"", "v", 16, 2}};
+    expectCompletions({
+        {"EXISTS, a comparison half typed", block + "IF " + exists + "d.loc = |" + then, nullptr, names},
+        {"EXISTS, nothing after WHERE", block + "IF " + exists + "|" + then, nullptr, names},
+        {"EXISTS after AND", block + "IF v > 0 AND " + exists + "d.loc = |" + then, nullptr, names},
+        {"NOT EXISTS", block + "IF NOT " + exists + "d.loc = |" + then, nullptr, names},
+        {"an ELSIF", block + "IF v = 1 THEN NULL; ELSIF " + exists + "d.loc = |" + then, nullptr, names},
+        {"a WHILE before its LOOP", block + "WHILE " + exists + "d.loc = |) LOOP NULL; END LOOP; END;",
+         nullptr, names},
+        {"IN", block + "IF v IN (SELECT d.deptno FROM dept d WHERE d.loc = |" + then, nullptr, names},
+        {"ALL", block + "IF v > ALL (SELECT d.deptno FROM dept d WHERE d.loc = |" + then, nullptr, names},
+        {"a scalar sub-query", block + "IF v = (SELECT MAX(d.deptno) FROM dept d WHERE d.loc = |" + then,
+         nullptr, names},
     });
 }
 
