@@ -171,8 +171,9 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
          ") THEN NULL; END IF; END;",
          true,
          {"DEPT", "D"}},
-        // Blanks after a closed derived table or sub-query: the query's that holds it, not the group's own.
-        {"SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   ", "", true, {"EMP", "E"}},
+        // Blanks after a closed derived table or sub-query: the query's that holds it, not the group's own
+        // (after a FROM clause's item, the schema's tables, as after FROM emp e).
+        {"SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   ", "", true, {"DEPT", "EMP"}},
         {"SELECT * FROM emp e WHERE e.deptno IN ((SELECT d.deptno FROM dept d)   ", ")", true, {"EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
