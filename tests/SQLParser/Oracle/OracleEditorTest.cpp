@@ -332,7 +332,7 @@ TEST(OracleEditorCompletion, BlanksAtTheStatementsEndAreItsLastClauses)
 // parenthesis, are the query's that holds it: the closed group's own tables and aliases are out of scope.
 TEST(OracleEditorCompletion, BlanksAfterAClosedGroupAreTheHoldingQuerys)
 {
-    // After a FROM clause's item its tables come as for a table (mask 4); the clause's table
+    // After a FROM clause's item its tables come as for a table (type 4); the clause's table
     // placeholder when the item is a derived table with no alias yet.
     const std::vector<Candidate> fromClause = {{"", "", 0, 4}};
     const std::vector<Candidate> emp = {{"", "EMP", 4, 2}, {"", "E", 8, 2}};
