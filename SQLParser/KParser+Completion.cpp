@@ -373,9 +373,30 @@ uint64_t KParser::scopeOffsetAt(uint64_t offset, uint64_t streamStart)
                              std::strcmp(tokenText(tokenAt(next)), ";") == 0;
     if (!closesRange)
         return offset;
-    uint32_t before = after - 1;
-    while (before > 0 && hidden(before))
-        --before;
+    const auto previousShown = [&](uint32_t i) {
+        while (i > 0 && hidden(i))
+            --i;
+        return i;
+    };
+    const auto textIs = [&](uint32_t i, const char *text) {
+        return std::strcmp(tokenText(tokenAt(i)), text) == 0;
+    };
+    uint32_t before = previousShown(after - 1);
+    // A group closed before the blanks is no scope of theirs: the token before its opening parenthesis
+    // is in the scope that holds it.
+    while (!hidden(before) && textIs(before, ")")) {
+        uint32_t open = before;
+        for (int depth = 0; open > 0;) {
+            --open;
+            if (textIs(open, ")"))
+                ++depth;
+            else if (textIs(open, "(") && depth-- == 0)
+                break;
+        }
+        if (open == 0 || !textIs(open, "("))
+            return offset;
+        before = previousShown(open - 1);
+    }
     return hidden(before) ? offset : stopOf(before);
 }
 

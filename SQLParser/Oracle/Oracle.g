@@ -498,11 +498,18 @@ if_block
 
 // A condition the expression rules cannot read is passed over to its THEN or LOOP, never into the
 // branch; then no expression starts there. A condition no THEN or LOOP follows is still being typed:
-// it is read as far as it goes, so its names and queries keep their scope. One rule for every
-// condition, without predicates: its decision stays a plain token test.
+// it is read as far as it goes, so its names and queries keep their scope. So is one that holds a
+// sub-query (its THEN there, the condition being edited): the sub-query recovers inside itself, and
+// what the expression leaves before the THEN or LOOP is passed over. One rule for every condition,
+// without predicates: its decision stays a plain token test.
 condition[ANTLR3_UINT32 stop]
-    : { if (!ORA_TRY_CONDITION($stop) && !oraConditionOpen(PARSER, $stop)) oraSkipCondition(PARSER, $stop); }
+@init { int held = 0; }
+    : { if (!ORA_TRY_CONDITION($stop) && !oraConditionOpen(PARSER, $stop)) {
+            held = oraConditionHoldsQuery(PARSER, $stop);
+            if (!held) oraSkipCondition(PARSER, $stop);
+        } }
       ( options {greedy = true;} : expr )?
+      { if (held && LA(1) != $stop) oraSkipCondition(PARSER, $stop); }
     ;
 
 if_elseif_block

@@ -1525,6 +1525,22 @@ int oraConditionOpen(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
     }
 }
 
+int oraConditionHoldsQuery(pANTLR3_PARSER p, ANTLR3_UINT32 stop)
+{
+    int depth = 0;
+    for (ANTLR3_INT32 k = 1;; ++k) {
+        const ANTLR3_UINT32 t = la(p, k);
+        if (t == static_cast<ANTLR3_UINT32>(ANTLR3_TOKEN_EOF) || t == SEMICOLON || (t == stop && depth == 0))
+            return 0;
+        if (t == LPAREN && (la(p, k + 1) == KEY_SELECT || la(p, k + 1) == KEY_WITH))
+            return 1;
+        if (t == LPAREN)
+            ++depth;
+        else if (t == RPAREN && depth > 0)
+            --depth;
+    }
+}
+
 int oraChainStepOpen(pANTLR3_PARSER p)
 {
     int depth = 0;

@@ -304,6 +304,9 @@ void oraSkipCondition(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
 // Whether no stop (THEN, LOOP) follows the condition at LA(1) before a SEMICOLON or the end, parentheses
 // whole: the condition is the last thing typed; then the missing stop is reported. Consumes nothing.
 int oraConditionOpen(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
+// Whether the condition at LA(1) holds a parenthesised query before its stop (THEN, LOOP) or a
+// SEMICOLON. Consumes nothing.
+int oraConditionHoldsQuery(pANTLR3_PARSER parser, ANTLR3_UINT32 stop);
 // Whether the chain step at LA(1) is still being typed: a parenthesis it opens is not closed before a
 // SEMICOLON or the end, and no parenthesis around it closes first. Consumes nothing.
 int oraChainStepOpen(pANTLR3_PARSER parser);

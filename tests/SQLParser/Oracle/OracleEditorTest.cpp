@@ -255,6 +255,12 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
         {"SELECT 1 FROM emp e WHERE e.sal > ALL (1, 2) AND e.deptno IN (SELECT d.deptno FROM dept d "
          "WHERE d.loc = 'X')",
          {"D", "E"}},
+        // A block's condition edited before its THEN or LOOP.
+        {"DECLARE v NUMBER; BEGIN IF v > 0 AND EXISTS (SELECT 1 FROM dept d WHERE d.loc = ) THEN NULL; "
+         "END IF; END;",
+         {"D"}},
+        {"DECLARE v NUMBER; BEGIN WHILE v IN (SELECT d.deptno FROM dept d WHERE ) LOOP NULL; END LOOP; END;",
+         {"D"}},
     };
     for (const auto &row : rows) {
         OracleEditor editor;
@@ -319,6 +325,64 @@ TEST(OracleEditorCompletion, BlanksAtTheStatementsEndAreItsLastClauses)
          "SELECT * FROM emp e WHERE EXISTS (SELECT 1 FROM dept d WHERE   |",
          nullptr,
          {{"", "DEPT", 4, 2}, {"", "D", 8, 2}, {"", "EMP", 4, 2}, {"", "E", 8, 2}}},
+    });
+}
+
+// Blanks after a closed derived table or sub-query, at the statement's end or before a closing
+// parenthesis, are the query's that holds it: the closed group's own tables and aliases are out of scope.
+TEST(OracleEditorCompletion, BlanksAfterAClosedGroupAreTheHoldingQuerys)
+{
+    // After a FROM clause's item its tables come as for a table (type 4); the clause's table
+    // placeholder when the item is a derived table with no alias yet.
+    const std::vector<Candidate> fromClause = {{"", "", 0, 4}};
+    const std::vector<Candidate> emp = {{"", "EMP", 4, 2}, {"", "E", 8, 2}};
+    const std::string where = "SELECT * FROM emp e WHERE e.deptno IN ";
+    expectCompletions({
+        {"a scalar sub-query in the select list",
+         "SELECT (SELECT MAX(d.deptno) FROM dept d) |",
+         nullptr,
+         {{"", "", 0, 2}}},
+        {"a derived table", "SELECT * FROM (SELECT d.deptno FROM dept d) |", nullptr, fromClause},
+        {"a joined derived table, three blanks",
+         "SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   |",
+         nullptr,
+         {{"", "EMP", 4, 4}, {"", "E", 8, 4}, {"", "EMP", 1, 1}, {"", "E", 1, 1}}},
+        {"a derived table inside IN's sub-query", where + "(SELECT x.deptno FROM (SELECT * FROM dept d)   |)",
+         nullptr, fromClause},
+        {"a parenthesised sub-query inside IN's parentheses", where + "((SELECT d.deptno FROM dept d)   |)",
+         nullptr, emp},
+        {"a parenthesised member of a UNION",
+         "SELECT e.ename FROM emp e UNION (SELECT d.dname FROM dept d) |",
+         nullptr,
+         {{"", "", 0, 2}}},
+        {"a call closed in the last clause", "SELECT * FROM emp e WHERE e.sal > NVL(e.comm, 0) |", nullptr,
+         emp},
+        {"a derived table in a block, before the semicolon",
+         "DECLARE v NUMBER; BEGIN SELECT 1 INTO v FROM (SELECT d.deptno FROM dept d)  |; END;", nullptr,
+         fromClause},
+    });
+}
+
+// A block's condition edited before its THEN or LOOP, its sub-query closed with nothing or half a
+// comparison after its WHERE: the sub-query's table and alias, then the block's variables.
+TEST(OracleEditorCompletion, ASubQueryOfAConditionEditedBeforeItsThenKeepsItsScope)
+{
+    const std::string block = "DECLARE v NUMBER; BEGIN ";
+    const std::string exists = "EXISTS (SELECT 1 FROM dept d WHERE ";
+    const std::string then = ") THEN NULL; END IF; END;";
+    const std::vector<Candidate> names = {{"", "DEPT", 4, 2}, {"", "D", 8, 2}, {"", "v", 16, 2}};
+    expectCompletions({
+        {"EXISTS, a comparison half typed", block + "IF " + exists + "d.loc = |" + then, nullptr, names},
+        {"EXISTS, nothing after WHERE", block + "IF " + exists + "|" + then, nullptr, names},
+        {"EXISTS after AND", block + "IF v > 0 AND " + exists + "d.loc = |" + then, nullptr, names},
+        {"NOT EXISTS", block + "IF NOT " + exists + "d.loc = |" + then, nullptr, names},
+        {"an ELSIF", block + "IF v = 1 THEN NULL; ELSIF " + exists + "d.loc = |" + then, nullptr, names},
+        {"a WHILE before its LOOP", block + "WHILE " + exists + "d.loc = |) LOOP NULL; END LOOP; END;",
+         nullptr, names},
+        {"IN", block + "IF v IN (SELECT d.deptno FROM dept d WHERE d.loc = |" + then, nullptr, names},
+        {"ALL", block + "IF v > ALL (SELECT d.deptno FROM dept d WHERE d.loc = |" + then, nullptr, names},
+        {"a scalar sub-query", block + "IF v = (SELECT MAX(d.deptno) FROM dept d WHERE d.loc = |" + then,
+         nullptr, names},
     });
 }
 

@@ -166,6 +166,15 @@ TEST_F(EditorInTheWindow, ListAtTheCaretBeginsWithWhatTheEngineNamesThere)
         // An indented new line, or two blanks, at the statement's end: the query's names, as after one.
         {"SELECT e.ename FROM emp e\nWHERE\n    ", "", true, {"EMP", "E"}},
         {"SELECT * FROM emp e WHERE e.sal > 1 AND  ", "", true, {"EMP", "E"}},
+        // A block's condition edited before its THEN: the closed sub-query's names, as without the THEN.
+        {"DECLARE v NUMBER; BEGIN IF v > 0 AND EXISTS (SELECT 1 FROM dept d WHERE d.loc = ",
+         ") THEN NULL; END IF; END;",
+         true,
+         {"DEPT", "D"}},
+        // Blanks after a closed derived table or sub-query: the query's that holds it, not the group's own
+        // (after a FROM clause's item, the schema's tables, as after FROM emp e).
+        {"SELECT * FROM emp e JOIN (SELECT d.deptno FROM dept d)   ", "", true, {"DEPT", "EMP"}},
+        {"SELECT * FROM emp e WHERE e.deptno IN ((SELECT d.deptno FROM dept d)   ", ")", true, {"EMP", "E"}},
         // The ON of a join after a comma, or of the first of two joins: the columns of its alias's table.
         {"SELECT * FROM DEPT X, DEPT D JOIN EMP E ON E.", "", false, {"EMPNO", "ENAME", "JOB"}},
         {"SELECT * FROM DEPT D JOIN EMP E ON E.",
@@ -600,6 +609,10 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "DEPT D ", 5, false},
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE", "D WHERE", 2, true},
         {"SELECT 1 FROM EMP E WHERE E.SAL > (SELECT 1 FROM DEPT D WHERE D.SAL =", "DEPT D ", 5, false},
+        // A block's condition edited before its THEN: the sub-query's alias is a name.
+        {"DECLARE V NUMBER; BEGIN IF V > 0 AND EXISTS (SELECT 1 FROM DEPT D WHERE D.LOC = ) THEN NULL; END IF; "
+         "END;",
+         "DEPT D ", 5, false},
         // A MERGE's target and source aliases, a source query's own alias too.
         {"MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE SET E.SAL = 1",
          "EMP E ", 4, false},
