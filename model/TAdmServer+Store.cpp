@@ -99,11 +99,16 @@ void TAdmServer::countSessionReopener(int change)
     g_sessionReopeners += change;
 }
 
+bool TAdmServer::hasSessionReopener()
+{
+    return g_sessionReopeners.load() > 0;
+}
+
 void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QString &message)
 {
     if (linkLostIsTold(connection))
         return;
-    if (connection && g_sessionReopeners.load() > 0 && IsLostLinkMessage(message)) {
+    if (connection && hasSessionReopener() && IsLostLinkMessage(message)) {
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("SQLConnectionSessionEndedNotification"),
             QVariant::fromValue(reinterpret_cast<quintptr>(connection)),

@@ -113,6 +113,7 @@ public:
     // Whoever opens ended sessions again counts itself in while it observes that notification; with
     // nobody, an ended session is the alert as any other error.
     static void countSessionReopener(int change);
+    static bool hasSessionReopener();
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);
     static void loadServerFromPlist() { loadServerFromPlist(&servers()); }
