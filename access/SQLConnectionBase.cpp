@@ -123,7 +123,7 @@ bool SQLConnectionBase::_beforeConnect(bool wasConnected, DBSocketAddress *addre
 
 bool SQLConnectionBase::connect(bool onCallingThread)
 {
-    if (!m_fConnected && m_linkLostTold && m_heldClosedAfterToldLoss)
+    if (onCallingThread && !m_fConnected && m_linkLostTold && m_heldClosedAfterToldLoss)
         return false;
     const bool wasConnected = m_fConnected;
     if (m_fConnected) {

@@ -67,10 +67,10 @@ public:
     // the user so; until a connect succeeds. A command that failed with it need not say so again.
     bool linkLostTold() const { return !m_fConnected && m_linkLostTold.load(); }
     // For a connection its owner shows closed once its loss is told (a saved connection in the main
-    // window): from then on connect() opens no new session (a loader's own try would open one behind
-    // the closed row) until the owner opens it again and forgets the loss.
+    // window): from then on only a connect through the connect window (the user's open or command)
+    // logs on; a silent one on the calling thread (a loader's own try) would open a session behind the
+    // closed row, and fails instead.
     void setHeldClosedAfterToldLoss(bool held) { m_heldClosedAfterToldLoss = held; }
-    void forgetToldLoss() { m_linkLostTold = false; }
     void setConnected(bool connected);
     void stopQuery();
 

@@ -142,12 +142,9 @@ bool TAdmServer::Activate()
         return false;
     applyOptionsToConnection();
     const bool wasConnected = m_connection->isConnected();
-    if (!wasConnected) {
-        // The user's open ends a loss told before; while a window shows the connection, a loss told
-        // later keeps it closed until this open comes again.
-        m_connection->forgetToldLoss();
-        m_connection->setHeldClosedAfterToldLoss(hasSessionReopener());
-    }
+    // While a window shows the connection, a loss it tells later keeps it closed to silent connects.
+    if (!wasConnected)
+        m_connection->setHeldClosedAfterToldLoss(isShownInAWindow(m_connection.get()));
     // A connected session is proven where its statements run; a closed one opens through the connect
     // window.
     const bool connected =
