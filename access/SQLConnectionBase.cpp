@@ -123,6 +123,8 @@ bool SQLConnectionBase::_beforeConnect(bool wasConnected, DBSocketAddress *addre
 
 bool SQLConnectionBase::connect(bool onCallingThread)
 {
+    if (onCallingThread && !m_fConnected && m_linkLostTold && m_heldClosedAfterToldLoss)
+        return false;
     const bool wasConnected = m_fConnected;
     if (m_fConnected) {
         DBSocket *s = dbSocket();

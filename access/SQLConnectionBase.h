@@ -66,6 +66,11 @@ public:
     // The session that was open ended with no new one to be had, and the link-lost notification told
     // the user so; until a connect succeeds. A command that failed with it need not say so again.
     bool linkLostTold() const { return !m_fConnected && m_linkLostTold.load(); }
+    // For a connection its owner shows closed once its loss is told (a saved connection in the main
+    // window): from then on only a connect through the connect window (the user's open or command)
+    // logs on; a silent one on the calling thread (a loader's own try) would open a session behind the
+    // closed row, and fails instead.
+    void setHeldClosedAfterToldLoss(bool held) { m_heldClosedAfterToldLoss = held; }
     void setConnected(bool connected);
     void stopQuery();
 
@@ -231,6 +236,7 @@ protected:
     bool m_fSuspendPing = false;
     bool m_fCanceled = false;
     std::atomic<bool> m_linkLostTold{false};
+    std::atomic<bool> m_heldClosedAfterToldLoss{false};
     std::mutex m_workerLock;
     std::unique_ptr<SerialWorker> m_worker;
 

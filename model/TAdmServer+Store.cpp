@@ -74,7 +74,12 @@ bool TAdmServer::linkLostIsTold(const SQLConnectionBase *connection)
 {
     // The main window tells it for the listed connections it shows open (it may have done so, and shown
     // the connection closed, while the caller waited for its statement).
-    if (!connection || !connection->linkLostTold() || !IsMainThread())
+    return connection && connection->linkLostTold() && isListedConnection(connection);
+}
+
+bool TAdmServer::isListedConnection(const SQLConnectionBase *connection)
+{
+    if (!connection || !IsMainThread())
         return false;
     for (const TAdmServerPtr &server : servers())
         if (server->sqlConnection().get() == connection)
@@ -99,11 +104,21 @@ void TAdmServer::countSessionReopener(int change)
     g_sessionReopeners += change;
 }
 
+bool TAdmServer::hasSessionReopener()
+{
+    return g_sessionReopeners.load() > 0;
+}
+
+bool TAdmServer::isShownInAWindow(const SQLConnectionBase *connection)
+{
+    return hasSessionReopener() && isListedConnection(connection);
+}
+
 void TAdmServer::queueConnectionError(SQLConnectionBase *connection, const QString &message)
 {
     if (linkLostIsTold(connection))
         return;
-    if (connection && g_sessionReopeners.load() > 0 && IsLostLinkMessage(message)) {
+    if (connection && hasSessionReopener() && IsLostLinkMessage(message)) {
         NotificationCenter::defaultCenter().postNotification(
             QStringLiteral("SQLConnectionSessionEndedNotification"),
             QVariant::fromValue(reinterpret_cast<quintptr>(connection)),

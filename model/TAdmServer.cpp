@@ -142,6 +142,9 @@ bool TAdmServer::Activate()
         return false;
     applyOptionsToConnection();
     const bool wasConnected = m_connection->isConnected();
+    // While a window shows the connection, a loss it tells later keeps it closed to silent connects.
+    if (!wasConnected)
+        m_connection->setHeldClosedAfterToldLoss(isShownInAWindow(m_connection.get()));
     // A connected session is proven where its statements run; a closed one opens through the connect
     // window.
     const bool connected =

@@ -99,6 +99,8 @@ public:
     // Whether the link-lost box tells the connection's failure: its session ended with no new one to be
     // had, and it is a listed connection's. Main thread; elsewhere answers false.
     static bool linkLostIsTold(const SQLConnectionBase *connection);
+    // One of the listed connections' (main thread; elsewhere false).
+    static bool isListedConnection(const SQLConnectionBase *connection);
     // A failed statement's error for the user: nothing when the link-lost box tells it; a session the
     // server ended (a restart, a kill) is handed to whoever shows the connection (the notification
     // "SQLConnectionSessionEndedNotification"), which opens a new one; any other error is the alert.
@@ -113,6 +115,9 @@ public:
     // Whoever opens ended sessions again counts itself in while it observes that notification; with
     // nobody, an ended session is the alert as any other error.
     static void countSessionReopener(int change);
+    static bool hasSessionReopener();
+    // A listed connection while a window shows the list (main thread; elsewhere false).
+    static bool isShownInAWindow(const SQLConnectionBase *connection);
     static TAdmServerList &serversRemained();
     static void loadServerFromPlist(TAdmServerList *list);
     static void loadServerFromPlist() { loadServerFromPlist(&servers()); }

@@ -61,6 +61,20 @@ protected:
         }
         return killed;
     }
+    std::string demoSessions()
+    {
+        Client admin;
+        EXPECT_EQ(admin.connect(server->descriptor(), "admin", "admin"), OCI_SUCCESS);
+        return admin.scalar("SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'DEMO'");
+    }
+    // The object list's Refresh button, as the bottom bar shows it.
+    QToolButton *listRefreshButton() const
+    {
+        for (QToolButton *button : main->window()->findChildren<QToolButton *>())
+            if (button->property("bottomBarKey").toString() == "refresh" && button->isVisible())
+                return button;
+        return nullptr;
+    }
     QStringList listedNames() const
     {
         QStringList names;
@@ -156,10 +170,7 @@ TEST_F(LostSession, AServerRestartedUnderTheWindowIsReadAgainWithoutABox)
     const TAdmServerPtr demo = main->GetSelectedServer();
     ASSERT_TRUE(demo && demo->Active());
     ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000)) << "the tables listed";
-    QToolButton *refresh = nullptr;
-    for (QToolButton *button : main->window()->findChildren<QToolButton *>())
-        if (button->property("bottomBarKey").toString() == "refresh" && button->isVisible())
-            refresh = button;
+    QToolButton *refresh = listRefreshButton();
     ASSERT_TRUE(refresh && refresh->isEnabled());
     const struct
     {
@@ -243,6 +254,24 @@ TEST_F(LostSession, ADoubleClickOpensTheConnectionAgainWithItsSchemasShown)
             << "opened";
         QCoreApplication::processEvents();
     };
+    // The schema's tables listed, the session ended (by the cut given or the fault switch's) with the next
+    // logon refused, and the list's Refresh clicked; then the server takes logons again and what was
+    // queued behind the box runs.
+    const auto refreshWithTheLogonRefused = [&](const std::function<void()> &cut,
+                                                const standin::FaultSwitches &faults, int struck) {
+        doubleClick(schema());
+        ASSERT_TRUE(RunEventsUntil([&] { return listedNames().contains("EMP"); }, 20000));
+        QToolButton *refresh = listRefreshButton();
+        ASSERT_TRUE(refresh && refresh->isEnabled());
+        ConfirmationAnswer told("connectionLinkLost");
+        cut();
+        ASSERT_EQ(server->setFaults(faults), 0);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        EXPECT_TRUE(RunEventsUntil([&] { return !told.confirmations.isEmpty(); }, 20000)) << "told";
+        RunPostedCalls(3);
+        EXPECT_EQ(server->setFaults({}), struck) << "the fault switch struck";
+        RunPostedCalls(3);
+    };
     const struct
     {
         const char *how;
@@ -266,6 +295,13 @@ TEST_F(LostSession, ADoubleClickOpensTheConnectionAgainWithItsSchemasShown)
              // The server back on its port, as the user starts it again.
              ASSERT_TRUE(server->start(port));
          }},
+        {"its session killed, the next logon refused and the list's Refresh clicked",
+         [&] {
+             refreshWithTheLogonRefused([&] { ASSERT_GE(killDemoSessions(), 1); },
+                                        standin::FaultSwitches(0, 0, -1, 1), 1);
+         }},
+        {"its session cut at the list's Refresh and the next logon refused",
+         [&] { refreshWithTheLogonRefused([] {}, standin::FaultSwitches(1, 3113, -1, 1), 2); }},
     };
     for (const auto &c : closes) {
         SCOPED_TRACE(c.how);
@@ -276,6 +312,8 @@ TEST_F(LostSession, ADoubleClickOpensTheConnectionAgainWithItsSchemasShown)
         c.close();
         ASSERT_TRUE(RunEventsUntil([&] { return demo && !demo->Active(); }, 20000)) << "shown closed";
         RunPostedCalls(3);
+        EXPECT_FALSE(demo->sqlConnection()->isConnected()) << "a connection shown closed holds no session";
+        EXPECT_EQ(demoSessions(), "0") << "nothing opened one behind the user's back";
         doubleClickTheConnection();
         EXPECT_TRUE(RunEventsUntil(schemaShown, 10000)) << "its schemas shown again";
     }
@@ -335,10 +373,7 @@ TEST_P(ServerGoneAtRefresh, ShowsOneBox)
     ASSERT_TRUE(main->PerformNamedAction(GetParam().kindAction, nullptr));
     EXPECT_TRUE(RunEventsUntil([&] { return listedNames().contains(GetParam().listed); }, 20000))
         << "the objects listed";
-    QToolButton *refresh = nullptr;
-    for (QToolButton *button : main->window()->findChildren<QToolButton *>())
-        if (button->property("bottomBarKey").toString() == "refresh" && button->isVisible())
-            refresh = button;
+    QToolButton *refresh = listRefreshButton();
     ASSERT_TRUE(refresh && refresh->isEnabled());
     server->kill();
 
