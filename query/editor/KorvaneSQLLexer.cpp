@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -163,6 +164,15 @@ bool EndsTimingPoint(std::string_view beforeLast, std::string_view last)
     });
 }
 
+// The letters, digits and "_$#" at the text's start.
+std::string_view FirstWord(std::string_view text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) {
+        return !(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
+    });
+    return text.substr(0, static_cast<size_t>(end - text.begin()));
+}
+
 // Nothing but blanks beside the token on its line.
 bool AloneOnLine(std::string_view line, const editorsql::Token &t)
 {
@@ -295,6 +305,13 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     bool afterDot = false;
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
+    // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
+    const auto textAfter = [&](const editorsql::Token &t) {
+        size_t at = lineStart + t.end;
+        while (at < all.size() && (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
+            ++at;
+        return editorsql::LowerAscii(all.substr(std::min(at, all.size()), 11));
+    };
     // The line's text and what it started in, for the token handler made once for every line.
     std::string_view text;
     bool startsInComment = false;
@@ -356,6 +373,9 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 if (block.java) {
                     // The Java text runs on to the terminator line; its own ";" end nothing.
                     ++foldDepth;
+                } else if (const std::string after = textAfter(t);
+                           SameWord(FirstWord(after), "language") || SameWord(FirstWord(after), "external")) {
+                    // A call specification: the routine's body is elsewhere, its ";" ends it.
                 } else {
                     // A routine's or package's declarations, up to its BEGIN or END.
                     block.open(true, true);
@@ -371,12 +391,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             } else if (kind == BlockWord::Begin) {
                 block.routineHeading = false;
                 // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
-                size_t at = lineStart + t.end;
-                while (at < all.size() &&
-                       (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
-                    ++at;
-                const std::string after = editorsql::LowerAscii(all.substr(at, 11));
-                opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
+                const std::string after = textAfter(t);
+                opens = !(after.empty() || after[0] == ';' || after.rfind("work", 0) == 0 ||
                           after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
             } else if (kind == BlockWord::Case) {
                 opens = previous != BlockWord::End;

@@ -118,6 +118,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "CREATE TRIGGER trg BEFORE UPDATE ON emp REFERENCING NEW AS n FOR EACH ROW\nDECLARE v NUMBER;\n"
          "BEGIN\n  :n.sal := 1;\nEND;\nselect 1 from dual;",
          {false, false, true, true}},
+        {"a call specification",
+         kServerTypeOracle,
+         "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f() return int';\n"
+         "CREATE PROCEDURE p IS language_code VARCHAR2(2); BEGIN NULL; END;\nselect 1 from dual;",
+         {true, false, false, true, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",
