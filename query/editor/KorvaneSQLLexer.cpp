@@ -27,7 +27,8 @@ constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
 constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
 
 // Line state: the open construct in bits 0-3, the closer of an open alternative quote in bits 4-11, the
-// block depth in bits 12-17, bit 18 a Java source (its heading, or with bit 27 clear its text), the fold
+// block depth in bits 12-17, bit 18 a text that only the terminator line ends (a Java source's heading, or
+// with bit 27 clear its text or a query's WITH FUNCTION and what follows), the fold
 // depth in bits 19-25, then the Oracle declaration state: bit 26 the innermost block is in its declarations
 // (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's heading awaits its IS or AS, bits 28-31
 // which of block depths 1 to 4 a routine's IS/AS opened.
@@ -41,10 +42,10 @@ struct BlockState
     int fold = 0;
     bool declarations = false;
     bool routineHeading = false;
-    bool java = false;
+    bool toTerminator = false;
     uint32_t routines = 0;
 
-    bool inJavaText() const { return java && !routineHeading; }
+    bool inTextToTerminator() const { return toTerminator && !routineHeading; }
     // A terminator line of the command-line client ends whatever unit is open.
     void endUnit() { *this = BlockState(); }
 
@@ -70,11 +71,11 @@ struct BlockState
 
 int packState(const editorsql::ScanState &state, const BlockState &block)
 {
-    const uint32_t packed = uint32_t(state.open) | uint32_t(state.closer) << 4 |
-                            uint32_t(std::min(block.depth, kDepthLimit)) << 12 | uint32_t(block.java) << 18 |
-                            uint32_t(std::min(block.fold, kFoldLimit)) << 19 |
-                            uint32_t(block.declarations) << 26 | uint32_t(block.routineHeading) << 27 |
-                            (block.routines & 0xf) << 28;
+    const uint32_t packed =
+        uint32_t(state.open) | uint32_t(state.closer) << 4 |
+        uint32_t(std::min(block.depth, kDepthLimit)) << 12 | uint32_t(block.toTerminator) << 18 |
+        uint32_t(std::min(block.fold, kFoldLimit)) << 19 | uint32_t(block.declarations) << 26 |
+        uint32_t(block.routineHeading) << 27 | (block.routines & 0xf) << 28;
     return static_cast<int>(packed);
 }
 
@@ -89,7 +90,7 @@ BlockState unpackBlockState(int packed)
     const auto bits = static_cast<uint32_t>(packed);
     BlockState block;
     block.depth = static_cast<int>((bits >> 12) & kDepthLimit);
-    block.java = (bits >> 18) & 1;
+    block.toTerminator = (bits >> 18) & 1;
     block.fold = static_cast<int>((bits >> 19) & kFoldLimit);
     block.declarations = (bits >> 26) & 1;
     block.routineHeading = (bits >> 27) & 1;
@@ -127,7 +128,8 @@ enum class BlockWord {
     Trigger,
     Java,
     Source,
-    Self
+    Self,
+    With
 };
 struct BlockWordEntry
 {
@@ -141,6 +143,7 @@ constexpr BlockWordEntry kBlockWords[] = {
     {"function", BlockWord::Routine}, {"procedure", BlockWord::Routine}, {"type", BlockWord::Type},
     {"body", BlockWord::Body},        {"compound", BlockWord::Compound}, {"trigger", BlockWord::Trigger},
     {"java", BlockWord::Java},        {"source", BlockWord::Source},     {"self", BlockWord::Self},
+    {"with", BlockWord::With},
 };
 
 BlockWord BlockWordOf(std::string_view word)
@@ -350,14 +353,19 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
                     style = Identifier;
             }
-            if (oracle && block.inJavaText())
-                break; // Java, up to the terminator line
+            if (oracle && block.inTextToTerminator())
+                break; // Java or an inline routine, up to the terminator line
             const BlockWord kind = BlockWordOf(word);
             wordKind = kind;
             bool opens = false;
             if (oracle && kind == BlockWord::Declare) {
                 block.open(true, false);
                 block.routineHeading = false;
+            } else if (oracle && kind == BlockWord::Routine && previous == BlockWord::With &&
+                       block.depth == 0) {
+                // A query's own functions: it runs on to the terminator line, as the splitter reads it.
+                block.toTerminator = true;
+                ++foldDepth;
             } else if (oracle && (kind == BlockWord::Routine ||
                                   (kind == BlockWord::Body && previous == BlockWord::Type))) {
                 block.routineHeading = true;
@@ -366,11 +374,11 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 block.open(true, true);
                 block.routineHeading = false;
             } else if (oracle && kind == BlockWord::Source && previous == BlockWord::Java) {
-                block.java = true;
+                block.toTerminator = true;
                 block.routineHeading = true;
             } else if (oracle && block.routineHeading && kind == BlockWord::IsOrAs &&
                        previous != BlockWord::Self) {
-                if (block.java) {
+                if (block.toTerminator) {
                     // The Java text runs on to the terminator line; its own ";" end nothing.
                     ++foldDepth;
                 } else if (const std::string after = textAfter(t);
@@ -406,13 +414,13 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             break;
         }
         case editorsql::Kind::Semicolon:
-            if (oracle && block.inJavaText()) {
+            if (oracle && block.inTextToTerminator()) {
                 style = Operator;
                 break;
             }
             style = block.depth == 0 ? StatementEnd : Operator;
             block.routineHeading = false;
-            block.java = false;
+            block.toTerminator = false;
             break;
         case editorsql::Kind::OpenParen:
             style = Operator;

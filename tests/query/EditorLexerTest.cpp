@@ -123,6 +123,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f() return int';\n"
          "CREATE PROCEDURE p IS language_code VARCHAR2(2); BEGIN NULL; END;\nselect 1 from dual;",
          {true, false, false, true, true}},
+        {"a query with a function of its own",
+         kServerTypeOracle,
+         "WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n/\n"
+         "select 1 from t start with a = 1 connect by a = b;",
+         {false, false, false, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",
