@@ -711,18 +711,20 @@ QString KRVQueryEditor::currentStatement()
     forceColorise();
     const long caret = v->getGeneralProperty(SB::SCI_GETSELECTIONSTART);
     const long length = v->getGeneralProperty(SB::SCI_GETTEXTLENGTH);
-    v->setGeneralProperty(SB::SCI_SETSEARCHFLAGS, 0);
-    auto searchSemicolon = [v](long from, long to) {
+    // A statement ends at a ";", or at the "/" or "." line that ends an Oracle unit; the lexer tells
+    // which of them end one.
+    v->setGeneralProperty(SB::SCI_SETSEARCHFLAGS, SB::SCFIND_REGEXP);
+    auto searchEnd = [v](long from, long to) {
         v->setGeneralProperty(SB::SCI_SETTARGETSTART, from);
         v->setGeneralProperty(SB::SCI_SETTARGETEND, to);
-        return v->SendScintilla(SB::SCI_SEARCHINTARGET, static_cast<uintptr_t>(1), ";");
+        return v->SendScintilla(SB::SCI_SEARCHINTARGET, static_cast<uintptr_t>(5), "[;/.]");
     };
     auto isStatementEnd = [v](long pos) {
         return v->getGeneralProperty(SB::SCI_GETSTYLEAT, pos) == KorvaneSQLLexer::StatementEnd;
     };
     long start = 0;
     for (long from = 0; from < caret;) {
-        const long hit = searchSemicolon(from, caret);
+        const long hit = searchEnd(from, caret);
         if (hit < 0)
             break;
         if (isStatementEnd(hit))
@@ -731,7 +733,7 @@ QString KRVQueryEditor::currentStatement()
     }
     long end = length;
     for (long from = caret; from < length;) {
-        const long hit = searchSemicolon(from, length);
+        const long hit = searchEnd(from, length);
         if (hit < 0)
             break;
         if (isStatementEnd(hit)) {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -26,10 +27,13 @@ constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
 constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
 
 // Line state: the open construct in bits 0-3, the closer of an open alternative quote in bits 4-11, the
-// block depth in bits 12-18, the fold depth in bits 19-25, then the Oracle declaration state: bit 26 the
-// innermost block is in its declarations (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's
-// heading awaits its IS or AS, bits 28-31 which of block depths 1 to 4 a routine's IS/AS opened.
-constexpr int kDepthLimit = 0x7f;
+// block depth in bits 12-17, bit 18 a text that only the terminator line ends (a Java source's heading, or
+// with bit 27 clear its text or a query's WITH FUNCTION and what follows), the fold
+// depth in bits 19-25, then the Oracle declaration state: bit 26 the innermost block is in its declarations
+// (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's heading awaits its IS or AS, bits 28-31
+// which of block depths 1 to 4 a routine's IS/AS opened.
+constexpr int kDepthLimit = 0x3f;
+constexpr int kFoldLimit = 0x7f;
 constexpr int kRoutineDepths = 4;
 
 struct BlockState
@@ -38,7 +42,12 @@ struct BlockState
     int fold = 0;
     bool declarations = false;
     bool routineHeading = false;
+    bool toTerminator = false;
     uint32_t routines = 0;
+
+    bool inTextToTerminator() const { return toTerminator && !routineHeading; }
+    // A terminator line of the command-line client ends whatever unit is open.
+    void endUnit() { *this = BlockState(); }
 
     void open(bool withDeclarations, bool routine)
     {
@@ -62,11 +71,11 @@ struct BlockState
 
 int packState(const editorsql::ScanState &state, const BlockState &block)
 {
-    const uint32_t packed = uint32_t(state.open) | uint32_t(state.closer) << 4 |
-                            uint32_t(std::min(block.depth, kDepthLimit)) << 12 |
-                            uint32_t(std::min(block.fold, kDepthLimit)) << 19 |
-                            uint32_t(block.declarations) << 26 | uint32_t(block.routineHeading) << 27 |
-                            (block.routines & 0xf) << 28;
+    const uint32_t packed =
+        uint32_t(state.open) | uint32_t(state.closer) << 4 |
+        uint32_t(std::min(block.depth, kDepthLimit)) << 12 | uint32_t(block.toTerminator) << 18 |
+        uint32_t(std::min(block.fold, kFoldLimit)) << 19 | uint32_t(block.declarations) << 26 |
+        uint32_t(block.routineHeading) << 27 | (block.routines & 0xf) << 28;
     return static_cast<int>(packed);
 }
 
@@ -81,7 +90,8 @@ BlockState unpackBlockState(int packed)
     const auto bits = static_cast<uint32_t>(packed);
     BlockState block;
     block.depth = static_cast<int>((bits >> 12) & kDepthLimit);
-    block.fold = static_cast<int>((bits >> 19) & kDepthLimit);
+    block.toTerminator = (bits >> 18) & 1;
+    block.fold = static_cast<int>((bits >> 19) & kFoldLimit);
     block.declarations = (bits >> 26) & 1;
     block.routineHeading = (bits >> 27) & 1;
     block.routines = (bits >> 28) & 0xf;
@@ -102,17 +112,38 @@ bool SameWord(std::string_view word, std::string_view lower)
 }
 
 // The words that open or close blocks, told apart by length first: every word of a long text passes here.
-enum class BlockWord { None, Declare, Routine, IsOrAs, Begin, Case, IfOrLoop, End };
+// Some count only after the word before them: TYPE BODY, COMPOUND TRIGGER, JAVA SOURCE, SELF AS.
+enum class BlockWord {
+    None,
+    Declare,
+    Routine,
+    IsOrAs,
+    Begin,
+    Case,
+    IfOrLoop,
+    End,
+    Type,
+    Body,
+    Compound,
+    Trigger,
+    Java,
+    Source,
+    Self,
+    With
+};
 struct BlockWordEntry
 {
     std::string_view word;
     BlockWord kind;
 };
 constexpr BlockWordEntry kBlockWords[] = {
-    {"is", BlockWord::IsOrAs},       {"as", BlockWord::IsOrAs},        {"if", BlockWord::IfOrLoop},
-    {"end", BlockWord::End},         {"case", BlockWord::Case},        {"loop", BlockWord::IfOrLoop},
-    {"begin", BlockWord::Begin},     {"declare", BlockWord::Declare},  {"package", BlockWord::Routine},
-    {"trigger", BlockWord::Routine}, {"function", BlockWord::Routine}, {"procedure", BlockWord::Routine},
+    {"is", BlockWord::IsOrAs},        {"as", BlockWord::IsOrAs},         {"if", BlockWord::IfOrLoop},
+    {"end", BlockWord::End},          {"case", BlockWord::Case},         {"loop", BlockWord::IfOrLoop},
+    {"begin", BlockWord::Begin},      {"declare", BlockWord::Declare},   {"package", BlockWord::Routine},
+    {"function", BlockWord::Routine}, {"procedure", BlockWord::Routine}, {"type", BlockWord::Type},
+    {"body", BlockWord::Body},        {"compound", BlockWord::Compound}, {"trigger", BlockWord::Trigger},
+    {"java", BlockWord::Java},        {"source", BlockWord::Source},     {"self", BlockWord::Self},
+    {"with", BlockWord::With},
 };
 
 BlockWord BlockWordOf(std::string_view word)
@@ -123,6 +154,26 @@ BlockWord BlockWordOf(std::string_view word)
         if (e.word.size() == word.size() && SameWord(word, e.word))
             return e.kind;
     return BlockWord::None;
+}
+
+// The timing points of a compound trigger, each a section of its own up to END and the same words.
+constexpr std::pair<std::string_view, std::string_view> kTimingPoints[] = {
+    {"before", "statement"}, {"after", "statement"}, {"each", "row"}};
+
+bool EndsTimingPoint(std::string_view beforeLast, std::string_view last)
+{
+    return std::any_of(std::begin(kTimingPoints), std::end(kTimingPoints), [&](const auto &point) {
+        return SameWord(beforeLast, point.first) && SameWord(last, point.second);
+    });
+}
+
+// The letters, digits and "_$#" at the text's start.
+std::string_view FirstWord(std::string_view text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) {
+        return !(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#');
+    });
+    return text.substr(0, static_cast<size_t>(end - text.begin()));
 }
 
 // Nothing but blanks beside the token on its line.
@@ -250,16 +301,29 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     BlockState block = unpackBlockState(prior);
     int &foldDepth = block.fold;
     const bool oracle = serverTypeOfLexer(m_lexerId) == kServerTypeOracle;
-    bool previousWasEnd = false; // the word before was END
+    // The words just before, back to the last token that is no word, blank or comment.
+    BlockWord previous = BlockWord::None;
+    std::string_view previousWord;
+    std::string_view beforePreviousWord;
     bool afterDot = false;
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
+    // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
+    const auto textAfter = [&](const editorsql::Token &t) {
+        size_t at = lineStart + t.end;
+        while (at < all.size() && (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
+            ++at;
+        return editorsql::LowerAscii(all.substr(std::min(at, all.size()), 11));
+    };
     // The line's text and what it started in, for the token handler made once for every line.
     std::string_view text;
     bool startsInComment = false;
     const std::function<void(const editorsql::Token &)> onToken = [&](const editorsql::Token &t) {
         int style = Default;
-        switch (t.kind) {
+        const bool terminatorLine = oracle && t.end - t.begin == 1 &&
+                                    (text[t.begin] == '/' || text[t.begin] == '.') && AloneOnLine(text, t);
+        BlockWord wordKind = BlockWord::None;
+        switch (terminatorLine ? editorsql::Kind::Other : t.kind) {
         case editorsql::Kind::LineComment:
             style = LineComment;
             break;
@@ -289,17 +353,45 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 if (style != KnownIdentifier && (afterDot || (next < all.size() && all[next] == '.')))
                     style = Identifier;
             }
+            if (oracle && block.inTextToTerminator())
+                break; // Java or an inline routine, up to the terminator line
             const BlockWord kind = BlockWordOf(word);
+            wordKind = kind;
             bool opens = false;
             if (oracle && kind == BlockWord::Declare) {
                 block.open(true, false);
                 block.routineHeading = false;
-            } else if (oracle && kind == BlockWord::Routine) {
+            } else if (oracle && kind == BlockWord::Routine && previous == BlockWord::With &&
+                       block.depth == 0) {
+                // A query's own functions: it runs on to the terminator line, as the splitter reads it.
+                block.toTerminator = true;
+                ++foldDepth;
+            } else if (oracle && (kind == BlockWord::Routine ||
+                                  (kind == BlockWord::Body && previous == BlockWord::Type))) {
                 block.routineHeading = true;
-            } else if (oracle && block.routineHeading && kind == BlockWord::IsOrAs) {
-                // A routine's or package's declarations, up to its BEGIN or END.
+            } else if (oracle && kind == BlockWord::Trigger && previous == BlockWord::Compound) {
+                // The trigger's declarations, then its timing points, up to the trigger's own END.
                 block.open(true, true);
                 block.routineHeading = false;
+            } else if (oracle && kind == BlockWord::Source && previous == BlockWord::Java) {
+                block.toTerminator = true;
+                block.routineHeading = true;
+            } else if (oracle && block.routineHeading && kind == BlockWord::IsOrAs &&
+                       previous != BlockWord::Self) {
+                if (block.toTerminator) {
+                    // The Java text runs on to the terminator line; its own ";" end nothing.
+                    ++foldDepth;
+                } else if (const std::string after = textAfter(t);
+                           SameWord(FirstWord(after), "language") || SameWord(FirstWord(after), "external")) {
+                    // A call specification: the routine's body is elsewhere, its ";" ends it.
+                } else {
+                    // A routine's or package's declarations, up to its BEGIN or END.
+                    block.open(true, true);
+                }
+                block.routineHeading = false;
+            } else if (oracle && kind == BlockWord::IsOrAs && block.declarations &&
+                       EndsTimingPoint(beforePreviousWord, previousWord)) {
+                block.open(true, true);
             } else if (oracle && kind == BlockWord::Begin && block.declarations) {
                 // The body of the block whose declarations these were.
                 block.declarations = false;
@@ -307,29 +399,28 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             } else if (kind == BlockWord::Begin) {
                 block.routineHeading = false;
                 // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
-                size_t at = lineStart + t.end;
-                while (at < all.size() &&
-                       (all[at] == ' ' || all[at] == '\t' || all[at] == '\r' || all[at] == '\n'))
-                    ++at;
-                const std::string after = editorsql::LowerAscii(all.substr(at, 11));
-                opens = !(at >= all.size() || all[at] == ';' || after.rfind("work", 0) == 0 ||
+                const std::string after = textAfter(t);
+                opens = !(after.empty() || after[0] == ';' || after.rfind("work", 0) == 0 ||
                           after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
             } else if (kind == BlockWord::Case) {
-                opens = !previousWasEnd;
+                opens = previous != BlockWord::End;
             } else if (oracle && kind == BlockWord::IfOrLoop) {
-                opens = !previousWasEnd;
+                opens = previous != BlockWord::End;
             } else if (kind == BlockWord::End && block.depth > 0) {
                 block.close();
             }
             if (opens)
                 block.open(false, false);
-            previousWasEnd = kind == BlockWord::End;
             break;
         }
         case editorsql::Kind::Semicolon:
+            if (oracle && block.inTextToTerminator()) {
+                style = Operator;
+                break;
+            }
             style = block.depth == 0 ? StatementEnd : Operator;
             block.routineHeading = false;
-            previousWasEnd = false;
+            block.toTerminator = false;
             break;
         case editorsql::Kind::OpenParen:
             style = Operator;
@@ -344,6 +435,21 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         default:
             style = Operator;
             break;
+        }
+        if (terminatorLine) {
+            // The command-line client's "/" or "." line ends whatever unit is open, as the script's
+            // splitter ends it there.
+            style = StatementEnd;
+            block.endUnit();
+        }
+        if (t.kind == editorsql::Kind::Word) {
+            beforePreviousWord = previousWord;
+            previousWord = text.substr(t.begin, t.end - t.begin);
+            previous = wordKind;
+        } else if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
+                   t.kind != editorsql::Kind::BlockComment) {
+            previous = BlockWord::None;
+            previousWord = beforePreviousWord = {};
         }
         if (styles)
             styles->append(static_cast<qsizetype>(t.end - t.begin), static_cast<char>(style));

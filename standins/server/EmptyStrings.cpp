@@ -19,28 +19,6 @@ bool isKeywordBeforeParenthesis(const Token &t)
     return t.kind == Token::Word && keywords.count(upperCase(t.text));
 }
 
-// The first solid index of the operand that ends at solid index k.
-size_t operandStart(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
-{
-    size_t first = k;
-    if (t[s[k]].text == ")" || isWord(t[s[k]], "END")) {
-        first = pairOf(t, s, k, -1);
-        if (first >= s.size())
-            return k;
-        if (t[s[first]].text == "(" && first > 0 && isName(t[s[first - 1]]) &&
-            !isKeywordBeforeParenthesis(t[s[first - 1]]))
-            --first;
-    }
-    while (first >= 2 && t[s[first - 1]].text == "." && isName(t[s[first - 2]]))
-        first -= 2;
-    // A sign binds closer than ||; after an operand it is the lesser binary + or -.
-    while (first >= 1 && (t[s[first - 1]].text == "-" || t[s[first - 1]].text == "+") &&
-           (first == 1 || (t[s[first - 2]].kind == Token::Punct && t[s[first - 2]].text != ")") ||
-            isKeywordBeforeParenthesis(t[s[first - 2]])))
-        --first;
-    return first;
-}
-
 // The last solid index of the operand that starts at solid index k.
 size_t operandEnd(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
 {
@@ -103,6 +81,28 @@ std::vector<std::pair<size_t, size_t>> unnamedSelectItems(const std::vector<Toke
 }
 
 } // namespace
+
+// The first solid index of the operand that ends at solid index k.
+size_t operandStart(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k)
+{
+    size_t first = k;
+    if (t[s[k]].text == ")" || isWord(t[s[k]], "END")) {
+        first = pairOf(t, s, k, -1);
+        if (first >= s.size())
+            return k;
+        if (t[s[first]].text == "(" && first > 0 && isName(t[s[first - 1]]) &&
+            !isKeywordBeforeParenthesis(t[s[first - 1]]))
+            --first;
+    }
+    while (first >= 2 && t[s[first - 1]].text == "." && isName(t[s[first - 2]]))
+        first -= 2;
+    // A sign binds closer than ||; after an operand it is the lesser binary + or -.
+    while (first >= 1 && (t[s[first - 1]].text == "-" || t[s[first - 1]].text == "+") &&
+           (first == 1 || (t[s[first - 2]].kind == Token::Punct && t[s[first - 2]].text != ")") ||
+            isKeywordBeforeParenthesis(t[s[first - 2]])))
+        --first;
+    return first;
+}
 
 void treatEmptyStringsAsNull(std::vector<Token> &t)
 {

@@ -9,6 +9,7 @@
 #include "standins/server/NumberOperands.h"
 #include "standins/server/OuterJoins.h"
 #include "standins/server/PseudoColumns.h"
+#include "standins/server/QuantifiedComparisons.h"
 #include "standins/server/RawFunctions.h"
 #include "standins/server/RewriterTokens.h"
 
@@ -1289,6 +1290,7 @@ Rewritten rewriteSql(std::vector<Token> t, const RewriteContext &ctx)
         first == "CREATE" || first == "DROP" || first == "ALTER" || first == "RENAME" || first == "TRUNCATE";
     // A definition keeps its text as written (defaults, checks and views are read back from it).
     if (!r.ddl) {
+        rewriteQuantifiedLists(t);
         if (const OraError e = rewriteIntervalLiterals(t); e.code)
             return error(e);
         if (const OraError e = rewriteDateArithmetic(t, ctx.columnType); e.code)

@@ -37,6 +37,32 @@ std::vector<long> semicolons(const QByteArray &text)
     return at;
 }
 
+// Stored units whose members or sections end with END ... ; before the unit's own END, each followed by
+// a statement of its own.
+const char *const kTypeBody = "CREATE OR REPLACE TYPE BODY t AS\n"
+                              "  MEMBER FUNCTION f RETURN NUMBER IS\n"
+                              "  BEGIN\n"
+                              "    RETURN 1;\n"
+                              "  END;\n"
+                              "END;\n"
+                              "select 1 from dual;";
+const char *const kCompoundTrigger = "CREATE OR REPLACE TRIGGER trg FOR UPDATE ON dept COMPOUND TRIGGER\n"
+                                     "  v NUMBER;\n"
+                                     "  BEFORE STATEMENT IS\n"
+                                     "  BEGIN\n"
+                                     "    NULL;\n"
+                                     "  END BEFORE STATEMENT;\n"
+                                     "  AFTER EACH ROW IS\n"
+                                     "  BEGIN\n"
+                                     "    v := 1;\n"
+                                     "  END AFTER EACH ROW;\n"
+                                     "END trg;\n"
+                                     "select 1 from dual;";
+const char *const kJavaSource = "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"J\" AS\n"
+                                "public class J { public static int f() { if (true) return 1; return 2; } }\n"
+                                "/\n"
+                                "select 1 from dual;";
+
 TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
 {
     struct Case
@@ -66,6 +92,46 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          kServerTypeOracle,
          "rem it's; free\n  REMARK a;\nselect 1 from dual; select 1 rem; from t;",
          {false, false, true, true, true}},
+        // A stored unit ends at its own last END, whatever its members and sections end before.
+        {"a type body", kServerTypeOracle, kTypeBody, {false, false, true, true}},
+        {"a compound trigger",
+         kServerTypeOracle,
+         kCompoundTrigger,
+         {false, false, false, false, false, true, true}},
+        {"a Java source, up to its terminator line", kServerTypeOracle, kJavaSource, {false, false, true}},
+        {"a type specification with a constructor",
+         kServerTypeOracle,
+         "CREATE TYPE t AS OBJECT (n NUMBER, CONSTRUCTOR FUNCTION t(n NUMBER) RETURN SELF AS RESULT,\n"
+         "  MEMBER FUNCTION f RETURN NUMBER);\nselect 1 from dual;",
+         {true, true}},
+        {"a package body",
+         kServerTypeOracle,
+         "CREATE PACKAGE BODY k AS\n  v NUMBER;\n  PROCEDURE a IS BEGIN NULL; END;\n"
+         "  FUNCTION b RETURN NUMBER IS BEGIN RETURN 1; END;\nBEGIN v := 0;\nEND k;\nselect 1 from dual;",
+         {false, false, false, false, false, false, true, true}},
+        {"a plain trigger",
+         kServerTypeOracle,
+         "CREATE TRIGGER trg BEFORE INSERT ON emp FOR EACH ROW BEGIN :new.sal := 1; END;\nselect 1 from dual;",
+         {false, true, true}},
+        {"a trigger naming its rows with AS, then declaring",
+         kServerTypeOracle,
+         "CREATE TRIGGER trg BEFORE UPDATE ON emp REFERENCING NEW AS n FOR EACH ROW\nDECLARE v NUMBER;\n"
+         "BEGIN\n  :n.sal := 1;\nEND;\nselect 1 from dual;",
+         {false, false, true, true}},
+        {"a call specification",
+         kServerTypeOracle,
+         "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f() return int';\n"
+         "CREATE PROCEDURE p IS language_code VARCHAR2(2); BEGIN NULL; END;\nselect 1 from dual;",
+         {true, false, false, true, true}},
+        {"a query with a function of its own",
+         kServerTypeOracle,
+         "WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n/\n"
+         "select 1 from t start with a = 1 connect by a = b;",
+         {false, false, false, true}},
+        {"a block left open, then the terminator line",
+         kServerTypeOracle,
+         "BEGIN\n  NULL;\n/\nselect 1 from dual;",
+         {false, true}},
         {"no remark outside Oracle", kServerTypeMySQL, "rem x;\nselect 1;", {true, true}},
         {"MySQL hash comment", kServerTypeMySQL, "select 1 # x;\n;", {false, true}},
         {"transaction BEGIN", kServerTypeMySQL, "BEGIN; select 1;", {true, true}},
@@ -193,6 +259,23 @@ TEST(EditorLexer, FoldingFollowsBlocksAndTheFoldProperty)
     editor.setString("BEGIN\n  x := 1;\nEND;");
     editor.forceColorise();
     EXPECT_FALSE(level(0) & 0x2000);
+}
+
+// A stored unit folds from its first line to its last, the Java source to its terminator line.
+TEST(EditorLexer, AStoredUnitFoldsWhole)
+{
+    const struct
+    {
+        const char *text;
+        long lastLine;
+    } cases[] = {{kTypeBody, 5}, {kCompoundTrigger, 10}, {kJavaSource, 2}};
+    for (const auto &c : cases) {
+        KRVQueryEditor editor;
+        showOracleText(editor, c.text);
+        EXPECT_TRUE(foldLevel(editor, 0) & 0x2000) << c.text;
+        EXPECT_EQ(editor.scintillaView()->getGeneralProperty(SB::SCI_GETLASTCHILD, 0, -1), c.lastLine)
+            << c.text;
+    }
 }
 
 // Code folding turned off over a text already folded: the lexer writes no fold levels any more, so the
@@ -360,6 +443,11 @@ TEST(EditorStatements, CurrentStatementIsTheOneAtTheCaretAndTheCaretMovesToItsEn
          "BEGIN DECLARE v NUMBER; BEGIN NULL; END; x := 1; END;"},
         {"a grant naming routines", "GRANT CREATE PROCEDURE TO u; select 1 as a;", 2,
          "GRANT CREATE PROCEDURE TO u;"},
+        // The terminator line is the unit's end; the script's splitter leaves it out of what it sends.
+        {"a Java source", kJavaSource, 3,
+         "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"J\" AS\n"
+         "public class J { public static int f() { if (true) return 1; return 2; } }\n/"},
+        {"after a terminator line", kJavaSource, 140, "\nselect 1 from dual;"},
     };
     for (const Case &c : cases) {
         KRVQueryEditor editor;

@@ -291,3 +291,32 @@ TEST_F(StandinClient, DateTextsOutOfRangeAreRefused)
     korvane::test::expectChanges(c, changes,
                                  "SELECT ID || ':' || TO_CHAR(W, 'YYYY-MM-DD') FROM D ORDER BY ID");
 }
+
+// A comparison with ALL, ANY or SOME over a list of values answers as the server's: each value compared,
+// a NULL among them unknown, so NOT of such a comparison keeps only the rows one value decides.
+TEST_F(StandinClient, ComparisonsWithAllAnyOrSomeOverAList)
+{
+    Client c;
+    ASSERT_EQ(c.connect(server->descriptor(), "scott", "tiger"), OCI_SUCCESS) << c.error();
+    ASSERT_EQ(c.run("CREATE TABLE Q (ID NUMBER, S NUMBER)"), OCI_SUCCESS) << c.error();
+    for (const char *row : {"1, 1000", "2, 1500", "3, 2500", "4, NULL"})
+        ASSERT_EQ(c.run(std::string("INSERT INTO Q VALUES (") + row + ")"), OCI_SUCCESS) << c.error();
+    const struct
+    {
+        const char *condition;
+        const char *ids;
+    } cases[] = {
+        {"S > ALL (1000, 2000)", "3"},
+        {"S > ANY (1000, 2000)", "2 3"},
+        {"S = SOME (1500, 2500)", "2 3"},
+        {"S <> ALL (1000, 2500)", "2"},
+        {"S * 2 >= ALL (2000, 3000)", "2 3"},
+        {"NOT (S > ALL (1000, NULL))", "1"},
+        {"S < ANY (1200, NULL)", "1"},
+        {"NOT (S < ANY (1200, 1300))", "2 3"},
+        {"(S) + 1 > ALL (1000) AND S < ANY (2000)", "1 2"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(rowsAnswer(c, std::string("SELECT ID FROM Q WHERE ") + k.condition + " ORDER BY ID"), k.ids)
+            << k.condition;
+}

@@ -278,6 +278,12 @@ const Case kCases[] = {
      Rewritten::Sql,
      "INSERT INTO \"HR\".\"T\" (\"A\" ,\"K\")SELECT \"A\" ,\"K\" FROM main.\"T\" WHERE \"K\"='1' OR \"K\"='2'",
      false, "HR"},
+    // SQLite compares with no list: each value is compared on its own, joined as ALL or ANY join them.
+    {"comparisons with ALL, ANY and SOME over lists",
+     "SELECT ename FROM emp e WHERE e.sal > ALL (1000, 2000) AND e.sal * 2 <> ANY (1, (3)) OR -e.sal = SOME (4)",
+     Rewritten::Sql,
+     "SELECT ename FROM emp e WHERE (e.sal > 1000 AND e.sal > 2000) AND (e.sal * 2 <> 1 OR e.sal * 2 <> (3)) "
+     "OR (-e.sal = 4)"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback work", "ROLLBACK WORK", Rewritten::Rollback, ""},
     {"output on", "CALL DBMS_OUTPUT.ENABLE()", Rewritten::Enable, ""},
@@ -404,6 +410,12 @@ const Case kCases[] = {
      "''), '') AS \"X || ''\" FROM Q"},
     {"inserted empty texts", "insert into T (A, B) values ('', 'x' || '')", Rewritten::Sql,
      "insert into T (A, B) values (NULL, NULLIF('x' || IFNULL(NULL, ''), ''))"},
+    // SQLite compares with no list: each value is compared on its own, joined as ALL or ANY join them.
+    {"comparisons with ALL, ANY and SOME over lists",
+     "SELECT ename FROM emp e WHERE e.sal > ALL (1000, 2000) AND e.sal * 2 <> ANY (1, (3)) OR -e.sal = SOME (4)",
+     Rewritten::Sql,
+     "SELECT ename FROM emp e WHERE (e.sal > 1000 AND e.sal > 2000) AND (e.sal * 2 <> 1 OR e.sal * 2 <> (3)) "
+     "OR (-e.sal = 4)"},
     {"commit", "COMMIT", Rewritten::Commit, ""},
     {"rollback", "ROLLBACK", Rewritten::Rollback, ""},
 };

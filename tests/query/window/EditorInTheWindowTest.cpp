@@ -717,3 +717,64 @@ TEST_F(EditorInTheWindow, KeywordsStayKeywordsOnceTheEngineHasReadTheText)
 }
 
 } // namespace
+
+// Run from Current Statement, chosen in the Run button's menu with the caret on a stored unit's first
+// line, sends the whole unit, not the part before an inner END ...; nor the statement after it, and
+// leaves the caret at the unit's end.
+TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
+{
+    openDemoWindow();
+    tab.reset(QueryView::initWithSQLHolder(QString(), schema));
+    host->layout()->addWidget(tab->view());
+    QApplication::processEvents();
+    sql("CREATE TYPE rd_t AS OBJECT (n NUMBER, MEMBER FUNCTION f RETURN NUMBER)");
+    struct Row
+    {
+        const char *typed;   // line by line, a statement after the unit
+        const char *unitEnd; // the last words of the unit as sent
+    };
+    const Row rows[] = {
+        {"CREATE OR REPLACE TYPE BODY rd_t AS\nMEMBER FUNCTION f RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;\n"
+         "END;\nSELECT 1 FROM dual;",
+         "END;\nEND;"},
+        {"CREATE OR REPLACE TRIGGER rd_trg FOR UPDATE ON dept COMPOUND TRIGGER\nBEFORE STATEMENT IS\nBEGIN\n"
+         "NULL;\nEND BEFORE STATEMENT;\nEND rd_trg;\nSELECT 1 FROM dual;",
+         "END BEFORE STATEMENT;\nEND rd_trg;"},
+        {"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"RdJ\" AS\n"
+         "public class RdJ { public static int f() { return 1; } }\n/\nSELECT 1 FROM dual;",
+         "return 1; } }"},
+    };
+    QAction *fromHere = nullptr;
+    for (QAction *item : tab->runButton()->menu()->actions())
+        if (item->data().toInt() == 2002)
+            fromHere = item;
+    ASSERT_TRUE(fromHere);
+    for (const Row &row : rows) {
+        KorvaneScintillaView *v = tab->editor()->scintillaView();
+        tab->editor()->setString(QString());
+        v->setFocus();
+        const QStringList lines = QString(row.typed).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(v, Qt::Key_Return);
+            QTest::keyClicks(v, lines[i]);
+        }
+        QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        fromHere->trigger();
+        RunEventsUntil([&] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
+        QApplication::processEvents();
+        ASSERT_EQ(tab->messageArray().size(), 1) << row.typed;
+        const QVariantMap sent = tab->messageArray().first();
+        const QString query = sent.value("query").toString();
+        // The editor may indent a typed line; the unit's words are what counts.
+        const QString words = query.simplified();
+        EXPECT_TRUE(words.endsWith(QString(row.unitEnd).simplified())) << query.toStdString();
+        EXPECT_TRUE(sent.value("message").toString().startsWith("OK"))
+            << sent.value("message").toString().toStdString();
+        const QString text = tab->editor()->string();
+        const long caret = tab->editor()->selectedRange().location;
+        EXPECT_FALSE(text.left(caret).contains("SELECT 1 FROM dual")) << row.typed;
+        EXPECT_TRUE(text.mid(caret).contains("SELECT 1 FROM dual")) << row.typed;
+        closeSheets();
+    }
+}
