@@ -39,6 +39,11 @@ TEST(EditorEngineNames, AMergeNamesItsTargetSourceAndNestedAliasesAsAQueryDoes)
         {"BEGIN <<upd>> MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE "
          "SET e.sal = 0; END;",
          "EMP E DEPT D"},
+        // The DML a FORALL runs, its header passed over.
+        {"BEGIN FORALL i IN 1 .. 10 MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED "
+         "THEN UPDATE SET e.comm = i; END;",
+         "EMP E DEPT D"},
+        {"BEGIN FORALL i IN INDICES OF t SAVE EXCEPTIONS UPDATE emp e SET e.comm = i; END;", "EMP E"},
         // The WHEN clauses' sub-queries, closed or still open.
         {"MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET e.sal = "
          "(SELECT MAX(m.sal) FROM emp m WHERE m.deptno = d.deptno) WHEN NOT MATCHED THEN INSERT (empno) "
