@@ -627,6 +627,11 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
          "EMP E ", 4, false},
         {"BEGIN\n  FORALL i IN INDICES OF t\n    DELETE FROM EMP A WHERE A.EMPNO = I;\nEND;", "EMP A ", 4,
          false},
+        // A routine the block declares, at its declaration and at its call, as its variable.
+        {"DECLARE\nd NUMBER := 1;\nPROCEDURE p(a IN NUMBER) IS BEGIN NULL; END;\nBEGIN\nd := d + 1;\np(d);\nEND;",
+         "PROCEDURE p(", 10, false},
+        {"DECLARE\nd NUMBER := 1;\nPROCEDURE p(a IN NUMBER) IS BEGIN NULL; END;\nBEGIN\nd := d + 1;\np(d);\nEND;",
+         "\np(d)", 1, false},
         // A quantified comparison's sub-query, its condition still being typed.
         {"SELECT * FROM EMP E WHERE E.SAL > ALL (SELECT D.DEPTNO FROM DEPT D WHERE D.LOC = ", "DEPT D ", 5,
          false},
