@@ -16,7 +16,7 @@ const PreferenceFlagDefault kFlags[] = {
     {"DisableHighlightForLarge", true},
     {"UseCodeCompletion", true},
     {"UseCodeFolding", true},
-    {"UseBraceHighlight", false},
+    {"UseBraceHighlight", true},
     {"fLimitRecords", true},
     {"fLimitForeignKeyEditorRecords", true},
     {"fShowPrimaryKeyWarning", true},

@@ -282,6 +282,7 @@ statement
       | {oraStatementKind(PARSER) == ORA_STMT_UPDATE}?=> update_statement
       | {oraStatementKind(PARSER) == ORA_STMT_DELETE}?=> delete_statement
       | {oraStatementKind(PARSER) == ORA_STMT_OPEN_FOR}?=> open_for
+      | {oraStatementKind(PARSER) == ORA_STMT_FORALL}?=> forall_statement
       | {oraStatementKind(PARSER) == ORA_STMT_OTHER}?=> random_statement
       )
       {LA(1) == SEMICOLON || LA(1) == EOF}?
@@ -289,6 +290,11 @@ statement
     catch [pANTLR3_EXCEPTION e] {
         oraRecoverPass(PARSER, ORA_SET_SEMICOLON);
     }
+
+// The header (index, bounds, SAVE EXCEPTIONS) is passed over; the DML it runs reads as on its own.
+forall_statement
+    : IDENT! ( options {k = 1;} : {!oraForallBodyStart(PARSER)}?=> .! )* statement
+    ;
 
 random_statement
 @init { ANTLR3_MARKER mark = 0; }

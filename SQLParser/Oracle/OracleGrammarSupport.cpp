@@ -434,6 +434,36 @@ void oraNoDisplayError(pANTLR3_BASE_RECOGNIZER recognizer, pANTLR3_UINT8 *tokenN
     kgsNoDisplayError(recognizer, tokenNames);
 }
 
+namespace {
+
+bool isDmlStart(ANTLR3_UINT32 type)
+{
+    return type == KEY_INSERT || type == KEY_UPDATE || type == KEY_DELETE;
+}
+
+// FORALL at LA(1): whether an INSERT, UPDATE or DELETE ends its header. A MERGE or EXECUTE IMMEDIATE
+// there is no rule's, and the UPDATE of a MERGE's WHEN clause is not the statement FORALL runs.
+bool forallRunsDml(pANTLR3_PARSER p)
+{
+    const auto eof = static_cast<ANTLR3_UINT32>(kEof);
+    for (int k = 2;; ++k) {
+        const ANTLR3_UINT32 t = la(p, k);
+        if (t == eof || t == SEMICOLON)
+            return false;
+        if (isDmlStart(t))
+            return true;
+        if (t == IDENT && (oraWordIs(lt(p, k), "MERGE") || oraWordIs(lt(p, k), "EXECUTE")))
+            return false;
+    }
+}
+
+} // namespace
+
+int oraForallBodyStart(pANTLR3_PARSER p)
+{
+    return isDmlStart(la(p, 1));
+}
+
 enum OraStatementKind oraStatementKind(pANTLR3_PARSER p)
 {
     const ANTLR3_UINT32 t1 = la(p, 1);
@@ -466,6 +496,8 @@ enum OraStatementKind oraStatementKind(pANTLR3_PARSER p)
         return (isIdentifier(t2) || t2 == VARIABLE) && la(p, 3) == KEY_FOR ? ORA_STMT_OPEN_FOR
                                                                            : ORA_STMT_OTHER;
     }
+    case IDENT:
+        return oraWordIs(lt(p, 1), "FORALL") && forallRunsDml(p) ? ORA_STMT_FORALL : ORA_STMT_OTHER;
     default:
         return ORA_STMT_OTHER;
     }

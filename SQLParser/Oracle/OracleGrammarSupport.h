@@ -149,9 +149,12 @@ enum OraStatementKind {
     ORA_STMT_UPDATE,
     ORA_STMT_DELETE,
     ORA_STMT_OPEN_FOR,
+    ORA_STMT_FORALL, // FORALL whose INSERT, UPDATE or DELETE follows its header before any ";"
     ORA_STMT_OTHER
 };
 enum OraStatementKind oraStatementKind(pANTLR3_PARSER parser);
+// Inside a FORALL's header: whether LA(1) begins the statement it runs.
+int oraForallBodyStart(pANTLR3_PARSER parser);
 // Which CREATE rule the tokens after KEY_CREATE (LA(1)) choose.
 enum OraCreateKind {
     ORA_CREATE_NONE,

@@ -294,6 +294,33 @@ void addNamesOf(KParser *parser, int dialect, const editorsql::Dialect &scanning
     }
 }
 
+// The routines a text declares (a block's, a package's, one it creates): the name after PROCEDURE or
+// FUNCTION, and its owner's when it is qualified. The engine offers none of them, yet they are names as
+// its variables are.
+void addDeclaredRoutines(std::string_view text, const editorsql::Dialect &scanning, QStringList *names)
+{
+    enum { Other, AfterRoutineWord, AfterName, AfterDot } state = Other;
+    editorsql::Scan(text, editorsql::State::Default, scanning, [&](const editorsql::Token &t) {
+        if (t.kind == editorsql::Kind::Space || t.kind == editorsql::Kind::LineComment ||
+            t.kind == editorsql::Kind::BlockComment)
+            return;
+        const std::string_view spelled = text.substr(t.begin, t.end - t.begin);
+        if (t.kind == editorsql::Kind::Word && (state == AfterRoutineWord || state == AfterDot)) {
+            addName(names,
+                    QString::fromUtf8(spelled.data(), static_cast<qsizetype>(spelled.size())).toUpper());
+            state = state == AfterRoutineWord ? AfterName : Other;
+            return;
+        }
+        if (state == AfterName && spelled == ".") {
+            state = AfterDot;
+            return;
+        }
+        const std::string word =
+            t.kind == editorsql::Kind::Word ? editorsql::LowerAscii(spelled) : std::string();
+        state = word == "procedure" || word == "function" ? AfterRoutineWord : Other;
+    });
+}
+
 } // namespace
 
 QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, const QByteArray &text)
@@ -315,9 +342,11 @@ QStringList EngineNamesIn(KParser *parser, KSplitter *splitter, int dialect, con
                                     static_cast<size_t>(statement->end - statement->start + 1));
         addNamesOf(parser, dialect, scanning, text, &names, &aliases);
         // The Oracle engine passes a MERGE over: the query it amounts to names its tables and aliases.
-        if (dialect == kServerTypeOracle)
+        if (dialect == kServerTypeOracle) {
             for (const std::string &query : MergesAsQueries(text, scanning))
                 addNamesOf(parser, dialect, scanning, query, &names, &aliases);
+            addDeclaredRoutines(text, scanning, &names);
+        }
     }
     for (const QString &alias : aliases)
         addName(&names, alias);

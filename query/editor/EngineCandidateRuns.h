@@ -42,8 +42,8 @@ EngineCandidateList EngineCandidatesAt(KParser *parser, KSplitter *splitter, int
 
 // The names the engine declares in a text (up to the limits): the tables, aliases, variables and columns
 // it offers where a query's select list or a block's statements begin, and every alias its queries
-// declare (a select item's, a nested query's); an Oracle MERGE's through the query it amounts to. The
-// editor draws them as names.
+// declare (a select item's, a nested query's); an Oracle MERGE's through the query it amounts to, and the
+// routines an Oracle text declares. The editor draws them as names.
 constexpr int kEngineNamesTextLimit = 256 * 1024;
 constexpr uint64_t kEngineNamesStatementLimit = 200;
 // Candidate masks: 2 column, 4 table, 8 alias, 16 variable.

@@ -401,6 +401,7 @@ void KRVQueryEditor::setupEditor()
     v->setTabWidth(p.contains("TabWidth") ? p.value("TabWidth").toInt() : v->tabWidth());
     m_useCodeCompletion = PreferenceFlag(p, "UseCodeCompletion");
     m_syntaxHighlight = PreferenceFlag(p, "UseSyntaxHighlight");
+    m_braceHighlight = PreferenceFlag(p, "UseBraceHighlight");
     v->setGeneralProperty(SB::SCI_AUTOCSETIGNORECASE, 1);
     v->setGeneralProperty(SB::SCI_AUTOCSETSEPARATOR, autoCompleteListWordSeperator());
     v->setGeneralProperty(SB::SCI_AUTOCSETTYPESEPARATOR, autoCompleteListTypeSeperator());
@@ -613,6 +614,9 @@ void KRVQueryEditor::setEnableFolding(bool enable)
 
 void KRVQueryEditor::matchBraces()
 {
+    // Unticked in the preferences, braces are never marked.
+    if (!m_braceHighlight)
+        return;
     KorvaneScintillaView *v = m_scintillaView;
     const long anchor = v->getGeneralProperty(SB::SCI_GETANCHOR);
     const int ch = static_cast<int>(v->getGeneralProperty(SB::SCI_GETCHARAT, anchor));
@@ -807,6 +811,7 @@ void KRVQueryViewer::setupViewer()
     v->setTabWidth(p.contains("TabWidth") ? p.value("TabWidth").toInt() : v->tabWidth());
     m_useCodeCompletion = false;
     m_syntaxHighlight = PreferenceFlag(p, "UseSyntaxHighlight");
+    m_braceHighlight = PreferenceFlag(p, "UseBraceHighlight");
     v->setColorPropertyFromHTML(SB::SCI_STYLESETBACK, 34, "#C5CAE9");
     v->setColorPropertyFromHTML(SB::SCI_STYLESETBACK, 35, "#F44336");
     v->setGeneralProperty(SB::SCI_MARKERDEFINE, kViewerFoldHighlightMarker, 22);

@@ -315,6 +315,7 @@ protected:
     QMenu *m_contextMenu = nullptr;
     bool m_useCodeCompletion = true;
     bool m_syntaxHighlight = true;
+    bool m_braceHighlight = true;
     QMenu *m_copyWithQuotesMenu = nullptr;
     QMenu *m_languagesMenu = nullptr;
     unsigned char *imageData_db = nullptr, *imageData_schema = nullptr, *imageData_table = nullptr,

@@ -28,8 +28,14 @@ bool beginsStatement(std::string_view text, const std::vector<Token> &tokens, si
     // A label's ">>" ends before the statement it names.
     if (at >= 2 && isText(text, tokens[at - 1], ">") && isText(text, tokens[at - 2], ">"))
         return true;
-    return std::any_of(std::begin(kStatementStartWords), std::end(kStatementStartWords),
-                       [&](std::string_view word) { return isWord(text, tokens[at - 1], word); });
+    if (std::any_of(std::begin(kStatementStartWords), std::end(kStatementStartWords),
+                    [&](std::string_view word) { return isWord(text, tokens[at - 1], word); }))
+        return true;
+    // A FORALL's header ends before the statement it runs.
+    for (size_t j = at; j-- > 0 && tokens[j].kind != Kind::Semicolon;)
+        if (isWord(text, tokens[j], "forall"))
+            return beginsStatement(text, tokens, j);
+    return false;
 }
 
 // The parenthesised queries of tokens [from, to), each from its SELECT (or WITH) up to its closing

@@ -12,6 +12,6 @@
 #include <vector>
 
 // "SELECT 1 FROM <target>, <source> WHERE <condition>" for every MERGE command of a statement (the
-// statement itself, or one inside a block, a label before it or not), as much of it as is typed, each
-// followed by the sub-queries of its WHEN clauses; none without a target.
+// statement itself, or one inside a block, a label or a FORALL header before it or not), as much of it as is
+// typed, each followed by the sub-queries of its WHEN clauses; none without a target.
 std::vector<std::string> MergesAsQueries(std::string_view statement, const editorsql::Dialect &dialect);

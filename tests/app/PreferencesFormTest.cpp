@@ -114,6 +114,7 @@ TEST(PreferencesForm, ANewUsersFormShowsWhatIsInEffect)
         {"UseSyntaxHighlight", &PreferencesForm::useSyntaxHighlight, true},
         {"UseCodeCompletion", &PreferencesForm::useCodeCompletion, true},
         {"UseCodeFolding", &PreferencesForm::useCodeFolding, true},
+        {"UseBraceHighlight", &PreferencesForm::useBraceHighlight, true},
         {"fLimitRecords", &PreferencesForm::limitRecords, true},
         {"fLimitForeignKeyEditorRecords", &PreferencesForm::limitForeignKeyRecords, true},
         {"DisableHighlightForLarge", &PreferencesForm::disableHighlightForLarge, true},

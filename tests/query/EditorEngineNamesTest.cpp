@@ -1,5 +1,6 @@
 // The names the editor learns from the Oracle engine to draw as names: a MERGE's tables and aliases,
-// which the engine passes over, come from the query the MERGE amounts to; other statements keep theirs.
+// which the engine passes over, come from the query the MERGE amounts to; other statements keep theirs;
+// the routines a text declares are read from the text.
 
 #include "query/editor/EngineCandidateRuns.h"
 
@@ -11,13 +12,28 @@
 
 namespace {
 
+struct NamesRow
+{
+    const char *text;
+    const char *names; // as the editor learns them, in order
+};
+
+template <size_t N> void expectNames(const NamesRow (&rows)[N])
+{
+    KParser *parser = kparser_create(kServerTypeOracle);
+    KSplitter *splitter = ksplitter_create(kServerTypeOracle);
+    kparser_set_version(parser, 112040);
+    for (const NamesRow &row : rows)
+        EXPECT_EQ(EngineNamesIn(parser, splitter, kServerTypeOracle, row.text).join(' ').toStdString(),
+                  row.names)
+            << row.text;
+    kparser_free(parser);
+    ksplitter_free(splitter);
+}
+
 TEST(EditorEngineNames, AMergeNamesItsTargetSourceAndNestedAliasesAsAQueryDoes)
 {
-    const struct
-    {
-        const char *text;
-        const char *names; // as the editor learns them, in order
-    } rows[] = {
+    const NamesRow rows[] = {
         {"MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET e.sal = 1",
          "EMP E DEPT D"},
         {"merge into hr.emp t using hr.dept a on (t.deptno = a.deptno) when not matched then insert "
@@ -39,6 +55,11 @@ TEST(EditorEngineNames, AMergeNamesItsTargetSourceAndNestedAliasesAsAQueryDoes)
         {"BEGIN <<upd>> MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE "
          "SET e.sal = 0; END;",
          "EMP E DEPT D"},
+        // The DML a FORALL runs, its header passed over.
+        {"BEGIN FORALL i IN 1 .. 10 MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED "
+         "THEN UPDATE SET e.comm = i; END;",
+         "EMP E DEPT D"},
+        {"BEGIN FORALL i IN INDICES OF t SAVE EXCEPTIONS UPDATE emp e SET e.comm = i; END;", "EMP E"},
         // The WHEN clauses' sub-queries, closed or still open.
         {"MERGE INTO emp e USING dept d ON (e.deptno = d.deptno) WHEN MATCHED THEN UPDATE SET e.sal = "
          "(SELECT MAX(m.sal) FROM emp m WHERE m.deptno = d.deptno) WHEN NOT MATCHED THEN INSERT (empno) "
@@ -54,15 +75,23 @@ TEST(EditorEngineNames, AMergeNamesItsTargetSourceAndNestedAliasesAsAQueryDoes)
         {"SELECT ename n FROM emp e WHERE e.sal > (SELECT 1 FROM dept d WHERE d.deptno = 1)",
          "EMP E DEPT D N"},
     };
-    KParser *parser = kparser_create(kServerTypeOracle);
-    KSplitter *splitter = ksplitter_create(kServerTypeOracle);
-    kparser_set_version(parser, 112040);
-    for (const auto &row : rows)
-        EXPECT_EQ(EngineNamesIn(parser, splitter, kServerTypeOracle, row.text).join(' ').toStdString(),
-                  row.names)
-            << row.text;
-    kparser_free(parser);
-    ksplitter_free(splitter);
+    expectNames(rows);
+}
+
+// A routine the text declares is a name as its variables are: a block's, a package's member, a created one
+// with its owner; a word after PROCEDURE in a comment is not read.
+TEST(EditorEngineNames, TheRoutinesATextDeclaresAreNames)
+{
+    const NamesRow rows[] = {
+        {"DECLARE PROCEDURE p(a IN NUMBER) IS BEGIN NULL; END; FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; "
+         "END; BEGIN p(f); END;",
+         "a P F"},
+        {"CREATE OR REPLACE PACKAGE BODY pk AS PROCEDURE /* the member */ q IS BEGIN NULL; END; END pk;",
+         "Q"},
+        {"CREATE PROCEDURE hr.r IS BEGIN NULL; END;", "HR R"},
+        {"BEGIN NULL; -- PROCEDURE x\nEND;", ""},
+    };
+    expectNames(rows);
 }
 
 } // namespace

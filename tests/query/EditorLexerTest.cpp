@@ -7,14 +7,20 @@
 #include "Common/ServerType.h"
 #include "MacOSX/parser/API/src/kparser.h"
 #include "app/ApplicationFolders.h"
+#include "app/MySQLPreferences.h"
+#include "app/Preferences.h"
 #include "platform/Localized.h"
 #include "tests/support/OracleAltQuoteCases.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -516,6 +522,25 @@ TEST(EditorLanguage, WithoutHighlightingNoKeywordIsLoaded)
     EXPECT_TRUE(editor.scintillaView()->sqlLexer()->keywordSet(0).empty());
 }
 
+// The brace colours found in the drawn cell of the character at the position.
+QStringList braceMarksAt(KorvaneScintillaView *view, long position)
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    const int x = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position));
+    const int right = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position + 1));
+    const int y = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTYFROMPOSITION, 0, position));
+    const int height = static_cast<int>(view->getGeneralProperty(SB::SCI_TEXTHEIGHT, 0));
+    const QImage picture = view->viewport()->grab().toImage();
+    QStringList found;
+    for (int px = x; px < right; ++px)
+        for (int py = y; py < y + height; ++py)
+            for (const char *mark : {"#c5cae9", "#f44336"})
+                if (picture.pixelColor(px, py).name() == mark && !found.contains(mark))
+                    found << mark;
+    return found;
+}
+
 // A brace at the anchor is drawn with its partner's colour, or as unmatched without one; any other
 // character clears the marks. Read from the drawn picture: the framework keeps the marks to itself.
 TEST(EditorText, TheBraceAtTheAnchorIsDrawnMatchedOrUnmatched)
@@ -525,24 +550,7 @@ TEST(EditorText, TheBraceAtTheAnchorIsDrawnMatchedOrUnmatched)
     editor.show();
     editor.setSQLLanguage(kServerTypeOracle, 0);
     KorvaneScintillaView *view = editor.scintillaView();
-    // The brace colours found in the drawn cell of the character at the position.
-    const auto marksAt = [view](long position) {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        const int x = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position));
-        const int right =
-            static_cast<int>(view->getGeneralProperty(SB::SCI_POINTXFROMPOSITION, 0, position + 1));
-        const int y = static_cast<int>(view->getGeneralProperty(SB::SCI_POINTYFROMPOSITION, 0, position));
-        const int height = static_cast<int>(view->getGeneralProperty(SB::SCI_TEXTHEIGHT, 0));
-        const QImage picture = view->viewport()->grab().toImage();
-        QStringList found;
-        for (int px = x; px < right; ++px)
-            for (int py = y; py < y + height; ++py)
-                for (const char *mark : {"#c5cae9", "#f44336"})
-                    if (picture.pixelColor(px, py).name() == mark && !found.contains(mark))
-                        found << mark;
-        return found;
-    };
+    const auto marksAt = [view](long position) { return braceMarksAt(view, position); };
     struct Case
     {
         QString text;
@@ -561,6 +569,50 @@ TEST(EditorText, TheBraceAtTheAnchorIsDrawnMatchedOrUnmatched)
         EXPECT_EQ(marksAt(c.anchor), c.atAnchor) << c.text.toStdString();
         EXPECT_EQ(marksAt(partner), c.atPartner) << c.text.toStdString();
     }
+}
+
+// "Highlight matching braces" in the preferences: ticked for a new user, as an editor marks braces; the
+// box unticked and saved, an editor opened next marks none, and ticked again marks them again.
+TEST(EditorText, TheBraceHighlightBoxOfThePreferencesTurnsTheMarksOnAndOff)
+{
+    const QVariantMap stored = GetUserDefaultValue(0, "preferences").toMap();
+    SetUserDefaultValue("preferences", QVariantMap());
+    const auto saveFromTheWindow = [](bool expectTicked) {
+        MySQLPreferences shared;
+        Preferences window;
+        window.mypreferences = &shared;
+        window.PrepareShow();
+        window.createPreferencesWindow();
+        window.show();
+        auto *toolbar = window.findChild<QToolBar *>("PreferencesToolbar");
+        QAction *pane = toolbar ? toolbar->findChild<QAction *>(Localized("sqleditors")) : nullptr;
+        ASSERT_TRUE(pane);
+        QTest::mouseClick(toolbar->widgetForAction(pane), Qt::LeftButton);
+        QCheckBox *box = window.useBraceHighlightButton;
+        ASSERT_TRUE(box && box->isVisible());
+        EXPECT_EQ(box->isChecked(), expectTicked);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_NE(box->isChecked(), expectTicked);
+        auto *save = window.findChild<QPushButton *>("SaveButton");
+        ASSERT_TRUE(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+    };
+    const auto marksOfAFreshEditor = [] {
+        KRVQueryEditor editor;
+        editor.resize(400, 120);
+        editor.show();
+        editor.setSQLLanguage(kServerTypeOracle, 0);
+        editor.setString("(a)");
+        editor.scintillaView()->setGeneralProperty(SB::SCI_SETSEL, 0, 0);
+        return braceMarksAt(editor.scintillaView(), 0);
+    };
+    EXPECT_EQ(marksOfAFreshEditor(), QStringList{"#c5cae9"});
+    saveFromTheWindow(true);
+    EXPECT_EQ(GetUserDefaultValue(0, "preferences").toMap().value("UseBraceHighlight"), QVariant(false));
+    EXPECT_EQ(marksOfAFreshEditor(), QStringList());
+    saveFromTheWindow(false);
+    EXPECT_EQ(marksOfAFreshEditor(), QStringList{"#c5cae9"});
+    SetUserDefaultValue("preferences", stored);
 }
 
 TEST(EditorText, SetStringLeavesNothingToUndoAndOpensNoList)

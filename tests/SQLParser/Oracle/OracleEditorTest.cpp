@@ -131,6 +131,14 @@ TEST(OracleEditorCompletion, QueriesProgramsAndLoops)
          "BEGIN LOOP UPDATE emp e SET e.sal = e.s|; END LOOP; END;",
          nullptr,
          {{"", "EMP", 4, 2}}},
+        {"the UPDATE a FORALL runs, as without the FORALL",
+         "BEGIN FORALL i IN 1 .. 10 UPDATE emp e SET e.comm = i WHERE e.|; END;",
+         nullptr,
+         {{"", "EMP", 4, 2}}},
+        {"the DELETE of a FORALL over a collection's indices",
+         "BEGIN FORALL i IN INDICES OF t SAVE EXCEPTIONS DELETE FROM emp a WHERE a.|",
+         nullptr,
+         {{"", "EMP", 4, 2}}},
     });
 }
 
@@ -261,6 +269,10 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
          {"D"}},
         {"DECLARE v NUMBER; BEGIN WHILE v IN (SELECT d.deptno FROM dept d WHERE ) LOOP NULL; END LOOP; END;",
          {"D"}},
+        {"BEGIN FORALL i IN 1 .. 10 UPDATE emp e SET e.comm = i WHERE e.deptno IN (SELECT d.deptno FROM dept d)"
+         "; END;",
+         {"D", "E"}},
+        {"BEGIN FORALL i IN VALUES OF v INSERT INTO emp (empno) SELECT x.empno FROM emp x; END;", {"X"}},
     };
     for (const auto &row : rows) {
         OracleEditor editor;

@@ -264,6 +264,8 @@ TEST_F(EditorInTheWindow, AWordBeingTypedListsTheColumnsOfTheQuerysTables)
         // An OPEN FOR's bind list is no part of its query's WHERE: none of the query's columns there.
         {"DECLARE c SYS_REFCURSOR; v_e NUMBER;\nBEGIN\nOPEN c FOR SELECT ename FROM emp WHERE deptno = :x USING e",
          ";\nEND;", "EXP(n)", "ENAME"},
+        // The DML a FORALL runs lists as it does without the FORALL.
+        {"BEGIN\n  FORALL i IN 1 .. 10\n    UPDATE emp e SET e.comm = i WHERE e.", ";\nEND;", "EMPNO", ""},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.before);
@@ -629,6 +631,20 @@ TEST_F(EditorInTheWindow, AnAliasBeforeSetOrWhereIsANameAndAStatementAfterAFullS
         {"BEGIN <<upd>> MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO) WHEN MATCHED THEN UPDATE "
          "SET E.SAL = 1; END;",
          "DEPT D ", 5, false},
+        // The DML a FORALL runs, each as without the FORALL.
+        {"BEGIN\n  FORALL i IN 1 .. 10\n    MERGE INTO EMP E USING DEPT D ON (E.DEPTNO = D.DEPTNO)\n"
+         "    WHEN MATCHED THEN UPDATE SET E.COMM = I;\nEND;",
+         "DEPT D ", 5, false},
+        {"BEGIN\n  FORALL i IN 1 .. 10\n    UPDATE EMP E SET E.COMM = I WHERE E.DEPTNO IN (SELECT D.DEPTNO "
+         "FROM DEPT D);\nEND;",
+         "EMP E ", 4, false},
+        {"BEGIN\n  FORALL i IN INDICES OF t\n    DELETE FROM EMP A WHERE A.EMPNO = I;\nEND;", "EMP A ", 4,
+         false},
+        // A routine the block declares, at its declaration and at its call, as its variable.
+        {"DECLARE\nd NUMBER := 1;\nPROCEDURE p(a IN NUMBER) IS BEGIN NULL; END;\nBEGIN\nd := d + 1;\np(d);\nEND;",
+         "PROCEDURE p(", 10, false},
+        {"DECLARE\nd NUMBER := 1;\nPROCEDURE p(a IN NUMBER) IS BEGIN NULL; END;\nBEGIN\nd := d + 1;\np(d);\nEND;",
+         "\np(d)", 1, false},
         // A quantified comparison's sub-query, its condition still being typed.
         {"SELECT * FROM EMP E WHERE E.SAL > ALL (SELECT D.DEPTNO FROM DEPT D WHERE D.LOC = ", "DEPT D ", 5,
          false},
@@ -714,6 +730,49 @@ TEST_F(EditorInTheWindow, KeywordsStayKeywordsOnceTheEngineHasReadTheText)
             EXPECT_EQ(styleOf(keyword), KorvaneSQLLexer::Keyword) << keyword.toStdString();
         EXPECT_EQ(styleOf("emp"), KorvaneSQLLexer::KnownIdentifier);
     }
+}
+
+// The pointer moved over the fold margin of the window's editor marks the block of the line under it,
+// from that line to the line after its last child; moved on into the text, the marks go.
+TEST_F(EditorInTheWindow, ThePointerOverTheFoldMarginMarksTheBlockAndMovedAwayClearsIt)
+{
+    openDemoWindow();
+    KRVQueryEditor *editor = window->editor();
+    KorvaneScintillaView *v = editor->scintillaView();
+    editor->setString("BEGIN\n  IF 1 = 1 THEN\n    NULL;\n  END IF;\nEND;\nSELECT 1 FROM dual;");
+    editor->forceColorise();
+    const auto marked = [v] {
+        QList<long> lines;
+        for (long line = 0, n = v->getGeneralProperty(QsciScintillaBase::SCI_GETLINECOUNT); line < n; ++line)
+            if (v->getGeneralProperty(QsciScintillaBase::SCI_MARKERGET, line) & (1L << 24))
+                lines << line;
+        return lines;
+    };
+    const int marginLeft = static_cast<int>(v->getGeneralProperty(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0) +
+                                            v->getGeneralProperty(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1));
+    const int marginWidth =
+        static_cast<int>(v->getGeneralProperty(QsciScintillaBase::SCI_GETMARGINWIDTHN, 2));
+    ASSERT_GT(marginWidth, 0);
+    const auto pointAtLine = [v](int x, long line) {
+        const long position = v->getGeneralProperty(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const int y =
+            static_cast<int>(v->getGeneralProperty(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position));
+        return QPoint(
+            x, y + static_cast<int>(v->getGeneralProperty(QsciScintillaBase::SCI_TEXTHEIGHT, line)) / 2);
+    };
+    const struct
+    {
+        long line;
+        QList<long> marked;
+    } rows[] = {{1, {1, 2, 3, 4}}, {0, {0, 1, 2, 3, 4, 5}}, {5, {5}}};
+    for (const auto &row : rows) {
+        QTest::mouseMove(v->viewport(), pointAtLine(marginLeft + marginWidth / 2, row.line));
+        EXPECT_TRUE(RunEventsUntil([&] { return marked() == row.marked; }, 5000))
+            << "over line " << row.line << ": " << ::testing::PrintToString(marked());
+    }
+    QTest::mouseMove(v->viewport(), pointAtLine(marginLeft + marginWidth + 40, 1));
+    EXPECT_TRUE(RunEventsUntil([&] { return marked().isEmpty(); }, 5000))
+        << ::testing::PrintToString(marked());
 }
 
 } // namespace
