@@ -3,7 +3,9 @@
 // queries, programs and FOR loops, outlines of stored programs, the human resources code, and many
 // cycles on one engine.
 #include "Common/ConnType.h"
+#include "Common/PossibleIdent.h"
 #include "SQLParser/EditorSession.h"
+#include "SQLParser/KParser.h"
 #include "support/Corpora.h"
 #include "tests/SQLParser/Oracle/support/OracleParse.h"
 
@@ -285,6 +287,31 @@ TEST(OracleEditorCompletion, TheDeclaredAliasesAreEveryQuerysOwn)
             aliases.push_back(possible_ident_name2(possible_ident_at(idents, i)));
         free_possible_idents(idents);
         EXPECT_EQ(aliases, row.aliases) << row.text;
+    }
+}
+
+// The variables and parameters visible at an offset: a block's own first, then its nested blocks', in text
+// order; a plain query has none. The program asks for them through the candidates; this is the engine's own
+// question.
+TEST(OracleEditorCompletion, TheVisibleVariablesAreTheBlocksOwnThenItsNestedOnes)
+{
+    struct Row
+    {
+        std::string text; // "|" marks the offset
+        std::vector<std::string> expected;
+    };
+    const std::vector<Row> rows = {
+        {"DECLARE v NUMBER; w DATE; BEGIN DECLARE z NUMBER; BEGIN |NULL; END; END;", {"v", "w", "z"}},
+        {"CREATE PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN |NULL; END;", {"a", "v"}},
+        {"SELECT e.ename FROM emp e WHERE |e.sal > 0", {}},
+    };
+    OracleEditor editor; // one engine for every row, as the editor keeps one
+    for (const Row &row : rows) {
+        ASSERT_TRUE(editor.prepare(row.text, false)) << row.text;
+        std::vector<std::string> names;
+        for (const PossibleIdent *ident : editor.engine->getPossibleVars(editor.offset))
+            names.emplace_back(ident->name2 ? ident->name2 : "");
+        EXPECT_EQ(names, row.expected) << row.text;
     }
 }
 
