@@ -303,6 +303,11 @@ TEST(OracleEditorCompletion, TheVisibleVariablesAreTheBlocksOwnThenItsNestedOnes
     const std::vector<Row> rows = {
         {"DECLARE v NUMBER; w DATE; BEGIN DECLARE z NUMBER; BEGIN |NULL; END; END;", {"v", "w", "z"}},
         {"CREATE PROCEDURE p(a IN NUMBER) IS v NUMBER; BEGIN |NULL; END;", {"a", "v"}},
+        // A local procedure's parameter and variable after the block's own.
+        {"DECLARE v NUMBER; PROCEDURE q(b NUMBER) IS w NUMBER; BEGIN NULL; END; BEGIN |NULL; END;",
+         {"v", "b", "w"}},
+        // The caret outside the nested block still sees everything nested in its block.
+        {"DECLARE v NUMBER; BEGIN |NULL; DECLARE z NUMBER; BEGIN NULL; END; END;", {"v", "z"}},
         {"SELECT e.ename FROM emp e WHERE |e.sal > 0", {}},
     };
     OracleEditor editor; // one engine for every row, as the editor keeps one
