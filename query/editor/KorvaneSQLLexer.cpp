@@ -405,7 +405,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             } else if (kind == BlockWord::Case) {
                 opens = previous != BlockWord::End;
             } else if (oracle && kind == BlockWord::IfOrLoop) {
-                opens = previous != BlockWord::End;
+                // PL/SQL's IF and LOOP stand inside a block; outside one, IF is DDL's IF [NOT] EXISTS.
+                opens = previous != BlockWord::End && block.depth > 0;
             } else if (kind == BlockWord::End && block.depth > 0) {
                 block.close();
             }

@@ -134,6 +134,12 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "WITH FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;\nSELECT f FROM dual;\n/\n"
          "select 1 from t start with a = 1 connect by a = b;",
          {false, false, false, true}},
+        // Outside a block IF is a DDL's IF [NOT] EXISTS, no PL/SQL IF.
+        {"DDL with IF EXISTS and IF NOT EXISTS",
+         kServerTypeOracle,
+         "DROP TABLE IF EXISTS t; DELETE FROM k; CREATE TABLE IF NOT EXISTS u (n NUMBER);\n"
+         "DECLARE v NUMBER; BEGIN IF a THEN b; END IF; END;",
+         {true, true, true, false, false, false, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",

@@ -802,6 +802,9 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"RdJ\" AS\n"
          "public class RdJ { public static int f() { return 1; } }\n/\nSELECT 1 FROM dual;",
          "return 1; } }"},
+        // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
+        {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "DROP TABLE IF EXISTS rd_gone"},
     };
     QAction *fromHere = nullptr;
     for (QAction *item : tab->runButton()->menu()->actions())
