@@ -308,6 +308,10 @@ TEST(OracleEditorCompletion, TheVisibleVariablesAreTheBlocksOwnThenItsNestedOnes
          {"v", "b", "w"}},
         // The caret outside the nested block still sees everything nested in its block.
         {"DECLARE v NUMBER; BEGIN |NULL; DECLARE z NUMBER; BEGIN NULL; END; END;", {"v", "z"}},
+        // Both: the block's own, its methods', then its nested blocks'.
+        {"DECLARE v NUMBER; PROCEDURE q(b NUMBER) IS w NUMBER; BEGIN NULL; END; BEGIN |NULL; DECLARE z NUMBER; "
+         "BEGIN NULL; END; END;",
+         {"v", "b", "w", "z"}},
         {"SELECT e.ename FROM emp e WHERE |e.sal > 0", {}},
     };
     OracleEditor editor; // one engine for every row, as the editor keeps one
