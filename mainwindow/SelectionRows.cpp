@@ -164,7 +164,8 @@ TAdmObjectSpacePtr SelectedDatabaseOfRows(const VisibleRows &tree, bool openOnly
     for (int n = r; n >= 0; --n) {
         if (TAdmObjectSpacePtr space = spaceOf(tree.item(n)))
             return space;
-        if (tree.level(n) == stopLevel)
+        // A heading or a project stands above the connections: the rows before it are another's.
+        if (tree.level(n) <= stopLevel)
             break;
     }
     fail(failure, DatabaseLookupFailure::NoSelection);

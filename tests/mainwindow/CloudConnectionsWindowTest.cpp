@@ -333,6 +333,36 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
     EXPECT_TRUE(main->shouldQCXLogout(false)) << "nothing of the cloud is open any more";
 }
 
+// The My Connections heading clicked below an open cloud connection's schemas selects no schema: the
+// commands and the status line must not take the schema of the connection drawn above the heading.
+TEST_F(CloudConnectionsWindow, TheHeadingBelowAnOpenCloudConnectionSelectsNoSchema)
+{
+    main.reset();
+    saveConnection("scott db", "scott");
+    main = started<KorvaneMain>();
+    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
+    const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
+    ASSERT_TRUE(copy);
+    PasswordPromptAnswer answer(QString("tiger"));
+    main->OpenConnection(copy.get());
+    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    ConnectionOutlineView *tree = main->connectionTree();
+    const QModelIndex heading = ChildNamed(main->connectionTreeModel(), {}, Localized("myconnections"));
+    ASSERT_TRUE(heading.isValid());
+    ASSERT_TRUE(tree->indexAbove(heading).isValid() &&
+                main->connectionTreeModel()->parent(tree->indexAbove(heading)).isValid())
+        << "the open connection's rows stand right above the heading";
+    tree->scrollTo(heading);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(heading).center());
+    RunEventsUntil([&] { return tree->currentIndex() == heading; }, 5000);
+    EXPECT_TRUE(main->GetSelectedDatabase() == nullptr);
+    const QString status = main->statusString();
+    EXPECT_TRUE(status.startsWith(QString::number(TAdmServer::servers().size()) + " "))
+        << status.toStdString();
+    main->CloseConnection(copy.get());
+}
+
 // The window beside the demo connection "db" that opens: the stand-in knows the demo user, and the
 // connection's net service name resolves to it.
 class CloudConnectionsOnDemo : public CloudConnectionsWindow

@@ -174,6 +174,12 @@ TEST(SelectionRows, TheSelectedConnectionAndSchemaWalkUpToTheirStopLevels)
     EXPECT_EQ(SelectedServerOfRows(signedIn), nullptr);
     EXPECT_EQ(SelectedDatabaseOfRows(signedIn, false, true, &failure), nullptr);
     EXPECT_EQ(SelectedCatalogOfRows(signedIn, false, &failure), nullptr) << "Oracle has no catalogs";
+    // A heading below a connection's schema rows takes none of them.
+    FakeRows below = f.tree(true);
+    below.rows.insert(10, FakeRow{heading("Other"), 0});
+    below.select({10});
+    EXPECT_EQ(SelectedDatabaseOfRows(below, false, true, &failure), nullptr);
+    EXPECT_EQ(failure, DatabaseLookupFailure::NoSelection);
 }
 
 TEST(SelectionRows, ObjectsComeFromTheLastSelectedRowOrAllSelectedRowsOfOneHolder)
