@@ -357,6 +357,10 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 break; // Java or an inline routine, up to the terminator line
             const BlockWord kind = BlockWordOf(word);
             wordKind = kind;
+            // Conditional compilation's $IF ... $END and $ERROR ... $END choose text; they open and close
+            // none of the blocks around it, so its $END ends no routine and a $IF keeps the declarations.
+            if (oracle && t.begin > 0 && text[t.begin - 1] == '$')
+                break;
             bool opens = false;
             if (oracle && kind == BlockWord::Declare) {
                 block.open(true, false);
@@ -398,10 +402,12 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 block.routineHeading = false;
             } else if (kind == BlockWord::Begin) {
                 block.routineHeading = false;
-                // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block.
+                // BEGIN; / BEGIN WORK / BEGIN TRANSACTION start a transaction, not a block, where the
+                // dialect has them; an Oracle BEGIN always opens one (its first word may be tran_count).
                 const std::string after = textAfter(t);
-                opens = !(after.empty() || after[0] == ';' || after.rfind("work", 0) == 0 ||
-                          after.rfind("transaction", 0) == 0 || after.rfind("tran", 0) == 0);
+                const std::string_view next = FirstWord(after);
+                opens = !(after.empty() || after[0] == ';' ||
+                          (!oracle && (next == "work" || next == "transaction" || next == "tran")));
             } else if (kind == BlockWord::Case) {
                 opens = previous != BlockWord::End;
             } else if (oracle && kind == BlockWord::IfOrLoop) {

@@ -140,6 +140,18 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "DROP TABLE IF EXISTS t; DELETE FROM k; CREATE TABLE IF NOT EXISTS u (n NUMBER);\n"
          "DECLARE v NUMBER; BEGIN IF a THEN b; END IF; END;",
          {true, true, true, false, false, false, true}},
+        // An Oracle BEGIN opens its block whatever word follows it; elsewhere BEGIN WORK is a transaction.
+        {"a block whose first word begins like a transaction word",
+         kServerTypeOracle,
+         "BEGIN transfer_salary(7369, 100);\nEND;\nBEGIN tran_count := 1; work := 2;\nEND;\nselect 1 from dual;",
+         {false, true, false, false, true, true}},
+        // Conditional compilation chooses text inside the blocks; its $END closes none of them.
+        {"conditional compilation in the declarations and the body",
+         kServerTypeOracle,
+         "CREATE PROCEDURE p IS\n$IF DBMS_DB_VERSION.VER_LE_10 $THEN $ERROR 'too old' $END $END\n  v NUMBER;\n"
+         "$IF $$debug $THEN w NUMBER; $ELSE w DATE; $END\nBEGIN $IF $$debug $THEN NULL; $END NULL;\nEND;\n"
+         "select 1 from dual;",
+         {false, false, false, false, false, true, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",
@@ -147,6 +159,10 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
         {"no remark outside Oracle", kServerTypeMySQL, "rem x;\nselect 1;", {true, true}},
         {"MySQL hash comment", kServerTypeMySQL, "select 1 # x;\n;", {false, true}},
         {"transaction BEGIN", kServerTypeMySQL, "BEGIN; select 1;", {true, true}},
+        {"transaction BEGIN WORK, and a block whose first word only begins with it",
+         kServerTypeMySQL,
+         "BEGIN WORK; select 1; BEGIN workers(); END;",
+         {true, true, false, true}},
         {"SQL Server brackets", kServerTypeSQLServer, "select [a;b] from t;", {false, true}},
     };
     for (const Case &c : cases) {

@@ -802,6 +802,10 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"RdJ\" AS\n"
          "public class RdJ { public static int f() { return 1; } }\n/\nSELECT 1 FROM dual;",
          "return 1; } }"},
+        // A nested block whose first word begins like a transaction word is a block all the same.
+        {"CREATE OR REPLACE PROCEDURE rd_n IS\ntran_count NUMBER;\nBEGIN\nBEGIN\ntran_count := 1;\nEND;\nEND;\n"
+         "SELECT 1 FROM dual;",
+         "tran_count := 1;\nEND;\nEND;"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
