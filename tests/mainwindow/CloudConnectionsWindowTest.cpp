@@ -51,6 +51,22 @@ protected:
         MainWindow::SetUp();
         StartBesideASavedConnection(kWindowPassword);
     }
+    // A fresh window over the saved connection "scott db", copied into a new project P and that copy opened.
+    TAdmServerPtr openCopyInANewProject()
+    {
+        main.reset();
+        saveConnection("scott db", "scott");
+        main = started<KorvaneMain>();
+        main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
+        if (!main->_copyConnectionToNewProjectWithName(server("scott db"), "P"))
+            return nullptr;
+        const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
+        if (copy) {
+            PasswordPromptAnswer answer(QString("tiger"));
+            main->OpenConnection(copy.get());
+        }
+        return copy;
+    }
     json ThereIn(const TAdmProjectPtr &project) const
     {
         return Post("/v1/connections/list",
@@ -298,16 +314,9 @@ TEST_F(CloudConnectionsWindow, ASharedConnectionOnASecondComputerHasTheUserNameA
 // Connections on the cloud heading closes both kinds, and the sign-out goes through.
 TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARefusalNamesWhatIsOpen)
 {
-    main.reset();
-    saveConnection("scott db", "scott");
-    main = started<KorvaneMain>();
-    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
-    const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
-    ASSERT_TRUE(copy);
-    PasswordPromptAnswer answer(QString("tiger"));
-    main->OpenConnection(copy.get());
-    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    const TAdmServerPtr copy = openCopyInANewProject();
+    ASSERT_TRUE(copy && copy->Active())
+        << (copy ? copy->sqlConnection()->getLastErrorMessage().toStdString() : "");
     // Refused, with the connection named.
     const auto refusedNaming = [this](const QString &open) {
         const bool allowed = main->shouldQCXLogout(false);
@@ -337,16 +346,9 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
 // commands and the status line must not take the schema of the connection drawn above the heading.
 TEST_F(CloudConnectionsWindow, TheHeadingBelowAnOpenCloudConnectionSelectsNoSchema)
 {
-    main.reset();
-    saveConnection("scott db", "scott");
-    main = started<KorvaneMain>();
-    main->setConnectionCloudOperations(std::make_shared<QCXConnectionCloudOperations>());
-    ASSERT_TRUE(main->_copyConnectionToNewProjectWithName(server("scott db"), "P"));
-    const TAdmServerPtr copy = server("scott db", TAdmProject::projects().last()->qcxProjectUUID());
-    ASSERT_TRUE(copy);
-    PasswordPromptAnswer answer(QString("tiger"));
-    main->OpenConnection(copy.get());
-    ASSERT_TRUE(copy->Active()) << copy->sqlConnection()->getLastErrorMessage().toStdString();
+    const TAdmServerPtr copy = openCopyInANewProject();
+    ASSERT_TRUE(copy && copy->Active())
+        << (copy ? copy->sqlConnection()->getLastErrorMessage().toStdString() : "");
     ConnectionOutlineView *tree = main->connectionTree();
     const QModelIndex heading = ChildNamed(main->connectionTreeModel(), {}, Localized("myconnections"));
     ASSERT_TRUE(heading.isValid());
