@@ -306,6 +306,7 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     std::string_view previousWord;
     std::string_view beforePreviousWord;
     bool afterDot = false;
+    bool afterListMark = false; // the last token before, blanks and comments aside, was "(" or ","
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
     // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
@@ -356,6 +357,11 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             if (oracle && block.inTextToTerminator())
                 break; // Java or an inline routine, up to the terminator line
             const BlockWord kind = BlockWordOf(word);
+            // A qualified word, and a BEGIN or END where a list's item stands, is a column or table named so.
+            const size_t following = lineStart + t.end;
+            if (afterDot || (following < all.size() && all[following] == '.') ||
+                (afterListMark && (kind == BlockWord::Begin || kind == BlockWord::End)))
+                break;
             wordKind = kind;
             // Conditional compilation's $IF ... $END and $ERROR ... $END choose text; they open and close
             // none of the blocks around it, so its $END ends no routine and a $IF keeps the declarations.
@@ -463,6 +469,9 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         // An Oracle full stop alone on its line ends the statement: no qualifier's dot.
         if (t.kind != editorsql::Kind::Space)
             afterDot = t.kind == editorsql::Kind::Dot && !(oracle && AloneOnLine(text, t));
+        if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
+            t.kind != editorsql::Kind::BlockComment)
+            afterListMark = t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma;
     };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =

@@ -152,6 +152,12 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "$IF $$debug $THEN w NUMBER; $ELSE w DATE; $END\nBEGIN $IF $$debug $THEN NULL; $END NULL;\nEND;\n"
          "select 1 from dual;",
          {false, false, false, false, false, true, true}},
+        // BEGIN and END are no reserved words of the SQL: a column or a qualifier may be named so.
+        {"columns named begin and end",
+         kServerTypeOracle,
+         "CREATE TABLE t (begin NUMBER, n NUMBER); SELECT t.begin FROM t; DELETE FROM t;\n"
+         "CREATE PROCEDURE p IS v NUMBER; BEGIN SELECT MAX(e.end) INTO v FROM t e; END;\nselect 1 from dual;",
+         {true, true, true, false, false, true, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",

@@ -806,6 +806,9 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"CREATE OR REPLACE PROCEDURE rd_n IS\ntran_count NUMBER;\nBEGIN\nBEGIN\ntran_count := 1;\nEND;\nEND;\n"
          "SELECT 1 FROM dual;",
          "tran_count := 1;\nEND;\nEND;"},
+        // A column named begin opens no block.
+        {"CREATE TABLE rd_span (begin NUMBER, n NUMBER);\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "CREATE TABLE rd_span (begin NUMBER, n NUMBER)"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
