@@ -176,6 +176,15 @@ std::string_view FirstWord(std::string_view text)
     return text.substr(0, static_cast<size_t>(end - text.begin()));
 }
 
+// The SQL words a column follows and a block's BEGIN or END never does.
+bool WhereAColumnStands(std::string_view previousWord)
+{
+    static constexpr std::string_view kWords[] = {"select", "set",    "where",    "and", "or",    "by",
+                                                  "add",    "modify", "distinct", "not", "having"};
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [&](std::string_view w) { return SameWord(previousWord, w); });
+}
+
 // Nothing but blanks beside the token on its line.
 bool AloneOnLine(std::string_view line, const editorsql::Token &t)
 {
@@ -306,7 +315,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     std::string_view previousWord;
     std::string_view beforePreviousWord;
     bool afterDot = false;
-    bool afterListMark = false; // the last token before, blanks and comments aside, was "(" or ","
+    bool afterListMark =
+        false; // the last token before, blanks and comments aside, was "(", "," or an operator
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
     // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
@@ -360,7 +370,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             // A qualified word, and a BEGIN or END where a list's item stands, is a column or table named so.
             const size_t following = lineStart + t.end;
             if (afterDot || (following < all.size() && all[following] == '.') ||
-                (afterListMark && (kind == BlockWord::Begin || kind == BlockWord::End)))
+                ((kind == BlockWord::Begin || kind == BlockWord::End) &&
+                 (afterListMark || WhereAColumnStands(previousWord))))
                 break;
             wordKind = kind;
             // Conditional compilation's $IF ... $END and $ERROR ... $END choose text; they open and close
@@ -471,7 +482,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             afterDot = t.kind == editorsql::Kind::Dot && !(oracle && AloneOnLine(text, t));
         if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
             t.kind != editorsql::Kind::BlockComment)
-            afterListMark = t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma;
+            afterListMark = t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma ||
+                            t.kind == editorsql::Kind::Operator;
     };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =

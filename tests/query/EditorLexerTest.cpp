@@ -158,6 +158,10 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "CREATE TABLE t (begin NUMBER, n NUMBER); SELECT t.begin FROM t; DELETE FROM t;\n"
          "CREATE PROCEDURE p IS v NUMBER; BEGIN SELECT MAX(e.end) INTO v FROM t e; END;\nselect 1 from dual;",
          {true, true, true, false, false, true, true}},
+        {"a column named begin after a clause word or an operator",
+         kServerTypeOracle,
+         "UPDATE t SET begin = 2 WHERE begin > 1 AND n = begin; SELECT n FROM t ORDER BY begin; DELETE FROM t;",
+         {true, true, true}},
         {"a block left open, then the terminator line",
          kServerTypeOracle,
          "BEGIN\n  NULL;\n/\nselect 1 from dual;",

@@ -809,6 +809,8 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         // A column named begin opens no block.
         {"CREATE TABLE rd_span (begin NUMBER, n NUMBER);\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "CREATE TABLE rd_span (begin NUMBER, n NUMBER)"},
+        {"CREATE VIEW rd_v AS SELECT n FROM rd_span WHERE begin > 1;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "FROM rd_span WHERE begin > 1"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
