@@ -404,7 +404,7 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                     ++foldDepth;
                 } else if (const std::string after = textAfter(t);
                            SameWord(FirstWord(after), "language") || SameWord(FirstWord(after), "external")) {
-                    // A call specification: the routine's body is elsewhere, its ";" ends it.
+                    // A routine whose body lives in Java or C (AS LANGUAGE, IS EXTERNAL): its ";" ends it.
                 } else {
                     // A routine's or package's declarations, up to its BEGIN or END.
                     block.open(true, true);

@@ -105,7 +105,7 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          kCompoundTrigger,
          {false, false, false, false, false, true, true}},
         {"a Java source, up to its terminator line", kServerTypeOracle, kJavaSource, {false, false, true}},
-        {"a type specification with a constructor",
+        {"an object type declaring a constructor",
          kServerTypeOracle,
          "CREATE TYPE t AS OBJECT (n NUMBER, CONSTRUCTOR FUNCTION t(n NUMBER) RETURN SELF AS RESULT,\n"
          "  MEMBER FUNCTION f RETURN NUMBER);\nselect 1 from dual;",
@@ -124,7 +124,7 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "CREATE TRIGGER trg BEFORE UPDATE ON emp REFERENCING NEW AS n FOR EACH ROW\nDECLARE v NUMBER;\n"
          "BEGIN\n  :n.sal := 1;\nEND;\nselect 1 from dual;",
          {false, false, true, true}},
-        {"a call specification",
+        {"a routine with an outside body",
          kServerTypeOracle,
          "CREATE FUNCTION f RETURN NUMBER AS LANGUAGE JAVA NAME 'J.f() return int';\n"
          "CREATE PROCEDURE p IS language_code VARCHAR2(2); BEGIN NULL; END;\nselect 1 from dual;",
