@@ -122,6 +122,21 @@ bool OnlyStartedLines(const QString &log, const QString &job)
     return !lines.isEmpty();
 }
 
+// The started program may be done before the scheduler logs that it started it: the log is read until
+// that line comes (bounded), so that stopping the scheduler cannot cut it.
+QString LogUntilStarted(QProcess &scheduler, const QString &job)
+{
+    scheduler.setReadChannel(QProcess::StandardError);
+    QString log;
+    QElapsedTimer clock;
+    clock.start();
+    while (!log.contains(QStringLiteral("job %1 started").arg(job)) && clock.elapsed() < 20000) {
+        scheduler.waitForReadyRead(200);
+        log += QString::fromLocal8Bit(scheduler.readAllStandardError());
+    }
+    return log;
+}
+
 TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
 {
     QProcessEnvironment verifyEnv = env;
@@ -190,10 +205,11 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     EXPECT_TRUE(out.contains("Usage:")) << out.toStdString();
     QThread::msleep(300);
     EXPECT_EQ(zombieChildren(second.processId()), 0);
+    QString log = LogUntilStarted(second, "help");
     ::kill(pid_t(second.processId()), SIGTERM);
     EXPECT_TRUE(second.waitForFinished());
-    EXPECT_TRUE(OnlyStartedLines(QString::fromLocal8Bit(second.readAllStandardError()), "help"))
-        << "nothing but the started job's lines";
+    log += QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(OnlyStartedLines(log, "help")) << "nothing but the started job's lines: " << log.toStdString();
 }
 
 // The timer of the running scheduler: a job for the next minute starts nothing at start and starts the
@@ -225,14 +241,16 @@ TEST_F(Installed, TheRunningSchedulerStartsTheProgramWhenItsMinuteComes)
     while (!QFile::exists(record) && QDateTime::currentDateTimeUtc() < due.addSecs(20))
         QThread::msleep(100);
     const QDateTime seen = QDateTime::currentDateTimeUtc();
+    QString log = LogUntilStarted(running, "next");
     ::kill(pid_t(running.processId()), SIGTERM);
     EXPECT_TRUE(running.waitForFinished());
+    log += QString::fromLocal8Bit(running.readAllStandardError());
     ASSERT_TRUE(QFile::exists(record)) << "nothing started by " << seen.toString(Qt::ISODate).toStdString();
     EXPECT_GE(seen, due);
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().split('\0').value(1), "--next");
-    EXPECT_TRUE(OnlyStartedLines(QString::fromLocal8Bit(running.readAllStandardError()), "next"));
+    EXPECT_TRUE(OnlyStartedLines(log, "next")) << log.toStdString();
 }
 
 } // namespace
