@@ -27,14 +27,24 @@ constexpr int kFoldBase = 0x400;    // SC_FOLDLEVELBASE
 constexpr int kFoldHeader = 0x2000; // SC_FOLDLEVELHEADERFLAG
 
 // Line state: the open construct in bits 0-3, the closer of an open alternative quote in bits 4-11, the
-// block depth in bits 12-17, bit 18 a text that only the terminator line ends (a Java source's heading, or
-// with bit 27 clear its text or a query's WITH FUNCTION and what follows), the fold
-// depth in bits 19-25, then the Oracle declaration state: bit 26 the innermost block is in its declarations
-// (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's heading awaits its IS or AS, bits 28-31
-// which of block depths 1 to 4 a routine's IS/AS opened.
-constexpr int kDepthLimit = 0x3f;
-constexpr int kFoldLimit = 0x7f;
+// block depth in bits 12-16, bits 17-18 the Oracle statement's kind (StatementKind), bit 19 a text that
+// only the terminator line ends (a Java source's heading, or with bit 27 clear its text or a query's WITH
+// FUNCTION and what follows), the fold depth in bits 20-25, then the Oracle declaration state: bit 26 the
+// innermost block is in its declarations (DECLARE or a routine's IS/AS, no BEGIN yet), bit 27 a routine's
+// heading awaits its IS or AS, bits 28-31 which of block depths 1 to 4 a routine's IS/AS opened.
+constexpr int kDepthLimit = 0x1f;
+constexpr int kFoldLimit = 0x3f;
 constexpr int kRoutineDepths = 4;
+
+// What the Oracle statement's first word made of it. BEGIN is no reserved word of the SQL: in a plain
+// statement (a query, DML, most DDL) a word begin is a column, an alias or a table, never a block; only a
+// statement that starts a block or creates a stored unit holds blocks.
+enum class StatementKind : uint32_t {
+    NotStarted,
+    Plain,
+    Create, // CREATE and its modifiers, the kind of object not named yet
+    Unit
+};
 
 struct BlockState
 {
@@ -43,6 +53,7 @@ struct BlockState
     bool declarations = false;
     bool routineHeading = false;
     bool toTerminator = false;
+    StatementKind statement = StatementKind::NotStarted;
     uint32_t routines = 0;
 
     bool inTextToTerminator() const { return toTerminator && !routineHeading; }
@@ -71,11 +82,12 @@ struct BlockState
 
 int packState(const editorsql::ScanState &state, const BlockState &block)
 {
-    const uint32_t packed =
-        uint32_t(state.open) | uint32_t(state.closer) << 4 |
-        uint32_t(std::min(block.depth, kDepthLimit)) << 12 | uint32_t(block.toTerminator) << 18 |
-        uint32_t(std::min(block.fold, kFoldLimit)) << 19 | uint32_t(block.declarations) << 26 |
-        uint32_t(block.routineHeading) << 27 | (block.routines & 0xf) << 28;
+    const uint32_t packed = uint32_t(state.open) | uint32_t(state.closer) << 4 |
+                            uint32_t(std::min(block.depth, kDepthLimit)) << 12 |
+                            uint32_t(block.statement) << 17 | uint32_t(block.toTerminator) << 19 |
+                            uint32_t(std::min(block.fold, kFoldLimit)) << 20 |
+                            uint32_t(block.declarations) << 26 | uint32_t(block.routineHeading) << 27 |
+                            (block.routines & 0xf) << 28;
     return static_cast<int>(packed);
 }
 
@@ -90,8 +102,9 @@ BlockState unpackBlockState(int packed)
     const auto bits = static_cast<uint32_t>(packed);
     BlockState block;
     block.depth = static_cast<int>((bits >> 12) & kDepthLimit);
-    block.toTerminator = (bits >> 18) & 1;
-    block.fold = static_cast<int>((bits >> 19) & kFoldLimit);
+    block.statement = static_cast<StatementKind>((bits >> 17) & 3);
+    block.toTerminator = (bits >> 19) & 1;
+    block.fold = static_cast<int>((bits >> 20) & kFoldLimit);
     block.declarations = (bits >> 26) & 1;
     block.routineHeading = (bits >> 27) & 1;
     block.routines = (bits >> 28) & 0xf;
@@ -183,6 +196,44 @@ bool WhereAColumnStands(std::string_view previousWord)
                                                   "add",    "modify", "distinct", "not", "having"};
     return std::any_of(std::begin(kWords), std::end(kWords),
                        [&](std::string_view w) { return SameWord(previousWord, w); });
+}
+
+// The statement's kind after its next word: an anonymous block and a stored unit created hold blocks,
+// the rest is plain.
+StatementKind KindAfter(StatementKind kind, BlockWord blockWord, std::string_view word)
+{
+    static constexpr std::string_view kCreateModifiers[] = {
+        "or",      "replace", "editionable", "noneditionable", "and",
+        "compile", "resolve", "noforce",     "force",          "public"};
+    const auto modifier = [&] {
+        return std::any_of(std::begin(kCreateModifiers), std::end(kCreateModifiers),
+                           [&](std::string_view m) { return SameWord(word, m); });
+    };
+    switch (kind) {
+    case StatementKind::NotStarted:
+        if (blockWord == BlockWord::Begin || blockWord == BlockWord::Declare)
+            return StatementKind::Unit;
+        return SameWord(word, "create") ? StatementKind::Create : StatementKind::Plain;
+    case StatementKind::Create:
+        if (blockWord == BlockWord::Routine || blockWord == BlockWord::Type ||
+            blockWord == BlockWord::Trigger || blockWord == BlockWord::Java)
+            return StatementKind::Unit;
+        return modifier() ? StatementKind::Create : StatementKind::Plain;
+    default:
+        return kind;
+    }
+}
+
+// The token is the second ">" of a PL/SQL label's ">>".
+bool EndsLabel(std::string_view line, const editorsql::Token &t)
+{
+    return t.end - t.begin == 1 && line[t.begin] == '>' && t.begin > 0 && line[t.begin - 1] == '>';
+}
+
+// Nothing but blanks before the token on its line.
+bool FirstOnLine(std::string_view line, const editorsql::Token &t)
+{
+    return std::all_of(line.begin(), line.begin() + t.begin, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 // Nothing but blanks beside the token on its line.
@@ -367,6 +418,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             if (oracle && block.inTextToTerminator())
                 break; // Java or an inline routine, up to the terminator line
             const BlockWord kind = BlockWordOf(word);
+            if (oracle && block.depth == 0)
+                block.statement = KindAfter(block.statement, kind, word);
             // A qualified word, and a BEGIN or END where a list's item stands, is a column or table named so.
             const size_t following = lineStart + t.end;
             if (afterDot || (following < all.size() && all[following] == '.') ||
@@ -425,6 +478,10 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 const std::string_view next = FirstWord(after);
                 opens = !(after.empty() || after[0] == ';' ||
                           (!oracle && (next == "work" || next == "transaction" || next == "tran")));
+                // In a plain statement begin is a name, unless it stands first on its line: there it
+                // follows a client command's line, or a statement left without its ";".
+                if (oracle && block.statement != StatementKind::Unit && !FirstOnLine(text, t))
+                    opens = false;
             } else if (kind == BlockWord::Case) {
                 opens = previous != BlockWord::End;
             } else if (oracle && kind == BlockWord::IfOrLoop) {
@@ -443,6 +500,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 break;
             }
             style = block.depth == 0 ? StatementEnd : Operator;
+            if (block.depth == 0)
+                block.statement = StatementKind::NotStarted;
             block.routineHeading = false;
             block.toTerminator = false;
             break;
@@ -458,6 +517,9 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             break;
         default:
             style = Operator;
+            // A label stands before the statement it names.
+            if (oracle && EndsLabel(text, t) && block.depth == 0)
+                block.statement = StatementKind::NotStarted;
             break;
         }
         if (terminatorLine) {
@@ -483,7 +545,7 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
             t.kind != editorsql::Kind::BlockComment)
             afterListMark = t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma ||
-                            t.kind == editorsql::Kind::Operator;
+                            (t.kind == editorsql::Kind::Operator && !(oracle && EndsLabel(text, t)));
     };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =

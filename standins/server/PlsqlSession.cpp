@@ -72,7 +72,7 @@ bool isPlsqlBlock(const std::string &sql)
 {
     const std::vector<Token> t = tokenize(sql);
     const std::vector<size_t> s = solid(t);
-    return !s.empty() && (isWord(t[s[0]], "BEGIN") || isWord(t[s[0]], "DECLARE"));
+    return isAnonymousBlock(t, s);
 }
 
 plsql::SqlResult PlsqlSessionHost::runSql(const std::string &sql, const std::vector<plsql::Value> &binds)

@@ -34,7 +34,7 @@ bool isPlsqlUnit(const std::vector<Token> &t, const std::vector<size_t> &s)
 {
     if (s.empty())
         return false;
-    if (isWord(t[s[0]], "BEGIN") || isWord(t[s[0]], "DECLARE"))
+    if (isAnonymousBlock(t, s))
         return true;
     if (!isWord(t[s[0]], "CREATE"))
         return false;

@@ -66,6 +66,16 @@ std::string literalValue(const Token &t)
     return v;
 }
 
+bool isAnonymousBlock(const std::vector<Token> &t, const std::vector<size_t> &s)
+{
+    size_t k = 0;
+    // "<<" is two tokens, ">>" one.
+    while (k + 3 < s.size() && t[s[k]].text == "<" && t[s[k + 1]].text == "<" && isName(t[s[k + 2]]) &&
+           t[s[k + 3]].text == ">>")
+        k += 4;
+    return k < s.size() && (isWord(t[s[k]], "BEGIN") || isWord(t[s[k]], "DECLARE"));
+}
+
 size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t k, int step)
 {
     const bool parenthesis = t[s[k]].text == "(" || t[s[k]].text == ")";

@@ -26,6 +26,8 @@ size_t pairOf(const std::vector<Token> &t, const std::vector<size_t> &s, size_t 
 // The solid tokens of the items of the first parenthesised list at or after `from`, split at its
 // top-level commas.
 std::vector<std::vector<Token>> listItems(const std::vector<Token> &t, size_t from);
+// An anonymous block: DECLARE or BEGIN first, after any labels ("<<name>>") that name it.
+bool isAnonymousBlock(const std::vector<Token> &t, const std::vector<size_t> &s);
 
 // Puts calls of `function` around ranges of tokens: opens[i] calls open before token i, and each entry
 // of closes[i] closes one after it, its tokens (the call's further arguments) before the bracket.

@@ -209,7 +209,8 @@ TEST_F(Installed, TheUnitVerifiesAndTheSchedulerStartsTheProgramForADueJob)
     ::kill(pid_t(second.processId()), SIGTERM);
     EXPECT_TRUE(second.waitForFinished());
     log += QString::fromLocal8Bit(second.readAllStandardError());
-    EXPECT_TRUE(OnlyStartedLines(log, "help")) << "nothing but the started job's lines: " << log.toStdString();
+    EXPECT_TRUE(OnlyStartedLines(log, "help"))
+        << "nothing but the started job's lines: " << log.toStdString();
 }
 
 // The timer of the running scheduler: a job for the next minute starts nothing at start and starts the

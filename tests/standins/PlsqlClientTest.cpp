@@ -246,6 +246,11 @@ TEST_F(StandinPlsql, BlocksAndRoutinesRunWithTheirOutputAndErrorStacks)
          "<<outer>> LOOP LOOP EXIT outer; END LOOP; END LOOP; DBMS_OUTPUT.PUT_LINE(N); END;",
          {"321", "21"},
          ""},
+        {"a labelled block with a labelled block inside",
+         "<<outer>>\nDECLARE N NUMBER := 1; BEGIN <<inner>> BEGIN N := N + 1; END inner; DBMS_OUTPUT.PUT_LINE(N); "
+         "END outer;",
+         {"2"},
+         ""},
         {"three-valued logic, '' as NULL, LIKE, BETWEEN, IN and CASE",
          "DECLARE V VARCHAR2(10) := ''; B BOOLEAN; BEGIN IF V IS NULL THEN DBMS_OUTPUT.PUT_LINE('null'); END IF; "
          "B := V = 'x'; IF B IS NULL THEN DBMS_OUTPUT.PUT_LINE('unknown'); END IF; "

@@ -143,10 +143,16 @@ public:
     {
         auto u = std::make_shared<Unit>();
         u->at = where();
-        if (compoundTrigger)
+        if (compoundTrigger) {
             compound(*u);
-        else
+        } else {
+            // Labels may name the block.
+            while (accept("<<")) {
+                identifier();
+                expect(">>");
+            }
             u->block = anonymousBlock();
+        }
         endOfText();
         return u;
     }

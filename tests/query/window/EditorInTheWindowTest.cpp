@@ -811,6 +811,10 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
          "CREATE TABLE rd_span (begin NUMBER, n NUMBER)"},
         {"CREATE VIEW rd_v AS SELECT n FROM rd_span WHERE begin > 1;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "FROM rd_span WHERE begin > 1"},
+        {"CREATE VIEW rd_w AS SELECT n begin FROM rd_span begin;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "SELECT n begin FROM rd_span begin"},
+        // A label before a block: the block is sent whole.
+        {"<<rd_l>>\nBEGIN\nNULL;\nNULL;\nEND rd_l;\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND rd_l;"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
@@ -840,8 +844,9 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         // The editor may indent a typed line; the unit's words are what counts.
         const QString words = query.simplified();
         EXPECT_TRUE(words.endsWith(QString(row.unitEnd).simplified())) << query.toStdString();
-        EXPECT_TRUE(sent.value("message").toString().startsWith("OK"))
-            << sent.value("message").toString().toStdString();
+        // DDL answers OK, a block the rows it changed.
+        const QString message = sent.value("message").toString();
+        EXPECT_TRUE(message.startsWith("OK") || message.startsWith("Affected rows")) << message.toStdString();
         const QString text = tab->editor()->string();
         const long caret = tab->editor()->selectedRange().location;
         EXPECT_FALSE(text.left(caret).contains("SELECT 1 FROM dual")) << row.typed;
