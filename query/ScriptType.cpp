@@ -62,6 +62,10 @@ bool IsPlsqlBlock(const QString &statement)
         } else if (statement.mid(i, 2) == u"/*") {
             const qsizetype end = statement.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 2;
+        } else if (statement.mid(i, 2) == u"<<") {
+            // A label naming the block.
+            const qsizetype end = statement.indexOf(QStringLiteral(">>"), i + 2);
+            i = end < 0 ? n : end + 2;
         } else {
             break;
         }

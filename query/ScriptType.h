@@ -17,8 +17,8 @@ inline QString analyzeScriptType(const QString &text, SQLConnection *connection)
 // By the tokens of the wide tokenizer (CALL is not recognised; leading non-words are passed over).
 QString GetScriptType_WC(const QString &text, SQLConnection *connection);
 
-// Whether a statement is an anonymous PL/SQL block: its first word, after blanks and comments, is BEGIN or
-// DECLARE.
+// Whether a statement is an anonymous PL/SQL block: its first word, after blanks, comments and labels, is
+// BEGIN or DECLARE.
 bool IsPlsqlBlock(const QString &statement);
 
 // 1 when the string is not empty and the bytes begin with its characters, else 0.

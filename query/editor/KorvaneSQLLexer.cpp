@@ -1,6 +1,7 @@
 #include "query/editor/KorvaneSQLLexer.h"
 
 #include "Common/ServerType.h"
+#include "SQLSplitter/OracleClientCommands.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -367,7 +368,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     std::string_view beforePreviousWord;
     bool afterDot = false;
     bool afterListMark =
-        false; // the last token before, blanks and comments aside, was "(", "," or an operator
+        false;               // the last token before, blanks and comments aside, was "(", "," or an operator
+    bool clientLine = false; // the line is a client command's
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
     // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
@@ -417,6 +419,18 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             }
             if (oracle && block.inTextToTerminator())
                 break; // Java or an inline routine, up to the terminator line
+            if (clientLine)
+                break;
+            // A client command (SET DEFINE OFF, PROMPT ...) takes its line: the statement after it starts on
+            // the next one.
+            if (oracle && block.depth == 0 && block.statement == StatementKind::NotStarted &&
+                FirstOnLine(text, t)) {
+                const oracleclient::Command *command = oracleclient::find(word);
+                if (command && !oracleclient::isSQLWith(*command, FirstWord(textAfter(t)))) {
+                    clientLine = true;
+                    break;
+                }
+            }
             const BlockWord kind = BlockWordOf(word);
             if (oracle && block.depth == 0)
                 block.statement = KindAfter(block.statement, kind, word);
@@ -478,9 +492,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
                 const std::string_view next = FirstWord(after);
                 opens = !(after.empty() || after[0] == ';' ||
                           (!oracle && (next == "work" || next == "transaction" || next == "tran")));
-                // In a plain statement begin is a name, unless it stands first on its line: there it
-                // follows a client command's line, or a statement left without its ";".
-                if (oracle && block.statement != StatementKind::Unit && !FirstOnLine(text, t))
+                // In a plain statement begin is a name.
+                if (oracle && block.statement != StatementKind::Unit)
                     opens = false;
             } else if (kind == BlockWord::Case) {
                 opens = previous != BlockWord::End;
@@ -544,8 +557,9 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
             afterDot = t.kind == editorsql::Kind::Dot && !(oracle && AloneOnLine(text, t));
         if (t.kind != editorsql::Kind::Space && t.kind != editorsql::Kind::LineComment &&
             t.kind != editorsql::Kind::BlockComment)
-            afterListMark = t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma ||
-                            (t.kind == editorsql::Kind::Operator && !(oracle && EndsLabel(text, t)));
+            afterListMark =
+                t.kind == editorsql::Kind::OpenParen || t.kind == editorsql::Kind::Comma ||
+                (t.kind == editorsql::Kind::Operator && !terminatorLine && !(oracle && EndsLabel(text, t)));
     };
     for (int line = run.firstLine; line <= run.lastLine; ++line) {
         const long lineEnd =
@@ -555,6 +569,13 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         const int foldAtStart = foldDepth;
         startsInComment = state.open == editorsql::State::BlockComment;
         state = editorsql::Scan(text, state, m_dialect, onToken);
+        if (clientLine) {
+            clientLine = false;
+            block.statement = StatementKind::NotStarted;
+            previous = BlockWord::None;
+            previousWord = beforePreviousWord = {};
+            afterListMark = false;
+        }
         prior = packState(state, block);
         if (styles) {
             ed->SendScintilla(QsciScintillaBase::SCI_SETLINESTATE, line, prior);

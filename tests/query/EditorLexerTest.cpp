@@ -171,6 +171,21 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          kServerTypeOracle,
          "SET SERVEROUTPUT ON\nBEGIN\n  NULL;\nEND;\n/\nselect 1 from dual;",
          {false, true, true}},
+        // A client command takes its line; SET ROLE is SQL.
+        {"blocks inside a block after client command lines, and a trigger after a PROMPT line",
+         kServerTypeOracle,
+         "SET DEFINE OFF\nBEGIN\n  IF 1 = 1 THEN BEGIN NULL; END; END IF;\n  FOR i IN 1 .. 2 LOOP BEGIN NULL; END; "
+         "END LOOP;\nEND;\n/\nPROMPT begin here\nCREATE TRIGGER trg BEFORE INSERT ON emp FOR EACH ROW BEGIN "
+         ":new.sal := 1; END;\nSET ROLE begin;\nselect 1 from dual;",
+         {false, false, false, false, false, false, true, false, true, true, true}},
+        {"a block after a terminator line",
+         kServerTypeOracle,
+         "SELECT 1 FROM dual\n/\nBEGIN\n  NULL;\n  NULL;\nEND;\n/\nselect 1 from dual;",
+         {false, false, true, true}},
+        {"a plain statement's begin first on its line",
+         kServerTypeOracle,
+         "SELECT begin.n\nFROM t\n  begin WHERE 1 = 0;\nDELETE FROM t;",
+         {true, true}},
         {"labelled blocks",
          kServerTypeOracle,
          "<<outer>>\nBEGIN\n  x := 1;\n  <<inner>> BEGIN NULL; END inner;\nEND outer;\nselect 1 from dual;",

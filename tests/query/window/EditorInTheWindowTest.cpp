@@ -791,6 +791,8 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
     {
         const char *typed;   // line by line, a statement after the unit
         const char *unitEnd; // the last words of the unit as sent
+        int caretLine = 0;   // where the caret stands for the command
+        int messages = 1;    // a client command's line before the unit has its own
     };
     const Row rows[] = {
         {"CREATE OR REPLACE TYPE BODY rd_t AS\nMEMBER FUNCTION f RETURN NUMBER IS\nBEGIN\nRETURN 1;\nEND;\n"
@@ -815,6 +817,10 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
          "SELECT n begin FROM rd_span begin"},
         // A label before a block: the block is sent whole.
         {"<<rd_l>>\nBEGIN\nNULL;\nNULL;\nEND rd_l;\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND rd_l;"},
+        // A block after a terminator line, and blocks inside a block after a client command's line.
+        {"SELECT 2 FROM dual\n/\nBEGIN\nNULL;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND;", 3},
+        {"SET DEFINE OFF\nBEGIN\nIF 1 = 1 THEN BEGIN NULL; END; END IF;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;",
+         "END IF;\nNULL;\nEND;", 3, 2},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
@@ -835,18 +841,19 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
             QTest::keyClicks(v, lines[i]);
         }
         QTest::keyClick(v, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row.caretLine; ++i)
+            QTest::keyClick(v, Qt::Key_Down);
         fromHere->trigger();
         RunEventsUntil([&] { return !tab->isRunningSQL() && !tab->isWorkerBusy(); }, 60000);
         QApplication::processEvents();
-        ASSERT_EQ(tab->messageArray().size(), 1) << row.typed;
-        const QVariantMap sent = tab->messageArray().first();
+        ASSERT_EQ(tab->messageArray().size(), row.messages) << row.typed;
+        const QVariantMap sent = tab->messageArray().last();
         const QString query = sent.value("query").toString();
         // The editor may indent a typed line; the unit's words are what counts.
         const QString words = query.simplified();
         EXPECT_TRUE(words.endsWith(QString(row.unitEnd).simplified())) << query.toStdString();
-        // DDL answers OK, a block the rows it changed.
-        const QString message = sent.value("message").toString();
-        EXPECT_TRUE(message.startsWith("OK") || message.startsWith("Affected rows")) << message.toStdString();
+        EXPECT_TRUE(sent.value("message").toString().startsWith("OK"))
+            << sent.value("message").toString().toStdString();
         const QString text = tab->editor()->string();
         const long caret = tab->editor()->selectedRange().location;
         EXPECT_FALSE(text.left(caret).contains("SELECT 1 FROM dual")) << row.typed;
