@@ -161,11 +161,19 @@ TAdmObjectSpacePtr SelectedDatabaseOfRows(const VisibleRows &tree, bool openOnly
         return nullptr;
     }
     const int stopLevel = signedIn ? 2 : 1;
+    // Only the rows that hold the selected one: a row above it at its level or deeper is another's (a
+    // cloud connection's Other Schemas row stands below its schemas' rows, one level deeper than a
+    // local connection's).
+    int holderLevel = tree.level(r) + 1;
     for (int n = r; n >= 0; --n) {
+        const int level = tree.level(n);
+        if (level >= holderLevel)
+            continue;
+        holderLevel = level;
         if (TAdmObjectSpacePtr space = spaceOf(tree.item(n)))
             return space;
         // A heading or a project stands above the connections: the rows before it are another's.
-        if (tree.level(n) <= stopLevel)
+        if (level <= stopLevel)
             break;
     }
     fail(failure, DatabaseLookupFailure::NoSelection);

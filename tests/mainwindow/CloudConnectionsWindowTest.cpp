@@ -343,7 +343,8 @@ TEST_F(CloudConnectionsWindow, SignOutAfterCloseAllConnectionsGoesThroughAndARef
 }
 
 // The My Connections heading clicked below an open cloud connection's schemas selects no schema: the
-// commands and the status line must not take the schema of the connection drawn above the heading.
+// commands and the status line must not take the schema of the connection drawn above the heading; nor
+// does that connection's own Other Schemas row.
 TEST_F(CloudConnectionsWindow, TheHeadingBelowAnOpenCloudConnectionSelectsNoSchema)
 {
     const TAdmServerPtr copy = openCopyInANewProject();
@@ -362,6 +363,14 @@ TEST_F(CloudConnectionsWindow, TheHeadingBelowAnOpenCloudConnectionSelectsNoSche
     const QString status = main->statusString();
     EXPECT_TRUE(status.startsWith(QString::number(TAdmServer::servers().size()) + " "))
         << status.toStdString();
+
+    // Nor does the connection's Other Schemas row right above it, drawn below the connection's schema.
+    const QModelIndex others = tree->indexAbove(heading);
+    ASSERT_EQ(others.data().toString(), Localized("otherschemas"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(others).center());
+    RunEventsUntil([&] { return tree->currentIndex() == others; }, 5000);
+    EXPECT_TRUE(main->GetSelectedDatabase() == nullptr);
+    EXPECT_EQ(main->GetSelectedServer(), copy);
     main->CloseConnection(copy.get());
 }
 

@@ -935,3 +935,28 @@ TEST_F(MainCommands, OpenSchemaWithTheConnectionSelectedAsksTheSchemasName)
         EXPECT_TRUE(main->GetSelectedDatabase()->Active()) << "the listed schema was opened";
     }
 }
+
+// The tree holds one selected row, the place the window shows; several objects are chosen in the object
+// list, where the tables taken are those of one schema in row order.
+TEST_F(TypeSelectOnDemo, TheTreeHoldsOneRowAndTheObjectListSeveral)
+{
+    ColorOutlineView *tree = main->connectionTree();
+    clickRow(tree, treeRow("KORVANE_DEMO"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      tree->visualRect(treeRow("KORVANE_DEMO_ADMIN")).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      tree->visualRect(treeRow("KORVANE_DEMO")).center());
+    EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(selectedText(tree), "KORVANE_DEMO");
+
+    ASSERT_NO_FATAL_FAILURE(listDemoTablesWithThePane());
+    ColorOutlineView *list = main->majoroutlineview();
+    clickRow(list, listedRow("EMP"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(listedRow("DEPT")).center());
+    QStringList names;
+    for (const std::shared_ptr<TAdmTable> &table : main->GetSelectedTables())
+        names << table->name();
+    names.sort();
+    EXPECT_EQ(names, QStringList({"DEPT", "EMP"}));
+}

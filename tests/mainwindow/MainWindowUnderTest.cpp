@@ -225,6 +225,10 @@ QList<TAdmObjectPtr> MainWindowUnderTest::GetSelectedRowObjects() const
 {
     return m_main->GetSelectedRowObjects();
 }
+QList<std::shared_ptr<TAdmTable>> MainWindowUnderTest::GetSelectedTables() const
+{
+    return m_main->selection().GetSelectedTables();
+}
 
 bool MainWindowUnderTest::PerformNamedAction(const QString &action, QObject *sender)
 {

@@ -21,6 +21,7 @@ class ConnectionTreeDragDrop;
 class ConnectionTreeItem;
 class ConnectionTreeModel;
 class KorvaneMain;
+class TAdmTable;
 class KorvaneMainResources;
 class KorvaneMainTabViewItem;
 class KorvaneMainWindow;
@@ -112,6 +113,7 @@ public:
     std::shared_ptr<TAdmObjectSpace> GetSelectedDatabase(bool openOnly = false,
                                                          bool promptOnError = false) const;
     QList<std::shared_ptr<TAdmObject>> GetSelectedRowObjects() const;
+    QList<std::shared_ptr<TAdmTable>> GetSelectedTables() const;
 
     // Commands, as the menus and the bottom bar send them.
     bool PerformNamedAction(const QString &action, QObject *sender);

@@ -180,6 +180,20 @@ TEST(SelectionRows, TheSelectedConnectionAndSchemaWalkUpToTheirStopLevels)
     below.select({10});
     EXPECT_EQ(SelectedDatabaseOfRows(below, false, true, &failure), nullptr);
     EXPECT_EQ(failure, DatabaseLookupFailure::NoSelection);
+    // A cloud connection's own row below its schema's rows (its Other Schemas) takes none of them.
+    FakeRows cloud({{heading("Cloud"), 0},
+                    {heading("P"), 1},
+                    {ConnectionTreeItem::forObject(f.a), 2},
+                    {ConnectionTreeItem::forObject(f.s1), 3},
+                    {group(), 4},
+                    {ConnectionTreeItem::forObject(f.t1), 5},
+                    {group(), 3}},
+                   true);
+    cloud.select({6});
+    EXPECT_EQ(SelectedDatabaseOfRows(cloud, false, true, &failure), nullptr);
+    EXPECT_EQ(SelectedServerOfRows(cloud), f.a);
+    cloud.select({5});
+    EXPECT_EQ(SelectedDatabaseOfRows(cloud, false, true, &failure), f.s1) << "a table's own schema";
 }
 
 TEST(SelectionRows, ObjectsComeFromTheLastSelectedRowOrAllSelectedRowsOfOneHolder)
