@@ -957,6 +957,5 @@ TEST_F(TypeSelectOnDemo, TheTreeHoldsOneRowAndTheObjectListSeveral)
     QStringList names;
     for (const std::shared_ptr<TAdmTable> &table : main->GetSelectedTables())
         names << table->name();
-    names.sort();
-    EXPECT_EQ(names, QStringList({"DEPT", "EMP"}));
+    EXPECT_EQ(names, QStringList({"DEPT", "EMP"})) << "row order, not the order of the clicks";
 }
