@@ -21,12 +21,14 @@ size_t lineCommentEnd(std::string_view text, size_t pos)
     return end;
 }
 
-// The word from begin to end is the command-line client's REM or REMARK, first on its line and
-// followed by a blank or the line end: the line is a comment.
+// The word from begin to end is a command of the command-line client whose line is free text (REM and
+// REMARK, PROMPT, PAUSE, the titles), first on its line and followed by a blank or the line end: the
+// line is a comment, and a quote in it opens no string.
 bool opensRemarkLine(std::string_view text, size_t begin, size_t end)
 {
-    // REM to REMARK: the look-up runs for those words alone.
-    if ((text[begin] != 'r' && text[begin] != 'R') || end - begin < 3 || end - begin > 6)
+    // The look-up runs for words of those first letters and lengths alone.
+    const char first = static_cast<char>(text[begin] | 0x20);
+    if ((first != 'r' && first != 'p' && first != 'b' && first != 't') || end - begin < 3 || end - begin > 9)
         return false;
     if (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '\n')
         return false;
@@ -34,7 +36,7 @@ bool opensRemarkLine(std::string_view text, size_t begin, size_t end)
         if (text[p - 1] != ' ' && text[p - 1] != '\t')
             return false;
     const oracleclient::Command *command = oracleclient::find(text.data() + begin, end - begin);
-    return command && command->action == oracleclient::Action::Remark;
+    return command && (command->action == oracleclient::Action::Remark || command->textToLineEnd);
 }
 
 } // namespace

@@ -193,8 +193,8 @@ std::string_view FirstWord(std::string_view text)
 // The SQL words a column follows and a block's BEGIN or END never does.
 bool WhereAColumnStands(std::string_view previousWord)
 {
-    static constexpr std::string_view kWords[] = {"select", "set",    "where",    "and", "or",    "by",
-                                                  "add",    "modify", "distinct", "not", "having"};
+    static constexpr std::string_view kWords[] = {"select", "set", "where",  "and", "or",     "by",
+                                                  "add",    "of",  "modify", "not", "having", "distinct"};
     return std::any_of(std::begin(kWords), std::end(kWords),
                        [&](std::string_view w) { return SameWord(previousWord, w); });
 }

@@ -178,6 +178,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "END LOOP;\nEND;\n/\nPROMPT begin here\nCREATE TRIGGER trg BEFORE INSERT ON emp FOR EACH ROW BEGIN "
          ":new.sal := 1; END;\nSET ROLE begin;\nselect 1 from dual;",
          {false, false, false, false, false, false, true, false, true, true, true}},
+        {"a quote in a PROMPT line and a trigger on columns named begin and end",
+         kServerTypeOracle,
+         "PROMPT the employees' rows\nUPDATE t SET n = 2;\nCREATE TRIGGER trg BEFORE UPDATE OF begin, end ON t FOR "
+         "EACH ROW BEGIN :new.n := 7; END;\nDELETE FROM t;",
+         {true, false, true, true}},
         {"a block after a terminator line",
          kServerTypeOracle,
          "SELECT 1 FROM dual\n/\nBEGIN\n  NULL;\n  NULL;\nEND;\n/\nselect 1 from dual;",

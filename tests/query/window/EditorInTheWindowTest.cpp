@@ -821,6 +821,12 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"SELECT 2 FROM dual\n/\nBEGIN\nNULL;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND;", 3},
         {"SET DEFINE OFF\nBEGIN\nIF 1 = 1 THEN BEGIN NULL; END; END IF;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;",
          "END IF;\nNULL;\nEND;", 3, 2},
+        // A quote in a PROMPT line opens no string; a trigger on a column named begin is sent whole.
+        {"PROMPT the employees' rows\nCREATE TABLE rd_p (n NUMBER);\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "CREATE TABLE rd_p (n NUMBER)", 1, 2},
+        {"CREATE OR REPLACE TRIGGER rd_tb BEFORE UPDATE OF begin ON rd_span FOR EACH ROW\nBEGIN\nNULL;\nEND;\n"
+         "DELETE FROM dept;\nSELECT 1 FROM dual;",
+         "NULL;\nEND;"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
