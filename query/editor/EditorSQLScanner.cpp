@@ -242,7 +242,8 @@ ScanState Scan(std::string_view text, ScanState state, const Dialect &dialect,
         if (isWordStart(c)) {
             while (pos < text.size() && isWordPart(static_cast<unsigned char>(text[pos])))
                 ++pos;
-            if (dialect.remarkLines && opensRemarkLine(text, begin, pos)) {
+            if (dialect.remarkLines && opensRemarkLine(text, begin, pos) &&
+                (!dialect.remarkHere || dialect.remarkHere())) {
                 pos = lineCommentEnd(text, pos);
                 onToken(Token{Kind::LineComment, begin, pos});
                 continue;

@@ -5,7 +5,8 @@
 //
 // State table (one row per state; the first matching column wins):
 //   Default:      "--" (and "#" where the dialect has it) to the line end: LineComment; in Oracle
-//                 so is a line whose first word is REM or REMARK (the command-line client's remark);
+//                 so is a line whose first word is REM, REMARK, PROMPT, PAUSE or a title command (the
+//                 command-line client's free text), where the dialect's remarkHere allows;
 //                 "/*": BlockComment until "*/"; "'": String until the next lone "'" ("''" stays
 //                 inside); in Oracle q'[...]' and its kin (Common/OracleAltQuote.h): AltQuote, a String
 //                 until the closing delimiter and a quote; '"': QuotedName until '"' ('""' stays inside); "`"
@@ -69,6 +70,9 @@ struct Dialect
     bool bracketNames = false;      // SQL Server
     bool alternativeQuotes = false; // Oracle: q'[...]'
     bool remarkLines = false;       // Oracle: a line opened by the client's REM or REMARK is a comment
+    // When set, asked before a line is taken as a remark: such a line only stands where a statement
+    // starts, and inside one its first word is a name (a column called prompt).
+    std::function<bool()> remarkHere;
 };
 
 // The dialect rules of a server type (1 to 6).

@@ -370,6 +370,8 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     bool afterListMark =
         false;               // the last token before, blanks and comments aside, was "(", "," or an operator
     bool clientLine = false; // the line is a client command's
+    editorsql::Dialect dialect = m_dialect;
+    dialect.remarkHere = [&] { return block.depth == 0 && block.statement == StatementKind::NotStarted; };
 
     long lineStart = ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, run.firstLine) - start;
     // The text after the token and the blanks after it, as far as a word of the look-ahead reaches.
@@ -568,7 +570,7 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
         text = all.substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart));
         const int foldAtStart = foldDepth;
         startsInComment = state.open == editorsql::State::BlockComment;
-        state = editorsql::Scan(text, state, m_dialect, onToken);
+        state = editorsql::Scan(text, state, dialect, onToken);
         if (clientLine) {
             clientLine = false;
             block.statement = StatementKind::NotStarted;

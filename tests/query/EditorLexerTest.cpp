@@ -183,6 +183,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "PROMPT the employees' rows\nUPDATE t SET n = 2;\nCREATE TRIGGER trg BEFORE UPDATE OF begin, end ON t FOR "
          "EACH ROW BEGIN :new.n := 7; END;\nDELETE FROM t;",
          {true, false, true, true}},
+        {"columns and parameters named prompt and remark",
+         kServerTypeOracle,
+         "SELECT id,\nprompt FROM t;\nDELETE FROM t;\nCREATE PROCEDURE p (a NUMBER,\nremark VARCHAR2) IS\nv NUMBER;\n"
+         "BEGIN NULL; END;\nselect 1 from dual;",
+         {true, true, false, false, true, true}},
         {"a block after a terminator line",
          kServerTypeOracle,
          "SELECT 1 FROM dual\n/\nBEGIN\n  NULL;\n  NULL;\nEND;\n/\nselect 1 from dual;",

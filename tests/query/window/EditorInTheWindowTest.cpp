@@ -827,6 +827,8 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"CREATE OR REPLACE TRIGGER rd_tb BEFORE UPDATE OF begin ON rd_span FOR EACH ROW\nBEGIN\nNULL;\nEND;\n"
          "DELETE FROM dept;\nSELECT 1 FROM dual;",
          "NULL;\nEND;"},
+        {"CREATE TABLE rd_pr (n NUMBER,\nprompt VARCHAR2(10));\nDELETE FROM dept;\nSELECT 1 FROM dual;",
+         "prompt VARCHAR2(10))"},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
