@@ -386,6 +386,10 @@ int KorvaneSQLLexer::scanLines(const Run &run, int prior, QByteArray *styles)
     bool startsInComment = false;
     const std::function<void(const editorsql::Token &)> onToken = [&](const editorsql::Token &t) {
         int style = Default;
+        // A script call (@file, @@file) is a client command's line too.
+        if (oracle && !clientLine && block.depth == 0 && block.statement == StatementKind::NotStarted &&
+            text[t.begin] == '@' && FirstOnLine(text, t))
+            clientLine = true;
         const bool terminatorLine = oracle && t.end - t.begin == 1 &&
                                     (text[t.begin] == '/' || text[t.begin] == '.') && AloneOnLine(text, t);
         BlockWord wordKind = BlockWord::None;

@@ -188,6 +188,11 @@ TEST(EditorLexer, SemicolonEndsAStatementOnlyOutsideStringsCommentsAndBlocks)
          "SELECT id,\nprompt FROM t;\nDELETE FROM t;\nCREATE PROCEDURE p (a NUMBER,\nremark VARCHAR2) IS\nv NUMBER;\n"
          "BEGIN NULL; END;\nselect 1 from dual;",
          {true, true, false, false, true, true}},
+        {"a PROMPT line and a block after script calls",
+         kServerTypeOracle,
+         "@setup.sql\nPROMPT the employees' rows\nUPDATE t SET n = 1;\n@@sub.sql\nBEGIN\n  NULL;\n  NULL;\nEND;\n/\n"
+         "select 1 from dual;",
+         {true, false, false, true, true}},
         {"a block after a terminator line",
          kServerTypeOracle,
          "SELECT 1 FROM dual\n/\nBEGIN\n  NULL;\n  NULL;\nEND;\n/\nselect 1 from dual;",

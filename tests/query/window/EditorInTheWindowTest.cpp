@@ -829,6 +829,7 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
          "NULL;\nEND;"},
         {"CREATE TABLE rd_pr (n NUMBER,\nprompt VARCHAR2(10));\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "prompt VARCHAR2(10))"},
+        {"@rd_setup.sql\nBEGIN\nNULL;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND;", 2, 2},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
