@@ -22,6 +22,7 @@
 #include "model/TAdmServer.h"
 #include "platform/Localized.h"
 #include "platform/NotificationCenter.h"
+#include "query/ClientCommands.h"
 #include "query/ScriptSplitting.h"
 #include "query/ScriptType.h"
 
@@ -191,7 +192,12 @@ void QueryBuildViewBase::runSQL(const QString &text, const QVariantMap *variable
     setSQLStringForRunning(variables ? SubstituteParameterMarkers(text, *variables, _sqlConnection.get())
                                      : text);
     const int type = analyzeQueryType(sqlStringForRunning());
-    const bool select = type == kQueryTypeSelect || type == kQueryTypeShow || type == kQueryTypeCall;
+    // Client command lines at the head (SHOW ERRORS, DESCRIBE t) are the batch's to take off: read by
+    // its first word, the text would go to the server whole as one query.
+    const bool clientLines = _sqlConnection && _sqlConnection->serverType() == kServerTypeOracle &&
+                             !TakeScriptPiece(sqlStringForRunning()).clientCommands.isEmpty();
+    const bool select =
+        !clientLines && (type == kQueryTypeSelect || type == kQueryTypeShow || type == kQueryTypeCall);
     select ? prepareSelectRun() : prepareBatchRun(mask);
     // The job only runs statements; what it brings back is shown here, if this run is still the newest.
     RunTask<QueryRunResult>(

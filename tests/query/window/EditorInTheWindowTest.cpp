@@ -830,6 +830,9 @@ TEST_F(EditorInTheWindow, RunFromCurrentStatementSendsAStoredUnitWhole)
         {"CREATE TABLE rd_pr (n NUMBER,\nprompt VARCHAR2(10));\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "prompt VARCHAR2(10))"},
         {"@rd_setup.sql\nBEGIN\nNULL;\nNULL;\nEND;\n/\nSELECT 1 FROM dual;", "NULL;\nNULL;\nEND;", 2, 2},
+        // A client command line before the statement is taken off, however the command's word reads.
+        {"SHOW ERRORS\nCREATE TABLE rd_se (n NUMBER);\nSELECT 1 FROM dual;", "CREATE TABLE rd_se (n NUMBER)",
+         0, 2},
         // A DDL's IF EXISTS opens no block: the statement after it is not sent with it.
         {"DROP TABLE IF EXISTS rd_gone;\nDELETE FROM dept;\nSELECT 1 FROM dual;",
          "DROP TABLE IF EXISTS rd_gone"},
