@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include "tests/scheduler/ScheduleTestSupport.h"
+#include "tests/support/RunEventsUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,13 @@ bool OnlyStartedLines(const QString &log, const QString &job)
 // that line comes (bounded), so that stopping the scheduler cannot cut it.
 QString LogUntilStarted(QProcess &scheduler, const QString &job)
 {
-    scheduler.setReadChannel(QProcess::StandardError);
     QString log;
-    QElapsedTimer clock;
-    clock.start();
-    while (!log.contains(QStringLiteral("job %1 started").arg(job)) && clock.elapsed() < 20000) {
-        scheduler.waitForReadyRead(200);
-        log += QString::fromLocal8Bit(scheduler.readAllStandardError());
-    }
+    RunEventsUntil(
+        [&] {
+            log += QString::fromLocal8Bit(scheduler.readAllStandardError());
+            return log.contains(QStringLiteral("job %1 started").arg(job));
+        },
+        20000);
     return log;
 }
 
