@@ -240,9 +240,9 @@ bool FirstOnLine(std::string_view line, const editorsql::Token &t)
 // Nothing but blanks beside the token on its line.
 bool AloneOnLine(std::string_view line, const editorsql::Token &t)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    return std::all_of(line.begin(), line.begin() + t.begin, blank) &&
-           std::all_of(line.begin() + t.end, line.end(), blank);
+    return FirstOnLine(line, t) && std::all_of(line.begin() + t.end, line.end(), [](char c) {
+               return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+           });
 }
 
 } // namespace
